@@ -1,0 +1,56 @@
+// The AVR serial-programming items: instruction operands and replies, the
+// current device entry of the device list, and the connection's results.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "portio/link.h"
+
+namespace tavrik {
+
+struct AvrState : LinkState {
+    // Instructions
+    uint32_t TxWord = 0;
+    uint16_t EnableReply = 0;
+    int32_t WordAddress = 0;
+    uint8_t DataByte = 0;
+    bool HighByteFlag = false;
+
+    // Device list: the shared 100-character line buffer and the current entry
+    std::array<char, 100> LineBuffer{};
+    int32_t FlashWords = 4096;
+    int32_t EepromBytes = 1298;
+    bool PageMode = false;
+    int32_t PageWords = 0;
+    int32_t PageShift = 0;
+    bool DeviceFound = false;
+    int SelectedDeviceIndex = 0;
+
+    // Connection
+    bool IgnoreDeviceCode = false;
+    bool EchoReceived = false;
+    uint8_t VendorCode = 0;
+    uint8_t PartFamily = 0;
+    uint8_t PartNumber = 0;
+    std::string DeviceIdText;
+    std::string DeviceInfoText;
+
+    // Main window items the layers below the shell use
+    std::string StartDirectory;
+    std::string ActivityText;
+};
+
+// Shows ActivityText in the activity line: cut at the first control
+// character (any byte below 32 or of 128 and more), 80 blanks appended,
+// repainted at once.
+void show_activity(AvrState& s);
+// The same, only when the low 4 bits of WordAddress are 0.
+void show_activity_progress(AvrState& s);
+// Sets ActivityText to `text` and shows it.
+void show_activity_text(AvrState& s, const std::string& text);
+// Makes StartDirectory the current directory.
+void enter_start_directory(AvrState& s);
+
+} // namespace tavrik

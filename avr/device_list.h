@@ -1,0 +1,23 @@
+// The device list file tavrik.ini: the device box is filled from it and the
+// current device entry is looked up by name or by signature.
+#pragma once
+
+#include "avr/avr_state.h"
+#include "platform/text_file.h"
+
+namespace tavrik {
+
+inline constexpr const char* kDeviceListFile = "tavrik.ini";
+inline constexpr int kDeviceBoxId = 1153;
+inline constexpr int kAutodetectionBoxId = 1118;
+
+// Reads the next line of `file` into LineBuffer; 0 for a line, -1 at the end.
+int read_list_line(AvrState& s, TextFile& file);
+// At window start: checks the file can be opened for update, fills the
+// device box and selects its first entry; ends the main window otherwise.
+void device_list_startup(AvrState& s);
+void fill_device_list(AvrState& s);
+// 0 when an entry matched (its values are then current), 1 otherwise.
+int lookup_device(AvrState& s);
+
+} // namespace tavrik

@@ -1,0 +1,40 @@
+// AVR serial programming instructions: four bytes sent as two 16-bit words.
+#pragma once
+
+#include "avr/avr_state.h"
+
+namespace tavrik {
+
+inline constexpr uint32_t OP_PROGRAMMING_ENABLE = 0xAC53;
+inline constexpr uint32_t OP_CHIP_ERASE = 0xAC80;
+inline constexpr uint32_t OP_READ_PROGRAM_LOW = 0x2000;
+inline constexpr uint32_t OP_READ_PROGRAM_HIGH = 0x2800;
+inline constexpr uint32_t OP_WRITE_PROGRAM_LOW = 0x4000;
+inline constexpr uint32_t OP_WRITE_PROGRAM_HIGH = 0x4800;
+inline constexpr uint32_t OP_HIGH_BYTE_SELECT = 0x0800;
+inline constexpr uint32_t OP_READ_EEPROM = 0xA000;
+inline constexpr uint32_t OP_WRITE_EEPROM = 0xC000;
+inline constexpr uint32_t OP_READ_SIGNATURE = 0x3000;
+inline constexpr uint32_t OP_WRITE_PAGE = 0x4C00;
+inline constexpr uint32_t OP_READ_LOCK_BITS = 0x5800;
+inline constexpr uint32_t OP_WRITE_RCEN_UNPROGRAMMED = 0xACBF;
+inline constexpr uint32_t OP_WRITE_RCEN_PROGRAMMED = 0xACBE;
+inline constexpr uint32_t OP_WRITE_LOCK_BITS = 0xAC00;  // plus L in the low byte
+
+// Sends the low 16 bits of TxWord, MSB first; the reply is shifted into RxShift.
+void exchange_word(AvrState& s);
+// AC 53 00 00; returns R3 (0x53 when in step) and stores EnableReply.
+int programming_enable(AvrState& s);
+// AC 80 AC 80, then 40 ms.
+void chip_erase(AvrState& s);
+void read_program_low(AvrState& s);
+void read_program_high(AvrState& s);
+void write_program_low(AvrState& s);
+void write_program_high(AvrState& s);
+void read_eeprom(AvrState& s);
+void write_eeprom(AvrState& s);
+
+// The byte a read instruction left in RxShift.
+inline uint8_t reply_byte(const AvrState& s) { return static_cast<uint8_t>(s.RxShift & 0xFF); }
+
+} // namespace tavrik

@@ -1,0 +1,19 @@
+// What the programming runs read besides the AVR items: the current file and
+// how the run treats it.
+#pragma once
+
+#include <string>
+
+#include "avr/avr_state.h"
+
+namespace tavrik {
+
+struct ImageState : AvrState {
+    std::string CurrentFilePath;  // at most 259 characters
+    std::string CurrentFileName;
+    bool FileSelected = false;
+    bool EepromFile = false;
+    bool VerifyOnly = false;
+};
+
+} // namespace tavrik

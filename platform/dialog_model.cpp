@@ -1,0 +1,165 @@
+#include "platform/dialog_model.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace tavrik {
+
+namespace {
+
+int compare_nocase(const std::string& a, const std::string& b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool starts_with_nocase(const std::string& text, const std::string& prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+void collect_menu_ids(const std::vector<MenuItemResource>& items, std::map<int, bool>& enabled)
+{
+    for (const auto& item : items) {
+        if (item.id != 0)
+            enabled[item.id] = true;
+        collect_menu_ids(item.items, enabled);
+    }
+}
+
+} // namespace
+
+DialogModel::DialogModel(const DialogResource& resource) : resource_(&resource)
+{
+    for (const auto& c : resource.controls) {
+        if (c.id == -1)
+            continue;
+        ControlState s;
+        s.kind = c.kind;
+        s.text = (c.kind == ControlKind::DropDownCombo || c.kind == ControlKind::Edit ||
+                  c.kind == ControlKind::MultiLineEdit)
+                     ? std::string()
+                     : c.text;
+        s.visible = !c.hidden;
+        s.read_only = c.read_only;
+        s.sorted = c.sorted;
+        controls_[c.id] = s;
+    }
+    collect_menu_ids(resource.menu, menu_enabled_);
+}
+
+ControlState& DialogModel::control(int id)
+{
+    auto it = controls_.find(id);
+    if (it == controls_.end())
+        throw std::out_of_range("no control " + std::to_string(id));
+    return it->second;
+}
+
+const ControlState& DialogModel::control(int id) const
+{
+    auto it = controls_.find(id);
+    if (it == controls_.end())
+        throw std::out_of_range("no control " + std::to_string(id));
+    return it->second;
+}
+
+void DialogModel::set_text(int id, const std::string& text)
+{
+    auto& c = control(id);
+    c.text = text;
+    if (c.kind == ControlKind::MultiLineEdit) {
+        c.caret = 0;
+        c.sel_start = c.sel_end = 0;
+        c.modified = false;
+    }
+}
+
+int DialogModel::combo_add(int id, const std::string& item)
+{
+    auto& c = control(id);
+    std::size_t pos = c.items.size();
+    if (c.sorted) {
+        pos = 0;
+        while (pos < c.items.size() && compare_nocase(c.items[pos], item) <= 0)
+            ++pos;
+    }
+    c.items.insert(c.items.begin() + static_cast<std::ptrdiff_t>(pos), item);
+    if (c.cur_sel >= static_cast<int>(pos))
+        ++c.cur_sel;
+    return static_cast<int>(pos);
+}
+
+int DialogModel::combo_find_string(int id, int start, const std::string& prefix) const
+{
+    const auto& c = control(id);
+    const int n = static_cast<int>(c.items.size());
+    if (n == 0)
+        return -1;
+    int first = (start < 0 || start >= n) ? 0 : start + 1;
+    for (int k = 0; k < n; ++k) {
+        int i = (first + k) % n;
+        if (starts_with_nocase(c.items[static_cast<std::size_t>(i)], prefix))
+            return i;
+    }
+    return -1;
+}
+
+void DialogModel::combo_set_cur_sel(int id, int index)
+{
+    auto& c = control(id);
+    if (index < 0 || index >= static_cast<int>(c.items.size())) {
+        c.cur_sel = -1;
+        c.text.clear();
+        return;
+    }
+    c.cur_sel = index;
+    c.text = c.items[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::string> DialogModel::combo_text(int id, int index) const
+{
+    const auto& c = control(id);
+    if (index < 0 || index >= static_cast<int>(c.items.size()))
+        return std::nullopt;
+    return c.items[static_cast<std::size_t>(index)];
+}
+
+bool DialogModel::menu_checked(int id) const
+{
+    auto it = menu_checks_.find(id);
+    return it != menu_checks_.end() && it->second;
+}
+
+bool DialogModel::menu_enabled(int id) const
+{
+    auto it = menu_enabled_.find(id);
+    return it != menu_enabled_.end() && it->second;
+}
+
+bool DialogModel::has_menu_item(int id) const { return menu_enabled_.count(id) != 0; }
+
+void DialogModel::end(int result)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    end_result_ = result;
+}
+
+} // namespace tavrik

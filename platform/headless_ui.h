@@ -1,0 +1,66 @@
+// A dialog layer without a screen, for tests and scripted runs: it records
+// every message box, beep, shell open and repaint, keeps the history of the
+// texts that chosen controls showed at each repaint, and answers questions
+// from a script.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace tavrik {
+
+struct RecordedMessageBox {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    bool owned;
+    MsgAnswer answer;
+};
+
+struct ControlSnapshot {
+    std::string text;
+    bool enabled;
+};
+
+class HeadlessUi : public UiServices {
+public:
+    MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
+                          const DialogModel* owner) override;
+    void beep() override { ++beeps; }
+    std::optional<std::string> open_file(const OpenFileRequest& request) override;
+    void shell_open(const std::string& target) override { shell_opens.push_back(target); }
+    void repaint(const DialogModel& dialog) override;
+
+    // Answers for OK/Cancel boxes in order; when the script runs dry the
+    // default answer is given.
+    void answer(MsgAnswer a) { answers_.push_back(a); }
+    MsgAnswer default_answer = MsgAnswer::Ok;
+    // Paths for the open-file dialog in order; nothing left means cancelled.
+    void choose_file(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    // Controls whose text history is kept at each repaint (changes only).
+    void watch(int control_id) { watched_.push_back(control_id); }
+    // Called inside every message box, for tests that act while a box is open.
+    std::function<void(const RecordedMessageBox&)> on_message_box;
+
+    const std::vector<ControlSnapshot>& history(int control_id) const;
+    std::vector<std::string> texts(int control_id) const;
+
+    std::vector<RecordedMessageBox> boxes;
+    std::vector<OpenFileRequest> file_requests;
+    std::vector<std::string> shell_opens;
+    int beeps = 0;
+    int repaints = 0;
+
+private:
+    std::deque<MsgAnswer> answers_;
+    std::deque<std::optional<std::string>> files_;
+    std::vector<int> watched_;
+    std::vector<std::pair<int, std::vector<ControlSnapshot>>> histories_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,36 @@
+// Facts about the operating system the programs ask for: its family (the
+// role of GetVersionExA), the current directory, the port-driver library
+// (loaded once, the role of LoadLibraryA) and the direct port instructions.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/port_bus.h"
+
+namespace tavrik {
+
+enum class OsFamily { Win9x, NT, Unknown };
+
+class OsServices {
+public:
+    virtual ~OsServices() = default;
+    virtual OsFamily os_family() = 0;
+    virtual std::optional<std::string> current_directory() = 0;
+    virtual bool set_current_directory(const std::string& dir) = 0;
+    // Loads the named port-driver library; null when it cannot be loaded.
+    // The library stays owned by the OsServices for the whole run.
+    virtual PortDriverLibrary* load_port_driver(const std::string& name) = 0;
+    // Direct port instructions; only used on the 9x family.
+    virtual PortInstructions* port_instructions() = 0;
+};
+
+// Current directory through the standard library; the family and ports are
+// given by the caller (a real back end or the bench).
+class StdDirectoryOs : public OsServices {
+public:
+    std::optional<std::string> current_directory() override;
+    bool set_current_directory(const std::string& dir) override;
+};
+
+} // namespace tavrik

@@ -1,0 +1,19 @@
+// The services a program runs on, chosen at start-up: the real back ends of
+// the host or the simulated bench.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/os.h"
+#include "platform/serial.h"
+#include "platform/ui.h"
+
+namespace tavrik {
+
+struct Platform {
+    Clock* clock = nullptr;
+    OsServices* os = nullptr;
+    ComSystem* com = nullptr;
+    UiServices* ui = nullptr;
+};
+
+} // namespace tavrik

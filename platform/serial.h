@@ -1,0 +1,58 @@
+// The COM-port functions the programs use: exclusive open by name, the port
+// settings record, time-outs, the six modem-line requests and the modem status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavrik {
+
+using ComHandle = int;
+inline constexpr ComHandle kInvalidComHandle = -1;
+
+enum class ComParity : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+enum class ComStopBits : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
+
+// The port settings record. The program changes the four line settings and
+// must leave every other field as the system reported it; `system_fields`
+// stands for those fields (flow control, line control and the rest).
+struct ComSettings {
+    uint32_t BaudRate = 0;
+    uint8_t ByteSize = 0;
+    ComParity Parity = ComParity::None;
+    ComStopBits StopBits = ComStopBits::One;
+    uint64_t system_fields = 0;
+};
+
+struct ComTimeouts {
+    uint32_t ReadIntervalTimeout = 0;
+    uint32_t ReadTotalTimeoutMultiplier = 0;
+    uint32_t ReadTotalTimeoutConstant = 0;
+    uint32_t WriteTotalTimeoutMultiplier = 0;
+    uint32_t WriteTotalTimeoutConstant = 0;
+};
+
+enum class ComEscape { SETRTS, CLRRTS, SETDTR, CLRDTR, SETBREAK, CLRBREAK };
+
+inline constexpr uint32_t kModemCtsOn = 0x10;
+inline constexpr uint32_t kModemDsrOn = 0x20;
+inline constexpr uint32_t kModemRingOn = 0x40;
+
+class ComSystem {
+public:
+    virtual ~ComSystem() = default;
+    // Opens an existing port for reading and writing without sharing.
+    virtual ComHandle open(const std::string& name) = 0;
+    virtual bool get_state(ComHandle h, ComSettings& out) = 0;
+    virtual bool set_state(ComHandle h, const ComSettings& settings) = 0;
+    virtual bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) = 0;
+    virtual bool escape(ComHandle h, ComEscape request) = 0;
+    virtual bool get_modem_status(ComHandle h, uint32_t& status) = 0;
+    virtual bool close(ComHandle h) = 0;
+    // Plain advice for the user after a failed open (empty when there is none).
+    virtual std::string advice() const { return {}; }
+};
+
+const char* escape_name(ComEscape request);
+
+} // namespace tavrik

@@ -1,0 +1,37 @@
+// The blocking services of the dialog layer: message boxes, the beep, the
+// open-file dialog, handing a file or web address to the desktop, repaint.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/dialog_model.h"
+
+namespace tavrik {
+
+enum class MsgButtons { Ok, OkCancel };
+enum class MsgAnswer { Ok, Cancel };
+
+struct OpenFileRequest {
+    std::string filter_label;    // shown to the user, e.g. "*.hex, *.eep, readback.txt"
+    std::string filter_pattern;  // ';'-separated patterns, e.g. "*.hex;*.eep;readback.txt"
+    std::string initial_dir;     // empty: no initial folder
+    std::string title;
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+    // `owner` null: a box without owner window.
+    virtual MsgAnswer message_box(const std::string& text, const std::string& caption,
+                                  MsgButtons buttons, const DialogModel* owner) = 0;
+    virtual void beep() = 0;
+    // The chosen full path, or nothing when cancelled.
+    virtual std::optional<std::string> open_file(const OpenFileRequest& request) = 0;
+    // Hands a file or web address to the desktop's handler (never a command shell).
+    virtual void shell_open(const std::string& target) = 0;
+    // Pushes the model to the screen at once.
+    virtual void repaint(const DialogModel& dialog) = 0;
+};
+
+} // namespace tavrik

@@ -1,0 +1,28 @@
+// Parallel-port access through the backend in force: direct port
+// instructions (9x family) or the port-driver library (NT family).
+#pragma once
+
+#include <cstdint>
+
+#include "portio/port_access.h"
+
+namespace tavrik {
+
+inline constexpr uint32_t kLptMosi = 0x01;   // data bit 0, pin 2
+inline constexpr uint32_t kLptSck = 0x02;    // data bit 1, pin 3
+inline constexpr uint32_t kLptReset = 0x08;  // data bit 3, pin 5
+inline constexpr uint16_t kReadMiso = 0x4000;  // status bit 6 (ACK, pin 10) in LastPortRead
+
+// Writes LptDataImage to the data register.
+void port_write_data(PortAccess& s);
+// Reads data (low byte) and status (high byte) into LastPortRead and returns it.
+uint16_t port_read(PortAccess& s);
+
+// Direct-access register primitives (only with DirectPortAccess).
+uint8_t direct_read_control(PortAccess& s);      // 16-bit input at PortBase + 2, low byte
+uint8_t direct_read_control8(PortAccess& s);     // 8-bit input at PortBase + 2
+void direct_write_control(PortAccess& s, uint8_t value);
+void direct_write_data(PortAccess& s, uint8_t value);
+uint8_t direct_read_data(PortAccess& s);
+
+} // namespace tavrik

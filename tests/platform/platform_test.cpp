@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/dialog_model.h"
+#include "platform/text_file.h"
+#include "support/temp_dir.h"
+
+using namespace tavrik;
+
+TEST(TextFile, LineFeedsAreStoredAsCrLfAndReadBackAsOne)
+{
+    test::TempDir dir;
+    {
+        TextFile f("t.txt", TextFile::Mode::Write);
+        ASSERT_TRUE(f.is_open());
+        f.write("a\nb");
+    }
+    EXPECT_EQ(test::read_file("t.txt"), "a\r\nb");
+    TextFile f("t.txt", TextFile::Mode::Read);
+    EXPECT_EQ(f.get(), 'a');
+    EXPECT_EQ(f.get(), '\n');
+    EXPECT_EQ(f.get(), 'b');
+    EXPECT_EQ(f.get(), -1);
+}
+
+TEST(TextFile, CtrlZEndsReadingAndLoneCrStays)
+{
+    test::TempDir dir;
+    test::write_file("t.txt", std::string("x\ry\x1Az"));
+    TextFile f("t.txt", TextFile::Mode::Read);
+    EXPECT_EQ(f.get(), 'x');
+    EXPECT_EQ(f.get(), '\r');
+    EXPECT_EQ(f.get(), 'y');
+    EXPECT_EQ(f.get(), -1);
+    EXPECT_EQ(f.get(), -1);
+}
+
+TEST(TextFile, WritingBeyondTheEndFillsWithZerosAndReadOnlyRefusesUpdate)
+{
+    test::TempDir dir;
+    {
+        TextFile f("t.txt", TextFile::Mode::CreateUpdate);
+        f.seek(6);
+        f.put('2');
+    }
+    EXPECT_EQ(test::read_file("t.txt"), std::string("\0\0\0\0\0\0" "2", 7));
+    std::filesystem::permissions("t.txt", std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read);
+    TextFile ro;
+    EXPECT_FALSE(ro.open("t.txt", TextFile::Mode::Update));
+    EXPECT_TRUE(ro.open("t.txt", TextFile::Mode::Read));
+}
+
+TEST(DelayMs, WaitsOnTheVirtualClockAcrossTheTickWrap)
+{
+    VirtualClock clock;
+    clock.set_tick_offset_ms(0xFFFFFFF0u);
+    uint64_t before = clock.now_ns();
+    delay_ms(clock, 40);
+    uint64_t waited = clock.now_ns() - before;
+    EXPECT_GE(waited, 39'000'000u);
+    EXPECT_LT(waited, 41'000'000u);
+    before = clock.now_ns();
+    delay_ms(clock, 0);
+    EXPECT_EQ(clock.now_ns(), before);
+}
+
+TEST(DialogModel, SortedComboAndFindStringWrapAround)
+{
+    DialogResource r{1, "t", "f", 8, 10, 10};
+    r.controls.push_back({5, ControlKind::DropDownCombo, "", 0, 0, 1, 1, false, false, true});
+    DialogModel m(r);
+    m.combo_add(5, "ATmega8");
+    m.combo_add(5, "AT90S2313");
+    m.combo_add(5, "ATmega16");
+    ASSERT_EQ(m.control(5).items, (std::vector<std::string>{"AT90S2313", "ATmega16", "ATmega8"}));
+    // The search starts after the start index and wraps to the first entry.
+    EXPECT_EQ(m.combo_find_string(5, 0, "atmega"), 1);
+    EXPECT_EQ(m.combo_find_string(5, 0, "AT90"), 0);
+    EXPECT_EQ(m.combo_find_string(5, 0, "xyz"), -1);
+}
