@@ -1,0 +1,45 @@
+#include "avr/avr_state.h"
+
+#include "platform/ui.h"
+
+namespace tavrik {
+
+namespace {
+constexpr int kActivityLineId = 1018;
+}
+
+void show_activity(AvrState& s)
+{
+    std::string text;
+    for (char c : s.ActivityText) {
+        // Bytes compare as signed 8-bit values: below 32 and 128..255 both end the text.
+        if (static_cast<signed char>(c) < 32)
+            break;
+        text.push_back(c);
+    }
+    text.append(80, ' ');
+    if (!s.MainWindow)
+        return;
+    s.MainWindow->set_text(kActivityLineId, text);
+    s.platform->ui->repaint(*s.MainWindow);
+}
+
+void show_activity_progress(AvrState& s)
+{
+    if ((s.WordAddress & 0xF) == 0)
+        show_activity(s);
+}
+
+void show_activity_text(AvrState& s, const std::string& text)
+{
+    s.ActivityText = text;
+    show_activity(s);
+}
+
+void enter_start_directory(AvrState& s)
+{
+    if (!s.StartDirectory.empty())
+        s.platform->os->set_current_directory(s.StartDirectory);
+}
+
+} // namespace tavrik

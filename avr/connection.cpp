@@ -1,0 +1,192 @@
+#include "avr/connection.h"
+
+#include <cstdio>
+
+#include "avr/device_list.h"
+#include "avr/instructions.h"
+#include "platform/ui.h"
+#include "portio/com_adapter.h"
+#include "portio/port_io.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr int kEchoByte = 0x53;
+constexpr int kSyncTries = 35;
+
+bool avr_family(int family) { return family >= 0x90 && family <= 0x97; }
+bool echo_ok(const AvrState& s) { return ((s.EnableReply >> 8) & 0xFF) == kEchoByte; }
+
+int enable_and_check(AvrState& s) { return programming_enable(s); }
+
+// One positive SCK pulse of about 2 ms, which slips the target's bit frame by one.
+void sck_pulse(AvrState& s)
+{
+    if (s.ComPortSelected)
+        com_read_miso(s);
+    else
+        port_read(s);
+    wait_ms(s, 2);
+    if (s.ComPortSelected) {
+        com_sck_high(s);
+    } else {
+        s.LptDataImage |= kLptSck;
+        port_write_data(s);
+        port_read(s);
+    }
+    wait_ms(s, 2);
+    if (s.ComPortSelected) {
+        com_sck_low(s);
+        com_read_miso(s);
+    } else {
+        s.LptDataImage &= ~kLptSck;
+        port_write_data(s);
+        port_read(s);
+    }
+    wait_ms(s, 2);
+}
+
+int outcome(AvrState& s, const char* message, int result)
+{
+    s.ErrorText = std::string(message) + s.DeviceInfoText;
+    return result;
+}
+
+} // namespace
+
+int read_signature(AvrState& s)
+{
+    s.DeviceFound = false;
+    uint8_t bytes[3] = {};
+    for (uint32_t a = 0; a < 3; ++a) {
+        s.TxWord = OP_READ_SIGNATURE;
+        exchange_word(s);
+        s.TxWord = a * 256;
+        exchange_word(s);
+        bytes[a] = static_cast<uint8_t>(s.RxShift & 0xFF);
+    }
+    s.VendorCode = bytes[0];
+    s.PartFamily = bytes[1];
+    s.PartNumber = bytes[2];
+
+    char id[8];
+    std::snprintf(id, sizeof id, "%02X%02X%02X ", bytes[0], bytes[1], bytes[2]);
+    s.DeviceIdText = id;
+    if (s.MainWindow && s.MainWindow->has_control(kDevIdFieldId))
+        s.MainWindow->set_text(kDevIdFieldId, s.DeviceIdText);
+
+    char info[64];
+    std::snprintf(info, sizeof info, "Vendor Code: %02X\nPart Family: %02X\nPart Number: %02X\n", bytes[0],
+                  bytes[1], bytes[2]);
+    s.DeviceInfoText = info;
+    s.DeviceInfoText += s.EchoReceived ? "Echo 53 received" : "No echo 53 received";
+
+    lookup_device(s);
+    return s.PartFamily;
+}
+
+int sync_retry(AvrState& s)
+{
+    int tries = 0;
+    while (!echo_ok(s) && tries < kSyncTries) {
+        programming_enable(s);
+        if (echo_ok(s)) {
+            ++tries;
+            break;
+        }
+        sck_pulse(s);
+        ++tries;
+    }
+    return (s.EnableReply >> 8) & 0xFF;
+}
+
+int connect_target(AvrState& s)
+{
+    // Preparation
+    s.EchoReceived = false;
+    s.DeviceFound = false;
+    if (s.ComPortSelected && detect_com_adapter(s) != 0)
+        return 1;
+    lines_low(s);
+    show_activity_text(s, "connecting....\n");
+    s.RxShift = 0;
+    s.EnableReply = 0;
+    if (reset_pulse_short(s) != 0) {
+        s.ErrorText = "COM-Init-Error!";
+        return 1;
+    }
+    if (enable_and_check(s) == kEchoByte)
+        s.EchoReceived = true;
+    read_signature(s);
+
+    // First judgement
+    if (s.DeviceFound)
+        return 0;
+    if (avr_family(s.PartFamily)) {
+        if (s.IgnoreDeviceCode)
+            return 0;
+        return outcome(s, "Unknown Device Code!\n\n", 1);
+    }
+    if (s.PartFamily == 0x01) {
+        if (s.IgnoreDeviceCode)
+            return 0;
+        return outcome(s, "Device locked!\n\n", 2);
+    }
+
+    // Resynchronisation
+    reset_pulse_short(s);
+    programming_enable(s);
+    if (!echo_ok(s))
+        sync_retry(s);
+    if (!echo_ok(s)) {
+        reset_pulse_long(s);
+        reset_pulse_short(s);
+        if (programming_enable(s) != kEchoByte)
+            sync_retry(s);
+    }
+    if (!echo_ok(s)) {
+        if (s.IgnoreDeviceCode) {
+            reset_pulse_long(s);
+            reset_pulse_short(s);
+            programming_enable(s);
+            read_signature(s);
+            return 0;
+        }
+        return outcome(s, "No Connection!\n\n", 1);
+    }
+
+    // Second judgement: the echo is right now.
+    s.EchoReceived = true;
+    read_signature(s);
+    if (avr_family(s.PartFamily) && s.IgnoreDeviceCode)
+        return 0;
+    if (s.DeviceFound)
+        return 0;
+    if (avr_family(s.PartFamily))
+        return outcome(s, "Unknown Device Code!\n\n", 1);
+    if (s.PartFamily == 0x01) {
+        reset_pulse_short(s);
+        programming_enable(s);
+        read_signature(s);
+        if (s.PartFamily == 0x01) {
+            if (s.IgnoreDeviceCode)
+                return 0;
+            return outcome(s, "Device locked!\n\n", 2);
+        }
+        // The second reading identified a listed device: it is connected.
+        if (s.DeviceFound)
+            return 0;
+    }
+    if (s.PartFamily == 0xFF) {
+        if (s.IgnoreDeviceCode)
+            return 0;
+        s.platform->ui->message_box("Device Code erased!\n\n", "Warning:", MsgButtons::Ok, nullptr);
+        return outcome(s, "Device Code erased!\n\n", 1);
+    }
+    if (s.IgnoreDeviceCode)
+        return 0;
+    return outcome(s, "Unknown Device Code!\n\n", 1);
+}
+
+} // namespace tavrik

@@ -1,0 +1,89 @@
+#include "portio/port_io.h"
+
+#include "platform/ui.h"
+
+namespace tavrik {
+
+namespace {
+
+PortInstructions* direct_ports(PortAccess& s) { return s.platform->os->port_instructions(); }
+
+// The driver export could not be found: tell the user and end the main
+// window; the access itself is skipped and the caller carries on.
+void driver_access_failed(PortAccess& s)
+{
+    std::string text = "Error during driver access!";
+    if (s.PortDriverModule) {
+        std::string advice = s.PortDriverModule->advice();
+        if (!advice.empty())
+            text += "\n\n" + advice;
+    }
+    s.platform->ui->message_box(text, "Error", MsgButtons::Ok, nullptr);
+    if (s.MainWindow)
+        s.MainWindow->end(1);
+}
+
+} // namespace
+
+void port_write_data(PortAccess& s)
+{
+    if (s.DirectPortAccess) {
+        if (auto* io = direct_ports(s))
+            io->out8(s.PortBase, static_cast<uint8_t>(s.LptDataImage & 0xFF));
+        return;
+    }
+    PortDriverLibrary* lib = s.PortDriverModule;
+    if (lib && lib->has_export(kWritePortUshortExport)) {
+        lib->write_port_ushort(s.PortBase, static_cast<uint16_t>(s.LptDataImage & 0xFFFF));
+        return;
+    }
+    driver_access_failed(s);
+}
+
+uint16_t port_read(PortAccess& s)
+{
+    if (s.DirectPortAccess) {
+        if (auto* io = direct_ports(s))
+            s.LastPortRead = io->in16(s.PortBase);
+        return s.LastPortRead;
+    }
+    PortDriverLibrary* lib = s.PortDriverModule;
+    if (lib && lib->has_export(kReadPortUlongExport)) {
+        s.LastPortRead = static_cast<uint16_t>(lib->read_port_ulong(s.PortBase) & 0xFFFF);
+        return s.LastPortRead;
+    }
+    driver_access_failed(s);
+    return s.LastPortRead;
+}
+
+uint8_t direct_read_control(PortAccess& s)
+{
+    auto* io = direct_ports(s);
+    return io ? static_cast<uint8_t>(io->in16(static_cast<uint16_t>(s.PortBase + 2)) & 0xFF) : 0;
+}
+
+uint8_t direct_read_control8(PortAccess& s)
+{
+    auto* io = direct_ports(s);
+    return io ? io->in8(static_cast<uint16_t>(s.PortBase + 2)) : 0;
+}
+
+void direct_write_control(PortAccess& s, uint8_t value)
+{
+    if (auto* io = direct_ports(s))
+        io->out8(static_cast<uint16_t>(s.PortBase + 2), value);
+}
+
+void direct_write_data(PortAccess& s, uint8_t value)
+{
+    if (auto* io = direct_ports(s))
+        io->out8(s.PortBase, value);
+}
+
+uint8_t direct_read_data(PortAccess& s)
+{
+    auto* io = direct_ports(s);
+    return io ? io->in8(s.PortBase) : 0;
+}
+
+} // namespace tavrik
