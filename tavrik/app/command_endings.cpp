@@ -1,0 +1,67 @@
+#include "avr/avr_state.h"
+#include "portio/link.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+void repaint(AppState& s)
+{
+    if (s.MainWindow)
+        s.platform->ui->repaint(*s.MainWindow);
+}
+
+void set_activity_line(AppState& s, const std::string& text)
+{
+    s.MainWindow->set_text(id::kActivityLine, text);
+    repaint(s);
+}
+
+void enable_activity_line(AppState& s, bool on) { s.MainWindow->enable(id::kActivityLine, on); }
+void enable_current_file_box(AppState& s, bool on) { s.MainWindow->enable(id::kCurrentFile, on); }
+
+void start_command(AppState& s, const char* blanks)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kActivityLine, blanks);
+    enable_activity_line(s, true);
+    repaint(s);
+}
+
+MsgAnswer ask(AppState& s, const std::string& text, const std::string& caption, MsgButtons buttons)
+{
+    return s.platform->ui->message_box(text, caption, buttons, nullptr);
+}
+
+void default_sound(AppState& s) { s.platform->ui->beep(); }
+
+void show_ok(AppState& s)
+{
+    set_activity_line(s, "OK");
+    wait_ms(s, 1000);
+    enable_activity_line(s, false);
+    repaint(s);
+}
+
+void report_failure(AppState& s)
+{
+    enable_activity_line(s, true);
+    repaint(s);
+    show_activity_text(s, " ");
+    s.platform->ui->message_box(s.ErrorText, "Error", MsgButtons::Ok, s.MainWindow);
+    enable_activity_line(s, false);
+    enable_current_file_box(s, false);
+    repaint(s);
+}
+
+void flash_current_file_name(AppState& s)
+{
+    s.MainWindow->set_text(id::kCurrentFile, s.CurrentFileName);
+    enable_current_file_box(s, true);
+    repaint(s);
+    wait_ms(s, 1000);
+    enable_current_file_box(s, false);
+    repaint(s);
+}
+
+} // namespace tavrik

@@ -1,0 +1,59 @@
+#include "tavrik/app/commands.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+void dispatch(AppState& s, int command)
+{
+    switch (command) {
+    case id::kCheck: cmd_check(s); return;
+    case id::kAutodetection: cmd_autodetection(s); return;
+    case id::kResetRun: cmd_reset_run(s); return;
+    case id::kEraseAll: cmd_erase_all(s); return;
+    case id::kReadSignature: cmd_read_signature(s); return;
+    case id::kRead: cmd_read(s); return;
+    case id::kWrite: cmd_write(s); return;
+    case id::kVerify: cmd_verify(s); return;
+    case id::kBulkEraseData: cmd_bulk_erase(s); return;
+    case id::kProgramEepAfterHex: cmd_toggle_eep_after_hex(s); return;
+    case id::kFileOpen: cmd_file_open(s); return;
+    case id::kHelpTopics: cmd_help_topics(s); return;
+    case id::kNewVersion: cmd_new_version(s); return;
+    case id::kAbout: cmd_about(s); return;
+    case id::kFileExit:
+    case id::kCancel: cmd_exit(s); return;
+    default: break;
+    }
+    for (const auto& p : kPortItems) {
+        if (p.id == command) {
+            if (p.base != 0)
+                cmd_choose_parallel_port(s, command);
+            else
+                cmd_choose_com_port(s, command);
+            return;
+        }
+    }
+    for (int level = 0; level < 4; ++level) {
+        if (kSpeedItems[level] == command) {
+            cmd_choose_speed(s, level);
+            return;
+        }
+    }
+    // Every other id does nothing (the tool dialogs are not wired yet).
+}
+
+} // namespace
+
+void on_command(AppState& s, int command)
+{
+    if (s.CommandRunning || main_window_ended(s))
+        return;
+    s.CommandRunning = true;
+    dispatch(s, command);
+    s.CommandRunning = false;
+}
+
+} // namespace tavrik

@@ -1,0 +1,60 @@
+// The main window's commands and the services they share.
+#pragma once
+
+#include <string>
+
+#include "tavrik/app/app_state.h"
+
+namespace tavrik {
+
+// Command endings and steps shared by the commands.
+void show_ok(AppState& s);
+void report_failure(AppState& s);
+void repaint(AppState& s);
+// Sets the activity line's text as it stands (no cut, no blanks) and repaints.
+void set_activity_line(AppState& s, const std::string& text);
+void enable_activity_line(AppState& s, bool on);
+void enable_current_file_box(AppState& s, bool on);
+// Start of a command: MainWindow set, activity line `blanks`, enabled, repaint.
+void start_command(AppState& s, const char* blanks = "  ");
+MsgAnswer ask(AppState& s, const std::string& text, const std::string& caption,
+              MsgButtons buttons = MsgButtons::Ok);
+// The default sound of a successful run.
+void default_sound(AppState& s);
+// Shows CurrentFileName in the Current File box for a second.
+void flash_current_file_name(AppState& s);
+
+// Device commands
+void cmd_check(AppState& s);
+void cmd_autodetection(AppState& s);
+void cmd_reset_run(AppState& s);
+void cmd_erase_all(AppState& s);
+void cmd_read_signature(AppState& s);
+
+// Port, speed and help commands
+void cmd_choose_parallel_port(AppState& s, int item_id);
+void cmd_choose_com_port(AppState& s, int item_id);
+void cmd_choose_speed(AppState& s, int level);
+void cmd_help_topics(AppState& s);
+void cmd_new_version(AppState& s);
+void cmd_about(AppState& s);
+void cmd_exit(AppState& s);
+// Puts the one check mark of the Port menu on `PortName`'s item and sets
+// PortBase and ComPortSelected; nothing is checked when the name matches none.
+void apply_port_name(AppState& s);
+
+// File selection
+int choose_file(AppState& s);
+int adopt_current_file(AppState& s);
+void cmd_file_open(AppState& s);
+void restore_last_file(AppState& s);
+
+// File commands
+void cmd_read(AppState& s);
+void cmd_write(AppState& s);
+void cmd_verify(AppState& s);
+void cmd_bulk_erase(AppState& s);
+void cmd_toggle_eep_after_hex(AppState& s);
+void command_line_mode(AppState& s, const std::string& argument);
+
+} // namespace tavrik

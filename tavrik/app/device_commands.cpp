@@ -1,0 +1,101 @@
+#include "avr/connection.h"
+#include "avr/device_list.h"
+#include "avr/instructions.h"
+#include "portio/com_adapter.h"
+#include "portio/link.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+void cmd_check(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kDevId, "  ");
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    enable_activity_line(s, true);
+    repaint(s);
+    s.MainWindow->enable(id::kDeviceBox, false);
+    s.MainWindow->set_checked(id::kAutodetection, true);
+
+    const bool saved = s.IgnoreDeviceCode;
+    s.IgnoreDeviceCode = false;
+    const int result = connect_target(s);
+    s.IgnoreDeviceCode = saved;
+    if (result != 0) {
+        report_failure(s);
+        return;
+    }
+    if (lookup_device(s) == 0) {
+        show_ok(s);
+        return;
+    }
+    ask(s, "Unknown devicecode!", "Tavrik:");
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    enable_activity_line(s, false);
+    repaint(s);
+}
+
+void cmd_autodetection(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    if (!s.MainWindow->checked(id::kAutodetection)) {
+        s.IgnoreDeviceCode = true;
+        s.DeviceFound = false;
+        s.MainWindow->enable(id::kDeviceBox, true);
+    } else {
+        s.IgnoreDeviceCode = false;
+        s.DeviceFound = false;
+        s.MainWindow->enable(id::kDeviceBox, false);
+    }
+    repaint(s);
+}
+
+void cmd_reset_run(AppState& s)
+{
+    start_command(s, " ");
+    if (detect_com_adapter(s) != 0 || lines_low(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    wait_ms(s, 100);
+    if (release_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    show_ok(s);
+}
+
+void cmd_erase_all(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    repaint(s);
+    if (ask(s, "This Command Deletes Memory!", "Warning!", MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    enable_activity_line(s, true);
+    repaint(s);
+    if (connect_target(s) == 1) {
+        report_failure(s);
+        return;
+    }
+    chip_erase(s);
+    reset_pulse_short(s);
+    if (connect_target(s) == 2) {
+        s.ErrorText = "Disable Codeprotection failed!";
+        report_failure(s);
+        return;
+    }
+    show_ok(s);
+}
+
+void cmd_read_signature(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    connect_target(s);
+    read_signature(s);
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    ask(s, s.DeviceInfoText, "Info:");
+}
+
+} // namespace tavrik

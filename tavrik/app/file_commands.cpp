@@ -1,0 +1,242 @@
+#include "avr/connection.h"
+#include "avr/instructions.h"
+#include "image/hex_input.h"
+#include "image/hex_tmp.h"
+#include "image/readback.h"
+#include "image/runs.h"
+#include "platform/text_file.h"
+#include "portio/link.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/app/settings_file.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+// After Read, Write and Verify: the target runs again where the backend
+// can hold the lines (9x family, COM ports).
+void release_after_run(AppState& s)
+{
+    if (s.DirectPortAccess || s.ComPortSelected)
+        release_target(s);
+}
+
+bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kEraseBeforeWrite); }
+
+// Steps shared by Write and Verify before any device access: a file must be
+// selected and, unless it is a dump, pass the HEX pre-check (or the user
+// goes on regardless). False ends the command.
+bool file_ready(AppState& s)
+{
+    if (!s.FileSelected) {
+        ask(s, "No File selected!", "ERROR!");
+        return false;
+    }
+    if (!is_readback_dump(s.CurrentFileName) && check_hex_file(s) != 0 &&
+        ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
+        return false;
+    return true;
+}
+
+// The ".eep" companion of a FLASH file. Returns false after a failure that
+// has been reported; `sound` tells whether the success sound is due.
+bool write_eep_companion(AppState& s, bool& sound)
+{
+    sound = true;
+    if (s.EepromFile)
+        return true;
+    const std::string saved_path = s.CurrentFilePath;
+    auto restore = [&] {
+        s.CurrentFilePath = saved_path;
+        s.EepromFile = false;
+    };
+    s.EepromFile = true;
+    s.VerifyOnly = false;
+    if (s.CurrentFilePath.size() >= 3)
+        s.CurrentFilePath.replace(s.CurrentFilePath.size() - 3, 3, "eep");
+    {
+        TextFile companion;
+        if (!companion.open(s.CurrentFilePath, TextFile::Mode::Read)) {
+            restore();
+            return true;
+        }
+    }
+    set_activity_line(s, " ");
+    if (!s.ProgramEepAfterHex) {
+        restore();
+        sound = false;
+        return true;
+    }
+    // The run reads CurrentFileName to recognise a dump; the companion never is one.
+    const std::string saved_name = s.CurrentFileName;
+    s.CurrentFileName = s.CurrentFilePath.substr(s.CurrentFilePath.find_last_of('/') + 1);
+    int result = program_file(s);
+    s.CurrentFileName = saved_name;
+    restore();
+    if (result != 0) {
+        report_failure(s);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void cmd_read(AppState& s)
+{
+    start_command(s);
+    if (connect_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    set_activity_line(s, "reading.....     ");
+    if (dump_readback(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    set_activity_line(s, "Readback.txt saved");
+    default_sound(s);
+    wait_ms(s, 1000);
+    enable_activity_line(s, false);
+    repaint(s);
+    release_after_run(s);
+}
+
+void cmd_write(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    repaint(s);
+    if (!file_ready(s))
+        return;
+    enable_activity_line(s, true);
+    repaint(s);
+    if (connect_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    enable_current_file_box(s, true);
+    s.VerifyOnly = false;
+    if (erase_before_write(s) && !s.EepromFile) {
+        chip_erase(s);
+        if (connect_target(s) != 0) {
+            report_failure(s);
+            return;
+        }
+    }
+    if (erase_before_write(s) && s.EepromFile) {
+        if (connect_target(s) != 0) {
+            report_failure(s);
+            return;
+        }
+        erase_eeprom_data(s);
+    }
+    set_activity_line(s, "writing.....     ");
+    if (program_file(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    if (s.PageMode && !s.VerifyOnly) {
+        s.VerifyOnly = true;
+        set_activity_line(s, "verifying.....");
+        if (program_file(s) != 0) {
+            report_failure(s);
+            return;
+        }
+    }
+    bool sound = true;
+    if (!write_eep_companion(s, sound))
+        return;
+    if (sound)
+        default_sound(s);
+    set_activity_line(s, "OK");
+    wait_ms(s, 1000);
+    enable_activity_line(s, false);
+    enable_current_file_box(s, false);
+    repaint(s);
+    release_after_run(s);
+    if (s.ExitAfterWrite)
+        s.window->end(1);
+}
+
+void cmd_verify(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    if (!file_ready(s))
+        return;
+    enable_activity_line(s, true);
+    repaint(s);
+    if (connect_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    enable_current_file_box(s, true);
+    s.MainWindow->set_text(id::kActivityLine, "verifying.....");
+    s.VerifyOnly = true;
+    repaint(s);
+    int result = program_file(s);
+    if (result == 1) {
+        report_failure(s);
+        return;
+    }
+    if (result == 0) {
+        set_activity_line(s, "OK");
+        default_sound(s);
+        wait_ms(s, 1000);
+    } else {
+        set_activity_line(s, " ");
+    }
+    enable_activity_line(s, false);
+    enable_current_file_box(s, false);
+    repaint(s);
+    release_after_run(s);
+}
+
+void cmd_bulk_erase(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    s.MainWindow->set_text(id::kActivityLine, "  ");
+    if (ask(s, "This Command Deletes Data Memory!", "Warning!", MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    enable_activity_line(s, true);
+    repaint(s);
+    if (connect_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    set_activity_line(s, "erasing.....     ");
+    if (erase_eeprom_data(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    show_ok(s);
+}
+
+void cmd_toggle_eep_after_hex(AppState& s)
+{
+    s.ProgramEepAfterHex = !s.ProgramEepAfterHex;
+    s.window->check_menu(id::kProgramEepAfterHex, s.ProgramEepAfterHex);
+}
+
+void command_line_mode(AppState& s, const std::string& argument)
+{
+    s.CurrentFilePath = argument.substr(0, 259);
+    {
+        TextFile settings;
+        if (!settings.open(kSettingsFile, TextFile::Mode::Update)) {
+            s.ErrorText = "Open Error 'tavrik.cfg'!";
+            return;
+        }
+    }
+    if (settings_store_command_line_path(s) != 0)
+        return;
+    if (adopt_current_file(s) != 0)
+        return;
+    flash_current_file_name(s);
+    s.ExitAfterWrite = true;
+    cmd_write(s);
+}
+
+} // namespace tavrik

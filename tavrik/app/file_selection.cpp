@@ -1,0 +1,158 @@
+#include <cctype>
+#include <filesystem>
+
+#include "platform/text_file.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/app/settings_file.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::size_t kExtensionSearchLimit = 251;
+
+// Index of the last folder separator in `path`, or npos.
+std::size_t last_separator(const std::string& path)
+{
+    const char native = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::size_t a = path.rfind('/');
+    std::size_t b = native == '/' ? std::string::npos : path.rfind(native);
+    if (a == std::string::npos)
+        return b;
+    if (b == std::string::npos)
+        return a;
+    return std::max(a, b);
+}
+
+bool matches_nocase(const std::string& text, std::size_t at, const char* ext)
+{
+    for (std::size_t i = 0; ext[i]; ++i) {
+        if (at + i >= text.size())
+            return false;
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != ext[i])
+            return false;
+    }
+    return true;
+}
+
+struct FoundExtension {
+    std::size_t at = std::string::npos;
+    bool eeprom = false;
+};
+
+// The first ".hex", ".eep" or ".txt" in the file-name part of the path.
+FoundExtension find_extension(const std::string& path)
+{
+    std::size_t sep = last_separator(path);
+    std::size_t start = sep == std::string::npos ? 0 : sep + 1;
+    std::size_t end = std::min(path.size(), kExtensionSearchLimit);
+    for (std::size_t i = start; i < end; ++i) {
+        if (matches_nocase(path, i, ".hex") || matches_nocase(path, i, ".txt"))
+            return {i, false};
+        if (matches_nocase(path, i, ".eep"))
+            return {i, true};
+    }
+    return {};
+}
+
+} // namespace
+
+int choose_file(AppState& s)
+{
+    OpenFileRequest request;
+    request.filter_label = "*.hex, *.eep, readback.txt";
+    request.filter_pattern = "*.hex;*.eep;readback.txt";
+    request.title = "Open a File";
+    std::size_t sep = last_separator(s.CurrentFilePath);
+    if (sep != std::string::npos)
+        request.initial_dir = s.CurrentFilePath.substr(0, sep);
+    auto chosen = s.platform->ui->open_file(request);
+    if (!chosen || chosen->empty())
+        return 0;
+    s.CurrentFilePath = chosen->substr(0, 259);
+    return 1;
+}
+
+int adopt_current_file(AppState& s)
+{
+    if (s.CurrentFilePath.empty()) {
+        s.FileSelected = false;
+        return 1;
+    }
+    {
+        TextFile probe;
+        if (!probe.open(s.CurrentFilePath, TextFile::Mode::Read))
+            return 1;
+    }
+    s.FileSelected = true;
+    FoundExtension ext = find_extension(s.CurrentFilePath);
+    if (ext.at == std::string::npos) {
+        s.FileSelected = false;
+        s.ErrorText = "Open Error!";
+        return 1;
+    }
+    s.EepromFile = ext.eeprom;
+    s.CurrentFilePath.resize(ext.at + 4);
+    std::size_t sep = last_separator(s.CurrentFilePath);
+    s.CurrentFileName = sep == std::string::npos ? s.CurrentFilePath : s.CurrentFilePath.substr(sep + 1);
+    enter_start_directory(s);
+    if (settings_store_current_path(s) != 0)
+        return 1;
+    return 0;
+}
+
+void cmd_file_open(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    const std::string previous_path = s.CurrentFilePath;
+    const std::string previous_name = s.CurrentFileName;
+    const bool previous_selected = s.FileSelected;
+    const bool previous_eeprom = s.EepromFile;
+    if (choose_file(s) == 0)
+        return;
+    s.ErrorText.clear();
+    if (adopt_current_file(s) != 0) {
+        if (!s.FileSelected || s.ErrorText.empty()) {
+            // The chosen file is unusable: keep the file that was current before.
+            std::string chosen = s.CurrentFilePath;
+            s.CurrentFilePath = previous_path;
+            s.CurrentFileName = previous_name;
+            s.FileSelected = previous_selected;
+            s.EepromFile = previous_eeprom;
+            ask(s,
+                s.ErrorText.empty() ? "Open Error!\n\nCannot read " + chosen
+                                    : s.ErrorText + "\n\nOnly .hex, .eep and readback.txt files can be used.",
+                "Error");
+            return;
+        }
+        // Selected, but its path could not be stored in the settings file.
+        ask(s, s.ErrorText, "Error");
+    }
+    enter_start_directory(s);
+    settings_mark_file_selected(s);
+    flash_current_file_name(s);
+}
+
+void restore_last_file(AppState& s)
+{
+    s.ExitAfterWrite = false;
+    int selected = 0;
+    if (!settings_read_stored_file(s, selected))
+        return;
+    if (selected == '0')
+        return;
+    if (adopt_current_file(s) != 0)
+        return;
+    std::string name = s.CurrentFileName.substr(0, s.CurrentFileName.find(' '));
+    if (name.size() > 194)
+        name.resize(194);
+    if (ask(s, "Open '" + name + "' ?", "Tavrik", MsgButtons::OkCancel) == MsgAnswer::Cancel) {
+        s.FileSelected = false;
+        settings_decline_stored_file(s);
+        return;
+    }
+    flash_current_file_name(s);
+}
+
+} // namespace tavrik

@@ -1,0 +1,122 @@
+#include <filesystem>
+
+#include "build_settings.h"
+#include "platform/text_file.h"
+#include "portio/com_adapter.h"
+#include "portio/link.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/app/settings_file.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr const char* kHelpPage = "tavrik-hlp.htm";
+
+const PortItem* port_item(int item_id)
+{
+    for (const auto& p : kPortItems)
+        if (p.id == item_id)
+            return &p;
+    return nullptr;
+}
+
+void check_only_port_item(AppState& s, int item_id)
+{
+    for (const auto& p : kPortItems)
+        s.MainWindow->check_menu(p.id, p.id == item_id);
+}
+
+} // namespace
+
+void apply_port_name(AppState& s)
+{
+    for (const auto& p : kPortItems) {
+        if (s.PortName == p.name) {
+            check_only_port_item(s, p.id);
+            if (p.base != 0)
+                s.PortBase = p.base;
+            else
+                s.ComPortSelected = true;
+            return;
+        }
+    }
+    check_only_port_item(s, 0);
+}
+
+void cmd_choose_parallel_port(AppState& s, int item_id)
+{
+    s.MainWindow = s.window.get();
+    if (!s.PortDriverLoaded && !s.DirectPortAccess) {
+        ask(s, std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") + TAVRIK_DRIVER_DOWNLOAD,
+            "ERROR!");
+        return;
+    }
+    const PortItem* p = port_item(item_id);
+    check_only_port_item(s, item_id);
+    s.PortBase = p->base;
+    s.PortName = p->name;
+    s.ComPortSelected = false;
+    com_close(s);
+}
+
+void cmd_choose_com_port(AppState& s, int item_id)
+{
+    s.MainWindow = s.window.get();
+    const PortItem* p = port_item(item_id);
+    check_only_port_item(s, item_id);
+    s.PortName = p->name;
+    s.ComPortSelected = true;
+    com_close(s);
+    if (detect_com_adapter(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    enable_activity_line(s, true);
+    if (s.Kavix1)
+        set_activity_line(s, "Kavix1 detected");
+    else if (s.Kavix2)
+        set_activity_line(s, "Kavix2 detected");
+    repaint(s);
+    wait_ms(s, 1000);
+    enable_activity_line(s, false);
+    repaint(s);
+}
+
+void cmd_choose_speed(AppState& s, int level)
+{
+    s.MainWindow = s.window.get();
+    for (int i = 0; i < 4; ++i)
+        s.MainWindow->check_menu(kSpeedItems[i], i == level);
+    s.SpeedLevel = level;
+    enter_start_directory(s);
+    settings_store_speed(s);
+}
+
+void cmd_help_topics(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    TextFile page;
+    if (!page.open(kHelpPage, TextFile::Mode::Read)) {
+        ask(s, "tavrik-hlp.htm not found!", "Error");
+        return;
+    }
+    page.close();
+    std::error_code ec;
+    auto full = std::filesystem::absolute(kHelpPage, ec);
+    s.platform->ui->shell_open(ec ? std::string(kHelpPage) : full.string());
+}
+
+void cmd_new_version(AppState& s) { s.platform->ui->shell_open(TAVRIK_MAKER_PAGE); }
+
+void cmd_about(AppState& s) { ask(s, credits_text(), about_caption()); }
+
+void cmd_exit(AppState& s)
+{
+    lines_low(s);
+    s.window->end(1);
+}
+
+} // namespace tavrik

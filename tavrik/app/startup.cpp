@@ -1,0 +1,92 @@
+#include <cstdio>
+
+#include "avr/device_list.h"
+#include "build_settings.h"
+#include "portio/com_adapter.h"
+#include "portio/link.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/app/settings_file.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr const char* kPortDriverName = "DLPORTIO.dll";
+constexpr const char kCredits[] = "Velmora Elektronik, Germany, 2004\nwww.velmora-e.example\n\n";
+
+// FNV-1a over the credits text; a changed text stops the program at start.
+constexpr uint32_t fnv1a(const char* text)
+{
+    uint32_t h = 2166136261u;
+    for (; *text; ++text)
+        h = (h ^ static_cast<uint8_t>(*text)) * 16777619u;
+    return h;
+}
+constexpr uint32_t kCreditsHash = fnv1a(kCredits);
+
+bool credits_intact(const char* text) { return fnv1a(text) == kCreditsHash; }
+
+} // namespace
+
+const char* credits_text() { return kCredits; }
+const char* about_caption() { return "Tavrik  V3.1"; }
+
+bool process_start(AppState& s, Platform& platform)
+{
+    if (!credits_intact(credits_text()))
+        return false;
+    s.platform = &platform;
+    OsFamily family = platform.os->os_family();
+    s.DirectPortAccess = family == OsFamily::Win9x;
+    s.PortDriverModule = platform.os->load_port_driver(kPortDriverName);
+    s.PortDriverLoaded = !s.DirectPortAccess && s.PortDriverModule != nullptr;
+    s.window = std::make_unique<DialogModel>(main_window_resource());
+    s.MainWindow = s.window.get();
+    return true;
+}
+
+void init_main_window(AppState& s, const std::optional<std::string>& file_argument)
+{
+    s.MainWindow = s.window.get();
+    repaint(s);
+    if (auto dir = s.platform->os->current_directory()) {
+        s.StartDirectory = dir->substr(0, 259);
+    } else {
+        std::fputs("_getcwd error", stderr);
+    }
+    s.MainWindow->set_checked(id::kAutodetection, true);
+    s.MainWindow->set_checked(id::kEraseBeforeWrite, true);
+    settings_read_at_startup(s);
+    s.MainWindow = s.window.get();
+    s.IgnoreDeviceCode = false;
+
+    device_list_startup(s);
+    if (s.window->ended())
+        return;
+
+    s.MainWindow->enable(id::kDeviceBox, false);
+    s.MainWindow->enable(id::kCurrentFile, false);
+    s.MainWindow->enable(id::kActivityLine, false);
+    repaint(s);
+    apply_port_name(s);
+    reset_pulse_short(s);
+    if (s.window->ended())
+        return;
+    if (file_argument)
+        command_line_mode(s, *file_argument);
+    else
+        restore_last_file(s);
+}
+
+bool main_window_ended(const AppState& s) { return !s.window || s.window->ended(); }
+
+void end_program(AppState& s)
+{
+    enter_start_directory(s);
+    settings_write_at_exit(s);
+    com_close(s);
+}
+
+} // namespace tavrik
