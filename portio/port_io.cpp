@@ -9,9 +9,13 @@ namespace {
 PortInstructions* direct_ports(PortAccess& s) { return s.platform->os->port_instructions(); }
 
 // The driver export could not be found: tell the user and end the main
-// window; the access itself is skipped and the caller carries on.
+// window; the access itself is skipped and the caller carries on. Once the
+// window has been ended the message is not repeated: a running command
+// makes thousands of accesses before control returns to the window.
 void driver_access_failed(PortAccess& s)
 {
+    if (s.MainWindow && s.MainWindow->ended())
+        return;
     std::string text = "Error during driver access!";
     if (s.PortDriverModule) {
         std::string advice = s.PortDriverModule->advice();
