@@ -1,0 +1,29 @@
+#include <cstdio>
+
+#include "avr/instructions.h"
+#include "image/runs.h"
+
+namespace tavrik {
+
+int erase_eeprom_data(ImageState& s)
+{
+    for (int32_t a = 0; a < s.EepromBytes; ++a) {
+        s.WordAddress = a;
+        read_eeprom(s);
+        if (reply_byte(s) == 0xFF)
+            continue;
+        s.DataByte = 0xFF;
+        write_eeprom(s);
+        wait_ms(s, 10);
+        read_eeprom(s);
+        if (reply_byte(s) != 0xFF) {
+            char text[32];
+            std::snprintf(text, sizeof text, "Error at Adr: %04X\n", static_cast<unsigned>(a));
+            s.ErrorText = text;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace tavrik

@@ -1,0 +1,131 @@
+#include "image/hex_tmp.h"
+
+#include <cstring>
+
+#include "image/hex_digits.h"
+#include "image/hex_input.h"
+#include "platform/text_file.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr int kWordsPerLine = 8;
+constexpr std::size_t kFirstWordColumn = 6;  // "0000: " comes before the first word
+constexpr std::size_t kWordPitch = 5;         // a space and four digits
+// 16 bytes per record and 16-bit record addresses: 4096 lines reach word 0x7FFF.
+constexpr uint32_t kMaxRecords = 4096;
+constexpr int kFlashSectionSearchLines = 4;
+
+bool blank_from(const char* line, std::size_t len, std::size_t from)
+{
+    for (std::size_t i = from; i < len; ++i)
+        if (line[i] != ' ')
+            return false;
+    return true;
+}
+
+enum class LineWords { Good, Bad };
+
+// Reads the words of a FLASH line by position into `bytes`, low byte first.
+// A shorter line (the last one of a FLASH size that is not a multiple of 8)
+// gives fewer words; anything but hex digits where a word stands is refused.
+LineWords line_bytes(const char* line, std::string& bytes)
+{
+    bytes.clear();
+    const std::size_t len = std::strlen(line);
+    for (int k = 0; k < kWordsPerLine; ++k) {
+        const std::size_t pos = kFirstWordColumn + kWordPitch * static_cast<std::size_t>(k);
+        if (blank_from(line, len, pos - 1))
+            break;
+        if (pos + 4 > len)
+            return LineWords::Bad;
+        const int high = hex_pair_value(line[pos], line[pos + 1]);
+        const int low = hex_pair_value(line[pos + 2], line[pos + 3]);
+        if (high < 0 || low < 0)
+            return LineWords::Bad;
+        bytes.push_back(static_cast<char>(low));
+        bytes.push_back(static_cast<char>(high));
+    }
+    return LineWords::Good;
+}
+
+// ":10AAAA00" + 16 data bytes + checksum (fewer bytes only for a short line).
+std::string record_text(uint32_t address, const std::string& bytes)
+{
+    std::string rec = ":";
+    append_hex(rec, static_cast<uint32_t>(bytes.size()), 2);
+    append_hex(rec, address, 4);
+    rec += "00";
+    unsigned sum = static_cast<unsigned>(bytes.size()) + (address >> 8) + (address & 0xFF);
+    for (char b : bytes) {
+        const auto value = static_cast<unsigned char>(b);
+        append_hex(rec, value, 2);
+        sum += value;
+    }
+    append_hex(rec, (256 - sum % 256) % 256, 2);
+    rec += '\n';
+    return rec;
+}
+
+bool starts_flash_section(const char* line) { return std::strncmp(line, "0000:", 5) == 0; }
+
+// The fifth character of a FLASH line is ':'; an empty or shorter line ends the section.
+bool is_flash_line(const char* line) { return std::strlen(line) >= 5 && line[4] == ':'; }
+
+} // namespace
+
+bool is_readback_dump(const std::string& file_name)
+{
+    return file_name.size() >= 1 && file_name.compare(1, std::string::npos, "eadback.txt") == 0;
+}
+
+int convert_dump_to_hex(ImageState& s)
+{
+    TextFile dump(s.CurrentFilePath, TextFile::Mode::Read);
+    if (!dump.is_open()) {
+        s.ErrorText = "Cannot open input file.\n";
+        return 1;
+    }
+    enter_start_directory(s);
+    TextFile out(kHexTmpFile, TextFile::Mode::Write);
+    if (!out.is_open()) {
+        s.ErrorText = "Cannot open output file.\n";
+        return 1;
+    }
+
+    const char* line = s.LineBuffer.data();
+    bool found = false;
+    for (int n = 0; n < kFlashSectionSearchLines && read_text_line(s, dump) == 0; ++n) {
+        if (starts_flash_section(line)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        s.ErrorText = "Wrong input file!\n";
+        return 1;
+    }
+
+    std::string bytes;
+    uint32_t records = 0;
+    do {
+        if (records == kMaxRecords) {
+            s.ErrorText = "Dump too long: more than 4096 FLASH lines.\n";
+            return 1;
+        }
+        if (line_bytes(line, bytes) == LineWords::Bad) {
+            s.ErrorText = "Wrong input file!\n";
+            return 1;
+        }
+        // A line without any word makes no record: a record of count 0 would end the records.
+        if (!bytes.empty() && !out.write(record_text(records * 16, bytes))) {
+            s.ErrorText = "Cannot open output file.\n";
+            return 1;
+        }
+        ++records;
+    } while (read_text_line(s, dump) == 0 && is_flash_line(line));
+    return 0;
+}
+
+} // namespace tavrik

@@ -1,0 +1,66 @@
+#include "image/readback.h"
+
+#include <cstdio>
+#include <string>
+
+#include "avr/instructions.h"
+#include "image/address_progress.h"
+#include "image/hex_digits.h"
+#include "platform/text_file.h"
+
+namespace tavrik {
+
+namespace {
+
+// A line break, then the line's first address as "%.4X" and ':'.
+std::string line_start(int32_t address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "\n%.4X:", static_cast<unsigned>(address));
+    return text;
+}
+
+} // namespace
+
+int dump_readback(ImageState& s)
+{
+    TextFile out(kReadbackFile, TextFile::Mode::Write);
+    if (!out.is_open()) {
+        s.ErrorText = "Cannot open input file.\n";
+        return 1;
+    }
+    bool written = out.write("FLASH-Memory:\n");
+    std::string piece;
+    for (int32_t w = 0; w < s.FlashWords; ++w) {
+        s.WordAddress = w;
+        show_address_progress(s);
+        read_program_high(s);
+        const uint8_t high = reply_byte(s);
+        read_program_low(s);
+        const uint8_t low = reply_byte(s);
+        piece = w % 8 == 0 ? line_start(w) : std::string();
+        piece.push_back(' ');
+        append_hex(piece, high, 2);
+        append_hex(piece, low, 2);
+        written = out.write(piece) && written;
+    }
+    written = out.write("\n\n\nEEPROM-Memory:\n") && written;
+    for (int32_t b = 0; b < s.EepromBytes; ++b) {
+        s.WordAddress = b;
+        show_address_progress(s);
+        read_eeprom(s);
+        piece = b % 8 == 0 ? line_start(b) : std::string();
+        piece.push_back(' ');
+        append_hex(piece, reply_byte(s), 2);
+        written = out.write(piece) && written;
+    }
+    out.close();
+    if (!written) {
+        // A dump that could not be stored completely is no dump.
+        s.ErrorText = "Cannot open input file.\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tavrik

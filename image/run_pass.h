@@ -1,0 +1,36 @@
+// The inner operations of a programming pass; only program_file uses them.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image_state.h"
+#include "image/record_stream.h"
+#include "platform/text_file.h"
+
+namespace tavrik {
+
+// What a pass owns from the opening of its input to its end.
+struct Pass {
+    ImageState& s;
+    TextFile& input;
+    RecordStream records;
+    int32_t CurrentPage = 0;
+
+    Pass(ImageState& state, TextFile& file) : s(state), input(file), records(state, file) {}
+};
+
+int flash_pass(Pass& p);
+int eeprom_pass(Pass& p);
+
+// Byte-mode write or compare of one FLASH record: 0, 1 (ErrorText) or 2 (verify cancelled).
+int program_record_bytes(Pass& p, const RecordHeader& record);
+// Page-mode loading of one FLASH record: 0 or 1 (ErrorText).
+int load_record_page(Pass& p, const RecordHeader& record);
+// Writes the loaded page CurrentPage, then waits 40 ms.
+int write_page(Pass& p);
+
+// Reads the addressed byte back with `read` until it equals DataByte, for one
+// to two seconds at most. False at the limit; the last byte read is in RxShift.
+bool poll_written_byte(ImageState& s, void (*read)(AvrState&));
+
+} // namespace tavrik
