@@ -1,0 +1,84 @@
+// The adapters the bench can hang on its ports, wired exactly as built:
+// the parallel programming adapter, the tester's PIC adapters, and the two
+// COM adapters. Each maps port lines to target lines and back.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sim/sim_com_port.h"
+#include "platform/sim/sim_parallel_port.h"
+
+namespace tavrik::sim {
+
+class AvrTarget;
+
+// The socket the target sits in, as an adapter sees it. `target` may be
+// null (empty socket: MISO floats).
+struct TargetSocket {
+    AvrTarget* target = nullptr;
+    // What an adapter input reads for a MISO nobody drives.
+    bool floating_reads_high = true;
+};
+
+// Parallel programming adapter: D0 MOSI, D1 SCK, D3 RESET, ACK = MISO, no inversion.
+class ParallelProgrammingAdapter final : public ParallelAttachment {
+public:
+    void lines_changed(uint8_t data_lines, uint8_t control, uint64_t time_ns) override;
+    bool ack_level() const override;
+    // Pushes the current lines to a target that was just put in the socket.
+    void refresh(uint64_t time_ns) { lines_changed(lines_, 0, time_ns); }
+
+    TargetSocket socket;
+
+private:
+    uint8_t lines_ = 0;
+};
+
+enum class PicAdapterKind { An589, P16Pro, P16ProInverted };
+
+// The PIC-side levels of a tester adapter (after its buffers).
+struct PicLines {
+    bool data = false;       // data line at the PIC
+    bool clock = false;
+    bool data_driven = true; // AN589: false while D2 tri-states the data buffer
+    bool vpp_13v = false;    // MCLR at 13 V
+    bool mclr_low = false;
+};
+
+// The tester's PIC adapters with nothing in their socket. AN589 based: D0
+// data out through a buffer enabled while D2 is low, D2 high lets the data
+// line's pull-up win; D3 switches 13 V to MCLR, D4 pulls MCLR low; the data
+// line is read back on ACK. P16PRO: D0 data, D1 clock, D3/D4 the Vpp pair;
+// the data line loops back to ACK; the inverted variant has inverting
+// buffers on every line in both directions.
+class PicAdapter final : public ParallelAttachment {
+public:
+    explicit PicAdapter(PicAdapterKind kind) : kind_(kind) {}
+    void lines_changed(uint8_t data_lines, uint8_t control, uint64_t time_ns) override;
+    bool ack_level() const override;
+    const PicLines& lines() const { return pic_; }
+    PicAdapterKind kind() const { return kind_; }
+
+private:
+    PicAdapterKind kind_;
+    PicLines pic_;
+};
+
+// Kavix1: SCK = not RTS, MOSI = not DTR, RESET = break, MISO = not DSR, break looped to RING.
+// Kavix2: SCK = RTS, MOSI = DTR, RESET = break, MISO = CTS, DTR looped to DSR.
+class KavixAdapter final : public ComAttachment {
+public:
+    explicit KavixAdapter(ComAdapter kind) : kind_(kind) {}
+    void lines_changed(bool rts, bool dtr, bool break_on, uint64_t time_ns) override;
+    uint32_t modem_inputs() const override;
+    ComAdapter kind() const { return kind_; }
+    void refresh(uint64_t time_ns) { lines_changed(rts_, dtr_, break_, time_ns); }
+
+    TargetSocket socket;
+
+private:
+    ComAdapter kind_;
+    bool rts_ = false, dtr_ = false, break_ = false;
+};
+
+} // namespace tavrik::sim

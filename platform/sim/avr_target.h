@@ -1,0 +1,217 @@
+// The AVR chip in the socket, modelled at pin level: it sees only RESET, SCK
+// and MOSI and drives only MISO. Bits are sampled on rising SCK edges, MISO
+// changes on falling edges, instructions are framed by counting edges after
+// RESET went low, and all busy times run on the shared virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/sim/avr_parts.h"
+
+namespace tavrik::sim {
+
+class SimTrace;
+
+enum class PinLevel : uint8_t { Low, High, Floating };
+enum class AvrMemory : uint8_t { Flash, Eeprom };
+
+enum class MisoFault : uint8_t {
+    None,
+    Floating,   // no target answers: the line is not driven
+    StuckLow,
+    StuckHigh,
+};
+
+// A cell whose bits in `mask` never program from 1 to 0.
+struct StuckCell {
+    AvrMemory memory = AvrMemory::Flash;
+    uint32_t byte_address = 0;
+    uint8_t mask = 0xFF;
+};
+
+struct TargetFaults {
+    MisoFault miso = MisoFault::None;
+    // After every RESET fall the frame counter starts as if this many stray
+    // SCK edges had been seen (0..31).
+    int out_of_step_bits = 0;
+    std::optional<StuckCell> stuck_cell;
+    // Writes and erases take this many times their datasheet time.
+    double busy_time_factor = 1.0;
+    // Writes and erases never end (until power is removed).
+    bool write_never_finishes = false;
+    // The target is pulled out of the socket after this many complete
+    // instructions (4-byte frames); afterwards MISO floats and nothing is heard.
+    std::optional<uint64_t> pulled_off_after_instructions;
+};
+
+// What a mega in lock mode 3 answers for FLASH and EEPROM reads.
+enum class LockedReadAnswer : uint8_t { AllOnes, Echo };
+
+class AvrTarget {
+public:
+    AvrTarget(const AvrPartInfo& part, VirtualClock& clock);
+
+    const AvrPartInfo& part() const { return *part_; }
+    VirtualClock& clock() { return *clock_; }
+
+    // Memories at the part's full size, in address order.
+    std::vector<uint8_t>& flash() { return flash_; }
+    const std::vector<uint8_t>& flash() const { return flash_; }
+    std::vector<uint8_t>& eeprom() { return eeprom_; }
+    const std::vector<uint8_t>& eeprom() const { return eeprom_; }
+    // Program word at a word address (low byte first in flash()).
+    uint16_t flash_word(uint32_t word_address) const;
+
+    // Lock bits as one byte, 0 = programmed: bit 0 LB1, bit 1 LB2 (every part),
+    // bits 2..5 the boot lock bits of the megas. Erased: all ones.
+    uint8_t lock_bits() const { return lock_bits_; }
+    void set_lock_bits(uint8_t bits) { lock_bits_ = bits; }
+    bool lock1_programmed() const { return (lock_bits_ & 0x01) == 0; }
+    bool lock2_programmed() const { return (lock_bits_ & 0x02) == 0; }
+    // RCEN fuse of AT90S2343 and ATtiny22 (false on other parts).
+    bool rcen_programmed() const { return rcen_programmed_; }
+    void set_rcen_programmed(bool on) { rcen_programmed_ = on; }
+    // Fuse bytes of the megas and newer tinies (0 = programmed).
+    uint8_t fuse_low() const { return fuse_low_; }
+    uint8_t fuse_high() const { return fuse_high_; }
+    uint8_t fuse_ext() const { return fuse_ext_; }
+    void set_fuse_low(uint8_t v) { fuse_low_ = v; }
+    void set_fuse_high(uint8_t v) { fuse_high_ = v; }
+    void set_fuse_ext(uint8_t v) { fuse_ext_ = v; }
+
+    // The target's own clock; it bounds the shortest SCK phases it can follow.
+    uint32_t clock_hz() const { return clock_hz_; }
+    void set_clock_hz(uint32_t hz);
+    uint64_t min_sck_low_ns() const { return min_low_ns_; }
+    uint64_t min_sck_high_ns() const { return min_high_ns_; }
+    // Time from RESET low until Programming Enable is accepted (20 ms).
+    void set_enable_delay_ns(uint64_t ns) { enable_delay_ns_ = ns; }
+    LockedReadAnswer locked_read_answer = LockedReadAnswer::AllOnes;
+
+    TargetFaults& faults() { return faults_; }
+    const TargetFaults& faults() const { return faults_; }
+
+    // Pin level, at the clock's current time. set_lines changes all three at
+    // once (as one port write does); MOSI is applied before SCK.
+    void set_lines(bool reset_high, bool sck_high, bool mosi_high);
+    void set_reset(bool high) { set_lines(high, sck_, mosi_); }
+    void set_sck(bool high) { set_lines(reset_, high, mosi_); }
+    void set_mosi(bool high) { set_lines(reset_, sck_, high); }
+    PinLevel miso() const { return miso_; }
+    bool reset_line() const { return reset_; }
+    bool sck_line() const { return sck_; }
+    bool mosi_line() const { return mosi_; }
+
+    // Power removed and applied again: volatile state cleared, RCEN takes effect.
+    void power_cycle();
+    bool pulled_off() const { return pulled_off_; }
+
+    bool programming_enabled() const { return enabled_; }
+    // A write or erase is running at the clock's current time.
+    bool busy() const;
+    uint64_t instructions_seen() const { return instructions_; }
+    // SCK edges the target did not follow because a phase was too short, and
+    // samples corrupted by MOSI changing too close to a rising edge.
+    uint64_t lost_edges() const { return lost_edges_; }
+    uint64_t corrupted_samples() const { return corrupted_samples_; }
+    // Writes that arrived while the target was busy or locked and were ignored.
+    uint64_t ignored_writes() const { return ignored_writes_; }
+
+    void set_trace(SimTrace* trace) { trace_ = trace; }
+
+private:
+    struct BusyWrite {
+        bool active = false;
+        AvrMemory memory = AvrMemory::Flash;
+        uint32_t address = 0;     // byte address (FLASH) or EEPROM address
+        uint32_t page_first = 0;  // page mode: first and last byte of the page
+        uint32_t page_last = 0;
+        bool page = false;
+        bool chip_erase = false;
+        uint64_t start_ns = 0;
+        uint64_t erase_end_ns = 0;
+        uint64_t end_ns = 0;
+        bool forever = false;
+    };
+
+    void reset_fell(uint64_t t);
+    void rising_edge(uint64_t t);
+    void falling_edge(uint64_t t);
+    void commit_bit(uint64_t t);
+    void byte_complete(uint64_t t);
+    void execute(uint64_t t);
+    uint8_t read_byte4(uint64_t t, bool& handled);
+    void execute_write(uint64_t t);
+    void start_busy(BusyWrite w, uint64_t t, uint64_t duration_us, uint64_t erase_us = 0);
+    bool busy_at(uint64_t t) const;
+    uint8_t poll_value(AvrMemory memory, uint32_t address, uint64_t t) const;
+    void program_flash_byte(uint32_t address, uint8_t value);
+    void write_eeprom_byte(uint32_t address, uint8_t value);
+    void chip_erase(uint64_t t);
+    void update_miso(uint64_t t);
+    void trace_instruction(uint64_t t, const char* what);
+    bool fully_locked() const;
+    bool classic_locked_any() const;
+
+    const AvrPartInfo* part_;
+    VirtualClock* clock_;
+    SimTrace* trace_ = nullptr;
+    std::vector<uint8_t> flash_;
+    std::vector<uint8_t> eeprom_;
+    std::vector<uint8_t> page_buffer_;
+    uint8_t lock_bits_ = 0xFF;
+    bool rcen_programmed_ = false;
+    bool rcen_active_ = false;
+    uint8_t fuse_low_ = 0xFF, fuse_high_ = 0xFF, fuse_ext_ = 0xFF;
+    uint32_t clock_hz_ = 1000000;
+    uint64_t min_low_ns_ = 0, min_high_ns_ = 0, setup_ns_ = 0, hold_ns_ = 0;
+    uint64_t enable_delay_ns_ = 20000000;
+    TargetFaults faults_;
+
+    // lines as the target sees them
+    bool reset_ = false, sck_ = false, mosi_ = false;
+    PinLevel miso_ = PinLevel::Low;
+    uint64_t reset_fell_ns_ = 0;
+    uint64_t sck_changed_ns_ = 0;
+    uint64_t mosi_changed_ns_ = 0;
+    bool mosi_before_ = false;     // MOSI level before its last change
+    // the rising edge waiting for the falling edge that confirms it
+    bool pending_ = false;
+    bool pending_bit_ = false;
+    uint64_t pending_ns_ = 0;
+    bool sck_seen_high_ = false;   // the level the target believes SCK has
+
+    // serial frame
+    int bit_count_ = 0;            // bits of the current byte
+    int byte_index_ = 0;           // 0..3 within the instruction
+    uint8_t rx_ = 0;
+    uint8_t out_ = 0;              // the output shift register
+    uint8_t bytes_[4] = {0, 0, 0, 0};
+    uint8_t replies_[4] = {0, 0, 0, 0};
+    bool enabled_ = false;
+    bool wait_reset_ = false;      // after Chip Erase on classic parts
+    bool pulled_off_ = false;
+    uint64_t instructions_ = 0;
+    BusyWrite busy_;
+    uint64_t lost_edges_ = 0, corrupted_samples_ = 0, ignored_writes_ = 0;
+};
+
+// Saves the chip to `folder` (created when missing): flash.bin, eeprom.bin
+// and chip.ini. Each file is written to a temporary name and renamed, so that
+// a crash never leaves a half-written file. Empty on success, else a message.
+std::string save_chip(const AvrTarget& target, const std::string& folder);
+
+// Loads a chip saved by save_chip. Missing memory files mean erased memory;
+// a file of the wrong size, an unknown part or a bad line is refused with a
+// message and nothing is loaded.
+struct ChipLoadResult {
+    std::optional<AvrTarget> target;
+    std::string error;
+};
+ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock);
+
+} // namespace tavrik::sim

@@ -1,0 +1,122 @@
+// A simulated PC with its ports and what hangs on them: three parallel
+// ports, COM1..COM8, the adapters, the AVR target in the socket and one
+// virtual clock shared with the program. Tests, the batch front end's --sim
+// and first runs without hardware all stand on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "platform/sim/adapters.h"
+#include "platform/sim/avr_target.h"
+#include "platform/sim/physical_memory.h"
+#include "platform/sim/sim_com_port.h"
+#include "platform/sim/sim_com_system.h"
+#include "platform/sim/sim_os.h"
+#include "platform/sim/sim_parallel_port.h"
+#include "platform/sim/sim_port_access.h"
+#include "platform/sim/sim_trace.h"
+
+namespace tavrik::sim {
+
+enum class ParallelAdapterKind { None, AvrProgramming, An589, P16Pro, P16ProInverted };
+
+class Bench {
+public:
+    // Ports 0x278, 0x378, 0x3BC present (standard, not bidirectional),
+    // COM1..COM8 absent, no target, NT family, port driver present.
+    Bench();
+    ~Bench();
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+
+    VirtualClock& clock() { return clock_; }
+    // Clock, OS and COM system wired to this bench, with the given dialog layer.
+    Platform platform(UiServices& ui);
+
+    // Costs: 1 us per parallel-port access, 20 us per COM call by default;
+    // the clock's tick read costs 100 ns (clock().set_tick_read_cost_ns).
+    void set_parallel_access_cost_ns(uint64_t ns) { bus_.set_access_cost_ns(ns); }
+    void set_com_call_cost_ns(uint64_t ns) { com_.set_call_cost_ns(ns); }
+
+    void set_os_family(OsFamily family) { os_.set_family(family); }
+    void set_port_driver(DriverState state) { driver_.set_state(state); }
+    SimOs& os() { return os_; }
+    SimPortInstructions& port_instructions() { return instructions_; }
+    SimPortDriverLibrary& port_driver() { return driver_; }
+
+    // A fresh erased chip of the named part from the target's catalogue,
+    // replacing any chip in the socket. Throws std::invalid_argument for a
+    // name the catalogue does not know.
+    AvrTarget& insert_target(const std::string& part_name);
+    // Puts a chip loaded from a folder into the socket; empty on success,
+    // else the message (the socket is then unchanged).
+    std::string load_target(const std::string& folder);
+    // Saves the chip in the socket; empty on success, else the message.
+    std::string save_target(const std::string& folder) const;
+    AvrTarget* target() { return target_ ? &*target_ : nullptr; }
+    void remove_target();
+
+    // The parallel programming adapter on the port at `base`, with the
+    // target behind it (taking the target away from any other adapter).
+    void connect_parallel(uint16_t base);
+    // One of the tester's adapters on a parallel port (ParallelAdapterKind::None
+    // unplugs whatever is there). A PIC adapter has no AVR behind it.
+    void set_parallel_adapter(uint16_t base, ParallelAdapterKind kind);
+    ParallelAdapterKind parallel_adapter(uint16_t base) const;
+    // PIC-side lines of the PIC adapter on that port (null when none).
+    const PicLines* pic_lines(uint16_t base) const;
+
+    // A Kavix adapter on COMn (n 1..8), the port present, the target behind it.
+    void connect_com(int n, ComAdapter kind);
+    // State of COMn and the adapter on it (no target behind a port set this way).
+    void set_com_port(int n, ComPortState state, ComAdapter adapter = ComAdapter::None);
+    SimComPort& com_port(int n) { return com_.port(n); }
+    SimComSystem& com_system() { return com_; }
+
+    SimParallelPort& parallel(uint16_t base);
+    SimIoBus& io_bus() { return bus_; }
+    PhysicalMemory& physical_memory() { return memory_; }
+
+    // What MISO reads as on the adapter inputs when nothing drives it.
+    void set_floating_miso_high(bool high);
+
+    SimTrace& tracer() { return trace_; }
+    std::string trace() const { return trace_.text(); }
+    void enable_trace(bool on) { trace_.enable(on); }
+
+private:
+    struct ParallelSlot {
+        ParallelAdapterKind kind = ParallelAdapterKind::None;
+        std::unique_ptr<ParallelProgrammingAdapter> avr;
+        std::unique_ptr<PicAdapter> pic;
+    };
+    int port_index(uint16_t base) const;
+    void unwire_target();
+    void wire_target();
+    void update_bios();
+
+    VirtualClock clock_;
+    SimTrace trace_;
+    std::array<SimParallelPort, 3> ports_{SimParallelPort(0x278), SimParallelPort(0x378),
+                                          SimParallelPort(0x3BC)};
+    SimIoBus bus_;
+    SimPortInstructions instructions_;
+    SimPortDriverLibrary driver_;
+    SimOs os_;
+    SimComSystem com_;
+    PhysicalMemory memory_;
+    std::array<ParallelSlot, 3> slots_;
+    std::array<std::unique_ptr<KavixAdapter>, 8> kavix_;
+    std::optional<AvrTarget> target_;
+    // where the target hangs: a parallel port index 0..2, a COM port 1..8 (as 10+n), or none (-1)
+    int target_place_ = -1;
+    bool floating_high_ = true;
+};
+
+} // namespace tavrik::sim

@@ -1,0 +1,43 @@
+// The bench's COM1..COM8 behind the ComSystem calls: exclusive open by name,
+// settings, time-outs, the six escape requests and the modem status, each
+// call advancing the clock by the bench's cost per COM call.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "platform/sim/sim_com_port.h"
+
+namespace tavrik::sim {
+
+class SimComSystem final : public ComSystem {
+public:
+    explicit SimComSystem(VirtualClock& clock);
+
+    ComHandle open(const std::string& name) override;
+    bool get_state(ComHandle h, ComSettings& out) override;
+    bool set_state(ComHandle h, const ComSettings& settings) override;
+    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;
+    bool escape(ComHandle h, ComEscape request) override;
+    bool get_modem_status(ComHandle h, uint32_t& status) override;
+    bool close(ComHandle h) override;
+
+    // n = 1..8
+    SimComPort& port(int n) { return *ports_.at(static_cast<std::size_t>(n - 1)); }
+    void set_call_cost_ns(uint64_t ns) { cost_ns_ = ns; }
+    uint64_t call_cost_ns() const { return cost_ns_; }
+
+private:
+    SimComPort* by_handle(ComHandle h);
+    uint64_t step();
+
+    VirtualClock* clock_;
+    uint64_t cost_ns_ = 20000;
+    std::array<std::unique_ptr<SimComPort>, 8> ports_;
+    std::array<ComHandle, 8> handles_{};
+    ComHandle next_handle_ = 0x100;
+};
+
+} // namespace tavrik::sim

@@ -1,0 +1,86 @@
+// The two ways a program reaches the bench's parallel ports: the direct
+// port instructions of the 9x family and the port-driver library of the NT
+// family. Both address the ports by I/O address and advance the clock by the
+// bench's cost per access.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/port_bus.h"
+#include "platform/sim/sim_parallel_port.h"
+
+namespace tavrik::sim {
+
+enum class DriverState { Present, Absent, NoWriteExport, NoReadExport };
+
+// The ports on the I/O bus and the cost of one access.
+class SimIoBus {
+public:
+    SimIoBus(VirtualClock& clock, std::array<SimParallelPort*, 3> ports)
+        : clock_(&clock), ports_(ports) {}
+
+    void set_access_cost_ns(uint64_t ns) { cost_ns_ = ns; }
+    uint64_t access_cost_ns() const { return cost_ns_; }
+    // One 8-bit access (advances the clock once); unknown addresses read 0xFF.
+    void out8(uint16_t port, uint8_t value);
+    uint8_t in8(uint16_t port);
+    // Byte reads without a clock step, for wider accesses.
+    uint8_t peek(uint16_t port) const;
+    void poke(uint16_t port, uint8_t value);
+    void step() { clock_->advance_ns(cost_ns_); }
+    VirtualClock& clock() { return *clock_; }
+
+private:
+    SimParallelPort* find(uint16_t port, unsigned& offset) const;
+
+    VirtualClock* clock_;
+    std::array<SimParallelPort*, 3> ports_;
+    uint64_t cost_ns_ = 1000;
+};
+
+// Direct IN/OUT. On the NT family these instructions are privileged: the
+// bench does not perform them and counts the attempt, so that a program that
+// uses them there is caught.
+class SimPortInstructions final : public PortInstructions {
+public:
+    explicit SimPortInstructions(SimIoBus& bus) : bus_(&bus) {}
+    void out8(uint16_t port, uint8_t value) override;
+    uint8_t in8(uint16_t port) override;
+    uint16_t in16(uint16_t port) override;
+
+    void set_privileged(bool on) { privileged_ = on; }
+    uint64_t privileged_faults() const { return faults_; }
+    uint64_t accesses() const { return accesses_; }
+
+private:
+    SimIoBus* bus_;
+    bool privileged_ = false;
+    uint64_t faults_ = 0;
+    uint64_t accesses_ = 0;
+};
+
+// "DLPORTIO.dll" with its exports "DlPortWritePortUshort" and
+// "DlPortReadPortUlong"; either export can be missing. A call of a missing
+// export is counted and does nothing (a real program would crash).
+class SimPortDriverLibrary final : public PortDriverLibrary {
+public:
+    explicit SimPortDriverLibrary(SimIoBus& bus) : bus_(&bus) {}
+    bool has_export(std::string_view name) override;
+    void write_port_ushort(uint16_t port, uint16_t value) override;
+    uint32_t read_port_ulong(uint16_t port) override;
+
+    void set_state(DriverState s) { state_ = s; }
+    DriverState state() const { return state_; }
+    uint64_t lookups() const { return lookups_; }
+    uint64_t missing_export_calls() const { return missing_calls_; }
+
+private:
+    SimIoBus* bus_;
+    DriverState state_ = DriverState::Present;
+    uint64_t lookups_ = 0;
+    uint64_t missing_calls_ = 0;
+};
+
+} // namespace tavrik::sim

@@ -1,0 +1,33 @@
+// A compact text log of what went over the wire: RESET changes, decoded
+// instructions with their replies, and the target's own events. Off by
+// default; when off, nothing is formatted or stored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavrik::sim {
+
+class SimTrace {
+public:
+    bool enabled() const { return enabled_; }
+    void enable(bool on) { enabled_ = on; }
+    // Also log every single line change (SCK, MOSI, MISO): very verbose.
+    bool lines_enabled() const { return enabled_ && lines_; }
+    void enable_lines(bool on) { lines_ = on; }
+
+    // One entry "<time in ms with 3 decimals> <text>"; ignored while disabled.
+    void add(uint64_t time_ns, const std::string& text);
+    const std::vector<std::string>& entries() const { return entries_; }
+    // All entries, one a line.
+    std::string text() const;
+    void clear() { entries_.clear(); }
+
+private:
+    bool enabled_ = false;
+    bool lines_ = false;
+    std::vector<std::string> entries_;
+};
+
+} // namespace tavrik::sim
