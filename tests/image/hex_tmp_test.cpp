@@ -1,0 +1,144 @@
+// hex.tmp made from the FLASH section of a readback dump.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dump_text.h"
+#include "file_fixture.h"
+#include "image/hex_tmp.h"
+
+namespace tavrik::test {
+namespace {
+
+class DumpConversion : public FileFixture {
+protected:
+    int convert(const std::string& dump_bytes, const std::string& name = "Readback.txt")
+    {
+        write_file(dir.file(name), dump_bytes);
+        select(name);
+        s.ErrorText.clear();
+        return convert_dump_to_hex(s);
+    }
+    std::string hex_tmp() const { return read_file(dir.file(kHexTmpFile)); }
+};
+
+TEST_F(DumpConversion, WritesOneRecordPerFlashLineLowByteFirstAndIgnoresTheEeprom)
+{
+    std::vector<uint16_t> words = {0x940C, 0x1234, 0xFFFF, 0x0000, 0xBEEF, 0x0A0D, 0x0001, 0x55AA};
+    words.insert(words.end(), 8, 0x1111);
+    ASSERT_EQ(convert(dump_text(words, {1, 2, 3, 4, 5, 6, 7, 8, 9})), 0) << s.ErrorText;
+    EXPECT_EQ(hex_tmp(), ":100000000C943412FFFF0000EFBE0D0A0100AA5548\r\n"
+                         ":1000100011111111111111111111111111111111D0\r\n");
+}
+
+TEST_F(DumpConversion, FindsTheFlashSectionWithinTheFirstFourLines)
+{
+    const std::string flash = "0000: 0102 0304 0506 0708 090A 0B0C 0D0E 0F10\r\n";
+    const std::string record = hex_record(0, 0, {2, 1, 4, 3, 6, 5, 8, 7, 10, 9, 12, 11, 14, 13, 16, 15});
+    struct Case {
+        const char* what;
+        std::string header;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"as the dump writes it", "FLASH-Memory:\r\n\r\n", 0},
+        {"an extra header line", "Tavrik dump\r\nFLASH-Memory:\r\n\r\n", 0},
+        {"first line", "", 0},
+        {"fifth line is too late", "a\r\nb\r\nc\r\nd\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(convert(c.header + flash + "\r\n"), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(hex_tmp(), record + "\r\n") << c.what;
+        } else {
+            EXPECT_EQ(s.ErrorText, "Wrong input file!\n") << c.what;
+            EXPECT_EQ(hex_tmp(), "") << c.what;
+        }
+    }
+    EXPECT_EQ(convert(""), 1);
+    EXPECT_EQ(s.ErrorText, "Wrong input file!\n");
+}
+
+TEST_F(DumpConversion, NumbersRecordsByLineOrderNotByThePrintedAddress)
+{
+    const std::string dump = "FLASH-Memory:\n\n"
+                             "0000: 0000 0000 0000 0000 0000 0000 0000 0001\n"
+                             "0010: 0000 0000 0000 0000 0000 0000 0000 0003\n"
+                             "0008: 0000 0000 0000 0000 0000 0000 0000 0002\n"
+                             "\n\nEEPROM-Memory:\n";
+    ASSERT_EQ(convert(dump), 0);
+    std::vector<uint8_t> d(16, 0);
+    std::string expected;
+    for (uint8_t n : {1, 3, 2}) {
+        d[14] = n;
+        expected += hex_record(static_cast<uint32_t>(expected.size() / 45 * 16), 0, d) + "\r\n";
+    }
+    EXPECT_EQ(hex_tmp(), expected);
+}
+
+TEST_F(DumpConversion, AShortLastLineGivesAShorterRecordAndBadWordsAreRefused)
+{
+    std::vector<uint16_t> words(11, 0xA1B2);  // a FLASH size that is no multiple of 8
+    ASSERT_EQ(convert(dump_text(words, {})), 0) << s.ErrorText;
+    auto words_as_bytes = [](int n) {
+        std::vector<uint8_t> v;
+        for (int i = 0; i < n; ++i)
+            v.insert(v.end(), {0xB2, 0xA1});
+        return v;
+    };
+    EXPECT_EQ(hex_tmp(), hex_record(0, 0, words_as_bytes(8)) + "\r\n" +
+                             hex_record(16, 0, words_as_bytes(3)) + "\r\n");
+
+    const std::vector<std::string> bad_lines = {
+        "0000: 0102 03G4 0506 0708 090A 0B0C 0D0E 0F10",  // not a hex digit
+        "0000: 0102 03",                                 // a word cut short
+        "0000: 0102  0304",                              // a word out of its place
+    };
+    for (const auto& line : bad_lines) {
+        EXPECT_EQ(convert("FLASH-Memory:\n\n" + line + "\n\n"), 1) << line;
+        EXPECT_EQ(s.ErrorText, "Wrong input file!\n") << line;
+    }
+    // Blanks after the last word are no word.
+    EXPECT_EQ(convert("FLASH-Memory:\n\n0000: 0102 0304   \n\n"), 0);
+    EXPECT_EQ(hex_tmp(), hex_record(0, 0, {2, 1, 4, 3}) + "\r\n");
+}
+
+TEST_F(DumpConversion, Takes4096FlashLinesAndRefusesMoreThanSixteenAddressBitsReach)
+{
+    std::vector<uint16_t> words(4096 * 8, 0x0000);
+    ASSERT_EQ(convert(dump_text(words, {})), 0) << s.ErrorText;
+    const std::string all = hex_tmp();
+    EXPECT_EQ(all.size(), 4096u * 45);
+    EXPECT_EQ(all.substr(all.size() - 45), hex_record(0xFFF0, 0, std::vector<uint8_t>(16, 0)) + "\r\n");
+
+    words.resize(4097 * 8);
+    EXPECT_EQ(convert(dump_text(words, {})), 1);
+    EXPECT_EQ(s.ErrorText, "Dump too long: more than 4096 FLASH lines.\n");
+}
+
+TEST_F(DumpConversion, ReportsInputAndOutputThatCannotBeOpened)
+{
+    select("readback.txt");  // never written
+    EXPECT_EQ(convert_dump_to_hex(s), 1);
+    EXPECT_EQ(s.ErrorText, "Cannot open input file.\n");
+
+    write_file(dir.file(kHexTmpFile), "old");
+    std::filesystem::permissions(dir.file(kHexTmpFile), std::filesystem::perms::owner_read);
+    EXPECT_EQ(convert(dump_text(std::vector<uint16_t>(8, 0), {})), 1);
+    EXPECT_EQ(s.ErrorText, "Cannot open output file.\n");
+    EXPECT_EQ(hex_tmp(), "old");
+}
+
+TEST(DumpRecognition, ComparesTheNameFromItsSecondCharacterOn)
+{
+    EXPECT_TRUE(is_readback_dump("Readback.txt"));
+    EXPECT_TRUE(is_readback_dump("readback.txt"));
+    EXPECT_TRUE(is_readback_dump("Xeadback.txt"));
+    EXPECT_FALSE(is_readback_dump("READBACK.TXT"));
+    EXPECT_FALSE(is_readback_dump("eadback.txt"));
+    EXPECT_FALSE(is_readback_dump("Readback.txt.hex"));
+    EXPECT_FALSE(is_readback_dump(""));
+}
+
+} // namespace
+} // namespace tavrik::test
