@@ -1,0 +1,208 @@
+#include "tavrik/app/settings_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <string>
+
+#include "platform/text_file.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr long kPortNameOffset = 0;
+constexpr long kSpeedOffset = 6;
+constexpr long kManualSelectionOffset = 7;
+constexpr long kFileMarkLineOffset = 27;
+constexpr long kFileSelectedOffset = 29;
+constexpr long kPathLineOffset = 30;
+constexpr long kPathOffset = 32;
+constexpr std::size_t kPortNameLength = 4;
+constexpr std::size_t kPathPadding = 20;
+
+constexpr const char* kOpenErrorText = "Open Error 'tavrik.cfg'!";
+constexpr const char* kPathTooLongText =
+    "Path too long to keep in 'tavrik.cfg' (at most 250 characters)!";
+
+// Texts are C strings in the file: a zero byte ends them.
+std::string up_to_zero(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+// Bytes the text takes in the file: every line feed is stored as CR LF.
+std::size_t stored_length(const std::string& text)
+{
+    return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool has_parallel_access(const AppState& s) { return s.DirectPortAccess || s.PortDriverLoaded; }
+
+void check_speed_item(AppState& s)
+{
+    if (!s.MainWindow)
+        return;
+    for (int level = 0; level < 4; ++level)
+        s.MainWindow->check_menu(kSpeedItems[level], level == s.SpeedLevel);
+}
+
+// The path, a zero byte and 20 blanks at offset 32. A path that would run
+// into the reserved region from offset 303 is refused and nothing is written.
+int write_path_field(AppState& s, TextFile& file)
+{
+    const std::string path = up_to_zero(s.CurrentFilePath);
+    if (stored_length(path) > kMaxStoredPathLength) {
+        s.ErrorText = kPathTooLongText;
+        return 1;
+    }
+    file.seek(kPathOffset);
+    file.write(path);
+    file.put('\0');
+    file.write(std::string(kPathPadding, ' '));
+    return 0;
+}
+
+} // namespace
+
+void settings_read_at_startup(AppState& s)
+{
+    TextFile file;
+    bool writable = file.open(kSettingsFile, TextFile::Mode::Update);
+    if (!writable) {
+        std::error_code ec;
+        const bool missing = !std::filesystem::exists(kSettingsFile, ec) && !ec;
+        if (missing) {
+            s.PortName = has_parallel_access(s) ? "0378" : "COM2";
+            writable = file.open(kSettingsFile, TextFile::Mode::CreateUpdate);
+        } else {
+            // A settings file that refuses writing (read-only) is still read,
+            // so its port and speed apply; it is never emptied or written.
+            file.open(kSettingsFile, TextFile::Mode::Read);
+        }
+    }
+
+    std::string name;
+    if (file.is_open() && file.seek(kPortNameOffset) && file.read_line(name, kPortNameLength)) {
+        // The line feed that ends a short name is the file's, not the name's:
+        // leaving it out keeps the write-back below from changing any byte.
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        s.PortName = up_to_zero(name);
+    }
+    if (!has_parallel_access(s) && (s.PortName.empty() || s.PortName[0] != 'C'))
+        s.PortName = "COM2";
+    if (writable) {
+        file.seek(kPortNameOffset);
+        file.write(s.PortName);
+    }
+
+    int digit = -1;
+    if (file.is_open() && file.seek(kSpeedOffset))
+        digit = file.get();
+    if (digit >= '0' && digit <= '3')
+        s.SpeedLevel = digit - '0';
+    else
+        s.SpeedLevel = s.PortDriverLoaded ? 3 : 2;
+    check_speed_item(s);
+    // The manual-selection byte at offset 7 is not applied: every start
+    // begins with the Autodetection box checked.
+}
+
+void settings_store_speed(AppState& s)
+{
+    if (s.SpeedLevel < 0 || s.SpeedLevel > 3)
+        return;
+    enter_start_directory(s);
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+        return;
+    file.seek(kSpeedOffset);
+    file.put(static_cast<char>('0' + s.SpeedLevel));
+}
+
+bool settings_mark_file_selected(AppState& s)
+{
+    enter_start_directory(s);
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+        return false;
+    file.seek(kFileMarkLineOffset);
+    file.put('\n');
+    file.seek(kFileSelectedOffset);
+    file.put('1');
+    return true;
+}
+
+int settings_store_current_path(AppState& s)
+{
+    enter_start_directory(s);
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update)) {
+        s.ErrorText = kOpenErrorText;
+        return 1;
+    }
+    if (stored_length(up_to_zero(s.CurrentFilePath)) > kMaxStoredPathLength) {
+        s.ErrorText = kPathTooLongText;
+        return 1;
+    }
+    file.seek(kPathLineOffset);
+    file.put('\n');
+    return write_path_field(s, file);
+}
+
+int settings_store_command_line_path(AppState& s)
+{
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update)) {
+        s.ErrorText = kOpenErrorText;
+        return 1;
+    }
+    return write_path_field(s, file);
+}
+
+bool settings_read_stored_file(AppState& s, int& selected)
+{
+    selected = 0;
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+        return false;
+    // Read as many characters as may be stored, so that a path of the
+    // longest storable length comes back whole.
+    std::string path;
+    if (file.seek(kPathOffset) && file.read_line(path, kMaxStoredPathLength)) {
+        if (!path.empty() && path.back() == '\n')
+            path.pop_back();
+        s.CurrentFilePath = up_to_zero(path);
+    }
+    if (file.seek(kFileSelectedOffset)) {
+        int c = file.get();
+        selected = c < 0 ? 0 : c;
+    }
+    return true;
+}
+
+void settings_decline_stored_file(AppState& s)
+{
+    enter_start_directory(s);
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+        return;
+    file.seek(kFileSelectedOffset);
+    file.put('0');
+}
+
+void settings_write_at_exit(AppState& s)
+{
+    enter_start_directory(s);
+    TextFile file;
+    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+        return;
+    std::string name = up_to_zero(s.PortName);
+    if (name.size() > kPortNameLength)
+        name.resize(kPortNameLength);
+    file.seek(kPortNameOffset);
+    file.write(name);
+    file.seek(kManualSelectionOffset);
+    file.put(s.IgnoreDeviceCode ? '\x01' : '\x00');
+}
+
+} // namespace tavrik
