@@ -1,0 +1,52 @@
+// The command line of tavrik-cli: one command of the main window, an optional
+// file, and the options that set the window up before the command runs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavrik::cli {
+
+enum class Command { Check, Signature, Reset, Erase, BulkErase, Read, Write, Verify };
+
+// None: the COM ports have nothing on their modem lines.
+enum class SimAdapter { Kavix1, Kavix2, None };
+enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite };
+
+struct CliOptions {
+    bool help = false;
+    bool version = false;
+
+    Command command = Command::Check;
+    std::string file;  // write and verify only
+
+    std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1".."COM8"
+    std::optional<int> speed;         // 0..3
+    std::optional<std::string> device;
+    bool no_erase = false;
+    bool eep = false;
+    bool yes = false;
+
+    bool sim = false;
+    std::string sim_dir = "tavrik-sim";
+    std::string sim_part = "ATmega8";
+    SimAdapter sim_adapter = SimAdapter::Kavix2;
+    SimFault sim_fault = SimFault::None;
+};
+
+struct ParseResult {
+    CliOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult parse_command_line(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string usage_text();
+
+// The command's name as typed ("check", "write", ...).
+const char* command_name(Command c);
+bool command_takes_file(Command c);
+
+} // namespace tavrik::cli

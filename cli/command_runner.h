@@ -1,0 +1,19 @@
+// Runs one command of the main window the way a user would: the window
+// opens, the options are set in it, the file is opened through File > Open,
+// the command's button or menu item is pressed, and the program ends.
+#pragma once
+
+#include <ostream>
+
+#include "cli/cli_options.h"
+#include "cli/cli_platform.h"
+#include "cli/console_ui.h"
+#include "platform/platform.h"
+
+namespace tavrik::cli {
+
+// The exit status (see command_outcome.h). `err` receives tavrik-cli's own
+// messages; the window's go through `ui`.
+int run_command(const CliOptions& options, CliPlatform& platform, ConsoleUi& ui, std::ostream& err);
+
+} // namespace tavrik::cli

@@ -1,0 +1,69 @@
+#include "cli/console_ui.h"
+
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik::cli {
+
+bool is_last_file_offer(const std::string& text, const std::string& caption, MsgButtons buttons)
+{
+    const std::string head = "Open '";
+    const std::string tail = "' ?";
+    return buttons == MsgButtons::OkCancel && caption == "Tavrik" &&
+           text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& caption,
+                                 MsgButtons buttons, const DialogModel*)
+{
+    if (starting_ && is_last_file_offer(text, caption, buttons))
+        return MsgAnswer::Ok;
+
+    MsgAnswer answer = MsgAnswer::Ok;
+    if (buttons == MsgButtons::OkCancel)
+        answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
+
+    progress_.finish();
+    err_ << caption << ": " << text;
+    if (text.empty() || text.back() != '\n')
+        err_ << '\n';
+    if (buttons == MsgButtons::OkCancel)
+        err_ << (answer == MsgAnswer::Ok ? "  -> answered OK (--yes)\n"
+                                         : "  -> answered Cancel (--yes answers OK)\n");
+    err_.flush();
+    boxes_.push_back({text, caption, buttons, answer});
+    return answer;
+}
+
+std::optional<std::string> ConsoleUi::open_file(const OpenFileRequest&)
+{
+    auto f = std::move(file_);
+    file_.reset();
+    return f;
+}
+
+void ConsoleUi::repaint(const DialogModel& dialog)
+{
+    if (!dialog.has_control(id::kActivityLine))
+        return;
+    const std::string& raw = dialog.text(id::kActivityLine);
+    std::string text = trim_activity(raw);
+    if (activity_.empty() || activity_.back() != text)
+        activity_.push_back(text);
+
+    MemorySizes sizes;
+    if (state_) {
+        sizes.flash_words = state_->FlashWords;
+        sizes.eeprom_bytes = state_->EepromBytes;
+        sizes.eeprom_pass = state_->EepromFile;
+    }
+    progress_.show(raw, sizes);
+}
+
+void ConsoleUi::mark_command()
+{
+    boxes_.clear();
+    activity_.clear();
+}
+
+} // namespace tavrik::cli
