@@ -1,0 +1,20 @@
+// Plain hints for the user after a device could not be used: what is
+// missing and what to do about it (which module to load, which group to join).
+#pragma once
+
+#include <string>
+
+#include "platform/linux/kernel.h"
+
+namespace tavrik::linux_hw {
+
+enum class DeviceKind { Parport, Tty };
+
+// The hint after `open` of `path` failed with -error.
+std::string open_failure_advice(Kernel& kernel, DeviceKind kind, const std::string& path, int error);
+// The hint when access rights are missing: names the device's group.
+std::string permission_advice(Kernel& kernel, DeviceKind kind, const std::string& path);
+// The system's short text for an error number, e.g. "No such file or directory".
+std::string error_text(int error);
+
+} // namespace tavrik::linux_hw

@@ -1,0 +1,46 @@
+// The parallel port through ppdev, in the role of the port-driver library:
+// its two exports are "present" when the port for the base address in use
+// can be claimed. The base in use is the one of the last access (0x378
+// before the first), because the program names the base only with the
+// access itself; after a change of base the first access claims the new
+// port, and when that fails it is skipped and the export lookups of the
+// following accesses fail with the reason in advice().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/linux/kernel.h"
+#include "platform/linux/port_settings.h"
+#include "platform/linux/ppdev_port.h"
+#include "platform/port_bus.h"
+
+namespace tavrik::linux_hw {
+
+class PpdevLibrary final : public PortDriverLibrary {
+public:
+    // `note` is added to every advice (for example why direct_io was refused).
+    PpdevLibrary(Kernel& kernel, const PortSettings& settings, std::string note = {});
+
+    bool has_export(std::string_view name) override;
+    void write_port_ushort(uint16_t port, uint16_t value) override;
+    uint32_t read_port_ulong(uint16_t port) override;
+    std::string advice() const override;
+
+    uint16_t base_in_use() const { return base_; }
+    // The claimed device, empty while none is claimed.
+    std::string claimed_device() const { return port_.attached() ? port_.device() : std::string(); }
+
+private:
+    bool ready_for(uint16_t base);
+
+    Kernel& kernel_;
+    const PortSettings& settings_;
+    std::string note_;
+    PpdevPort port_;
+    uint16_t base_ = 0x378;
+    uint32_t last_read_ = 0;
+    std::string advice_;
+};
+
+} // namespace tavrik::linux_hw

@@ -1,0 +1,209 @@
+#include "platform/linux/tty_com.h"
+
+#include "platform/linux/access_advice.h"
+#include "platform/linux/tty_settings.h"
+
+namespace tavrik::linux_hw {
+
+TtyComSystem::~TtyComSystem()
+{
+    while (!open_.empty())
+        close(open_.begin()->first);
+}
+
+std::optional<std::string> TtyComSystem::device_for(const std::string& name, std::string& why) const
+{
+    const int n = com_number(name);
+    if (n == 0) {
+        why = "\"" + name + "\" is not a COM port name (COM1..COM8).";
+        return std::nullopt;
+    }
+    if (auto it = settings_.refused.find(name); it != settings_.refused.end()) {
+        why = it->second;
+        return std::nullopt;
+    }
+    if (auto it = settings_.com_devices.find(n); it != settings_.com_devices.end())
+        return it->second;
+    return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+TtyComSystem::OpenPort* TtyComSystem::find(ComHandle h)
+{
+    auto it = open_.find(h);
+    if (it == open_.end()) {
+        advice_ = "The COM port is not open.";
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void TtyComSystem::release(int fd)
+{
+    kernel_.ioctl(fd, Request::TiocNxcl, nullptr);
+    kernel_.close(fd);
+}
+
+ComHandle TtyComSystem::open(const std::string& name)
+{
+    advice_.clear();
+    std::string why;
+    const auto device = device_for(name, why);
+    if (!device) {
+        advice_ = why;
+        return kInvalidComHandle;
+    }
+    // The program holds one COM handle at a time; one of this device still
+    // open here was lost after a failed configuration and would keep the
+    // exclusive port busy for every retry.
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (it->second.device == *device) {
+            release(it->first);
+            it = open_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // Non-blocking so that a port without carrier does not hang the open.
+    const int fd = kernel_.open(*device, kOpenReadWrite | kOpenNoCtty | kOpenNonBlock);
+    if (fd < 0) {
+        advice_ = open_failure_advice(kernel_, DeviceKind::Tty, *device, -fd);
+        return kInvalidComHandle;
+    }
+    int r = kernel_.ioctl(fd, Request::TiocExcl, nullptr);
+    if (r < 0) {
+        advice_ = open_failure_advice(kernel_, DeviceKind::Tty, *device, -r);
+        kernel_.close(fd);
+        return kInvalidComHandle;
+    }
+    r = kernel_.set_blocking(fd);
+    if (r < 0) {
+        advice_ = *device + ": " + error_text(-r) + ".";
+        release(fd);
+        return kInvalidComHandle;
+    }
+    open_[fd] = OpenPort{*device, std::nullopt};
+    return fd;
+}
+
+bool TtyComSystem::current_record(ComHandle h, OpenPort& port, TermiosImage& out)
+{
+    if (port.record) {
+        out = *port.record;
+        return true;
+    }
+    const int r = kernel_.tcgetattr(h, out);
+    if (r < 0) {
+        advice_ = "The settings of " + port.device + " cannot be read: " + error_text(-r) + ".";
+        return false;
+    }
+    port.record = out;
+    return true;
+}
+
+bool TtyComSystem::write_record(ComHandle h, OpenPort& port, const TermiosImage& record, const char* what)
+{
+    int r = kernel_.tcsetattr(h, record);
+    TermiosImage now;
+    if (r >= 0)
+        r = kernel_.tcgetattr(h, now);
+    // tcsetattr succeeds when any part of the change was taken: compare.
+    if (r < 0 || !settings_taken(record, now)) {
+        advice_ = std::string("The ") + what + " of " + port.device + " were refused" +
+                  (r < 0 ? ": " + error_text(-r) : std::string()) + ".";
+        port.record.reset();
+        return false;
+    }
+    port.record = now;
+    return true;
+}
+
+bool TtyComSystem::get_state(ComHandle h, ComSettings& out)
+{
+    OpenPort* port = find(h);
+    if (!port)
+        return false;
+    TermiosImage t;
+    const int r = kernel_.tcgetattr(h, t);
+    if (r < 0) {
+        advice_ = "The settings of " + port->device + " cannot be read: " + error_text(-r) + ".";
+        return false;
+    }
+    port->record = t;
+    out = line_settings_of(t);
+    return true;
+}
+
+bool TtyComSystem::set_state(ComHandle h, const ComSettings& settings)
+{
+    OpenPort* port = find(h);
+    if (!port)
+        return false;
+    TermiosImage t;
+    if (!current_record(h, *port, t))
+        return false;
+    if (auto problem = apply_line_settings(t, settings)) {
+        advice_ = port->device + ": " + *problem + ".";
+        return false;
+    }
+    return write_record(h, *port, t, "settings");
+}
+
+bool TtyComSystem::set_timeouts(ComHandle h, const ComTimeouts& timeouts)
+{
+    OpenPort* port = find(h);
+    if (!port)
+        return false;
+    TermiosImage t;
+    if (!current_record(h, *port, t))
+        return false;
+    apply_read_timeouts(t, timeouts);
+    return write_record(h, *port, t, "time-outs");
+}
+
+bool TtyComSystem::escape(ComHandle h, ComEscape request)
+{
+    if (!find(h))
+        return false;
+    int lines = 0;
+    int r = 0;
+    switch (request) {
+    case ComEscape::SETRTS: lines = kLineRts; r = kernel_.ioctl(h, Request::TiocMBis, &lines); break;
+    case ComEscape::CLRRTS: lines = kLineRts; r = kernel_.ioctl(h, Request::TiocMBic, &lines); break;
+    case ComEscape::SETDTR: lines = kLineDtr; r = kernel_.ioctl(h, Request::TiocMBis, &lines); break;
+    case ComEscape::CLRDTR: lines = kLineDtr; r = kernel_.ioctl(h, Request::TiocMBic, &lines); break;
+    case ComEscape::SETBREAK: r = kernel_.ioctl(h, Request::TiocSBrk, nullptr); break;
+    case ComEscape::CLRBREAK: r = kernel_.ioctl(h, Request::TiocCBrk, nullptr); break;
+    }
+    return r >= 0;
+}
+
+bool TtyComSystem::get_modem_status(ComHandle h, uint32_t& status)
+{
+    if (!find(h))
+        return false;
+    int lines = 0;
+    if (kernel_.ioctl(h, Request::TiocMGet, &lines) < 0)
+        return false;
+    status = 0;
+    if (lines & kLineCts)
+        status |= kModemCtsOn;
+    if (lines & kLineDsr)
+        status |= kModemDsrOn;
+    if (lines & kLineRing)
+        status |= kModemRingOn;
+    if (lines & kLineCd)
+        status |= 0x80;  // receive-line-signal detect
+    return true;
+}
+
+bool TtyComSystem::close(ComHandle h)
+{
+    if (!find(h))
+        return false;
+    release(h);
+    open_.erase(h);
+    return true;
+}
+
+} // namespace tavrik::linux_hw

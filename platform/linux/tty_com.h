@@ -1,0 +1,57 @@
+// COM1..COM8 over tty devices, driven only through the modem-control lines:
+// exclusive open (O_NOCTTY and O_NONBLOCK, TIOCEXCL, then blocking again),
+// the settings record through termios, time-outs, RTS / DTR / break set and
+// cleared one line at a time, and the modem status word (CTS 0x10, DSR
+// 0x20, RING 0x40, carrier 0x80).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/linux/kernel.h"
+#include "platform/linux/port_settings.h"
+#include "platform/serial.h"
+
+namespace tavrik::linux_hw {
+
+class TtyComSystem final : public ComSystem {
+public:
+    TtyComSystem(Kernel& kernel, const PortSettings& settings) : kernel_(kernel), settings_(settings) {}
+    ~TtyComSystem() override;
+    TtyComSystem(const TtyComSystem&) = delete;
+    TtyComSystem& operator=(const TtyComSystem&) = delete;
+
+    ComHandle open(const std::string& name) override;
+    bool get_state(ComHandle h, ComSettings& out) override;
+    bool set_state(ComHandle h, const ComSettings& settings) override;
+    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;
+    bool escape(ComHandle h, ComEscape request) override;
+    bool get_modem_status(ComHandle h, uint32_t& status) override;
+    bool close(ComHandle h) override;
+    std::string advice() const override { return advice_; }
+
+    // The device that stands for a COM port name; nothing (with the reason
+    // in `why`) when there is none.
+    std::optional<std::string> device_for(const std::string& name, std::string& why) const;
+
+private:
+    struct OpenPort {
+        std::string device;
+        // The record as the system last reported it; set_state and
+        // set_timeouts change only their own fields of it.
+        std::optional<TermiosImage> record;
+    };
+
+    OpenPort* find(ComHandle h);
+    bool current_record(ComHandle h, OpenPort& port, TermiosImage& out);
+    bool write_record(ComHandle h, OpenPort& port, const TermiosImage& record, const char* what);
+    void release(int fd);
+
+    Kernel& kernel_;
+    const PortSettings& settings_;
+    std::map<int, OpenPort> open_;
+    std::string advice_;
+};
+
+} // namespace tavrik::linux_hw
