@@ -1,0 +1,420 @@
+#include "gui/dialog_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "gui/decoration_bitmaps.h"
+#include "gui/text_conv.h"
+
+namespace tavrik::gui {
+
+namespace {
+
+// The command a dialog gets from Esc and from closing its window.
+constexpr int kDialogCancel = 2;
+
+Qt::WindowFlags window_flags(const DialogResource& r)
+{
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (r.system_menu)
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (r.minimise_box)
+        f |= Qt::WindowMinimizeButtonHint;
+    return f;
+}
+
+QStringList to_qstrings(const std::vector<std::string>& items)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& s : items)
+        out << to_qstring(s);
+    return out;
+}
+
+template <typename W>
+QStringList items_of(const W* w)
+{
+    QStringList out;
+    for (int i = 0; i < w->count(); ++i)
+        out << w->itemText(i);
+    return out;
+}
+
+QStringList list_items(const QListWidget* w)
+{
+    QStringList out;
+    for (int i = 0; i < w->count(); ++i)
+        out << w->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+DialogView::DialogView(DialogModel& model, CommandHandler on_command, QWidget* parent)
+    : QWidget(parent), model_(model), on_command_(std::move(on_command))
+{
+    static const DialogResource empty{};
+    const DialogResource& r = model_.resource() ? *model_.resource() : empty;
+
+    setWindowFlags(window_flags(r));
+    setWindowTitle(to_qstring(r.caption));
+    setFont(dialog_font(r));
+    units_ = DialogUnits::of(font());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (!r.menu.empty()) {
+        menu_bar_ = new QMenuBar(this);
+        menu_bar_->setNativeMenuBar(false);
+        build_menu(r.menu, nullptr);
+        layout->setMenuBar(menu_bar_);
+    }
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(units_.x(r.w), units_.y(r.h));
+    layout->addWidget(client);
+    build_controls(r, client);
+
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    QObject::connect(esc, &QShortcut::activated, this, [this] { send(kDialogCancel); });
+
+    render();
+}
+
+void DialogView::build_controls(const DialogResource& resource, QWidget* client)
+{
+    for (const auto& c : resource.controls) {
+        QWidget* w = make_control(c, client);
+        if (c.id != -1) {
+            w->setObjectName(QStringLiteral("control-%1").arg(c.id));
+            controls_[c.id] = w;
+        }
+        w->setHidden(c.hidden);
+    }
+}
+
+QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
+{
+    const int id = c.id;
+    const QString text = to_qstring(c.text);
+    QRect geometry = units_.rect(c.x, c.y, c.w, c.h);
+    QWidget* w = nullptr;
+
+    switch (c.kind) {
+    case ControlKind::GroupBox:
+        w = new QGroupBox(text, client);
+        break;
+    case ControlKind::PushButton: {
+        auto* b = new QPushButton(text, client);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, this, [this, id] { send(id); });
+        w = b;
+        break;
+    }
+    case ControlKind::AutoCheckBox: {
+        auto* b = new QCheckBox(text, client);
+        // The box has toggled itself before the command arrives.
+        QObject::connect(b, &QCheckBox::clicked, this, [this, id](bool on) {
+            if (rendering_ || id == -1)
+                return;
+            model_.set_checked(id, on);
+            send(id);
+        });
+        w = b;
+        break;
+    }
+    case ControlKind::Label: {
+        auto* l = new QLabel(text, client);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w = l;
+        break;
+    }
+    case ControlKind::Edit: {
+        auto* e = new QLineEdit(text, client);
+        e->setReadOnly(c.read_only);
+        QObject::connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) {
+            if (id != -1)
+                model_.control(id).text = to_std(t);
+        });
+        w = e;
+        break;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* e = new QPlainTextEdit(text, client);
+        e->setReadOnly(c.read_only);
+        QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
+            if (rendering_ || id == -1)
+                return;
+            auto& s = model_.control(id);
+            s.text = to_std(e->toPlainText());
+            s.modified = true;
+        });
+        QObject::connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, id, e] {
+            if (rendering_ || id == -1)
+                return;
+            auto& s = model_.control(id);
+            const QTextCursor cur = e->textCursor();
+            s.caret = static_cast<std::size_t>(cur.position());
+            s.sel_start = static_cast<std::size_t>(cur.selectionStart());
+            s.sel_end = static_cast<std::size_t>(cur.selectionEnd());
+        });
+        w = e;
+        break;
+    }
+    case ControlKind::DropDownCombo: {
+        auto* box = new QComboBox(client);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // The table's height includes the dropped list; the closed box keeps
+        // the height of its font, and the list shows what the rest holds.
+        const int closed = box->sizeHint().height();
+        const int item = std::max(1, box->fontMetrics().height());
+        box->setMaxVisibleItems(std::max(1, (geometry.height() - closed) / item));
+        geometry.setHeight(closed);
+        QObject::connect(box, &QComboBox::activated, this, [this, id](int index) {
+            if (rendering_ || id == -1)
+                return;
+            model_.combo_set_cur_sel(id, index);
+            send(id);
+        });
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                         [this, id](const QString& t) {
+                             if (id != -1)
+                                 model_.control(id).text = to_std(t);
+                         });
+        w = box;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(client);
+        QObject::connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
+            if (rendering_ || id == -1)
+                return;
+            model_.control(id).cur_sel = row;
+            send(id);
+        });
+        w = list;
+        break;
+    }
+    case ControlKind::Bitmap: {
+        // A bitmap control takes the size of its picture, which the table
+        // gives in pixels; only its place is in dialog units.
+        auto* l = new QLabel(client);
+        const QSize size(std::max(1, c.w), std::max(1, c.h));
+        l->setPixmap(decoration_bitmap(c.bitmap, size));
+        l->setObjectName(QStringLiteral("bitmap-%1").arg(c.bitmap));
+        geometry.setSize(size);
+        w = l;
+        break;
+    }
+    }
+    w->setGeometry(geometry);
+    return w;
+}
+
+void DialogView::build_menu(const std::vector<MenuItemResource>& items, QMenu* menu)
+{
+    for (const auto& item : items) {
+        if (item.text == "-") {
+            if (menu)
+                menu->addSeparator();
+            continue;
+        }
+        if (item.id == 0) {
+            QMenu* sub = menu ? menu->addMenu(to_qstring(item.text))
+                              : menu_bar_->addMenu(to_qstring(item.text));
+            build_menu(item.items, sub);
+            continue;
+        }
+        QAction* a = make_menu_action(item, menu ? static_cast<QObject*>(menu) : menu_bar_);
+        if (menu) {
+            menu->addAction(a);
+            action_menus_[item.id] = menu;
+        } else {
+            menu_bar_->addAction(a);
+        }
+    }
+}
+
+QAction* DialogView::make_menu_action(const MenuItemResource& item, QObject* parent)
+{
+    auto* a = new QAction(to_qstring(item.text), parent);
+    a->setObjectName(QStringLiteral("menu-%1").arg(item.id));
+    const int id = item.id;
+    QObject::connect(a, &QAction::triggered, this, [this, id] {
+        // A checkable item toggles itself; its mark follows the model only.
+        render_menu();
+        send(id);
+    });
+    actions_[id] = a;
+    return a;
+}
+
+void DialogView::render()
+{
+    rendering_ = true;
+    for (auto& [id, w] : controls_)
+        if (model_.has_control(id))
+            render_control(id, w);
+    render_menu();
+    rendering_ = false;
+}
+
+void DialogView::render_control(int id, QWidget* w)
+{
+    const ControlState& c = model_.control(id);
+    w->setEnabled(c.enabled);
+    w->setHidden(!c.visible);
+    const QString text = to_qstring(c.text);
+
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title() != text)
+            g->setTitle(text);
+    } else if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+        if (cb->text() != text)
+            cb->setText(text);
+        cb->setChecked(c.checked);
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text() != text)
+            b->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->pixmap().isNull() && l->text() != text)
+            l->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != text) {
+            e->setText(text);
+            // Show the start of the text: the activity texts carry trailing
+            // blanks that would otherwise scroll it out of sight.
+            e->setCursorPosition(0);
+        }
+        e->setReadOnly(c.read_only);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        if (m->toPlainText() != text) {
+            m->setPlainText(text);
+            QTextCursor cur = m->textCursor();
+            const int n = static_cast<int>(text.size());
+            cur.setPosition(std::min(n, static_cast<int>(c.sel_start)));
+            cur.setPosition(std::min(n, static_cast<int>(c.sel_end)), QTextCursor::KeepAnchor);
+            m->setTextCursor(cur);
+        }
+        m->setReadOnly(c.read_only);
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        const QStringList items = to_qstrings(c.items);
+        if (items_of(box) != items) {
+            box->clear();
+            box->addItems(items);
+        }
+        if (box->currentIndex() != c.cur_sel)
+            box->setCurrentIndex(c.cur_sel);
+        if (box->currentText() != text) {
+            box->setEditText(text);
+            box->lineEdit()->setCursorPosition(0);
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const QStringList items = to_qstrings(c.items);
+        if (list_items(list) != items) {
+            list->clear();
+            list->addItems(items);
+        }
+        if (list->currentRow() != c.cur_sel)
+            list->setCurrentRow(c.cur_sel);
+    }
+}
+
+void DialogView::render_menu()
+{
+    for (auto& [id, a] : actions_) {
+        a->setEnabled(model_.menu_enabled(id));
+        // Only a checked item is checkable, so the menu draws a mark on the
+        // checked items and nothing on the others.
+        const bool on = model_.menu_checked(id);
+        const bool in_popup = action_menus_.count(id) != 0;
+        a->setCheckable(on && in_popup);
+        a->setChecked(on && in_popup);
+    }
+}
+
+void DialogView::send(int id)
+{
+    if (rendering_)
+        return;
+    if (on_command_)
+        on_command_(id);
+    render();
+}
+
+void DialogView::paint_now()
+{
+    render();
+    repaint();
+    // Expose and paint what the window system asks for; clicks and keys wait
+    // until the command has ended, as they do on a busy window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DialogView::centre_on_screen()
+{
+    adjustSize();
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void DialogView::close_for_good()
+{
+    may_close_ = true;
+    close();
+}
+
+QWidget* DialogView::control(int id) const
+{
+    auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+QAction* DialogView::menu_action(int id) const
+{
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* DialogView::menu_of(int id) const
+{
+    auto it = action_menus_.find(id);
+    return it == action_menus_.end() ? nullptr : it->second;
+}
+
+void DialogView::closeEvent(QCloseEvent* event)
+{
+    if (may_close_) {
+        event->accept();
+        return;
+    }
+    // Closing the window is the dialog's Cancel; the program decides.
+    event->ignore();
+    send(kDialogCancel);
+}
+
+} // namespace tavrik::gui

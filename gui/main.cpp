@@ -1,0 +1,109 @@
+// tavrik: the AVR programmer's window.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "build_settings.h"
+#include "gui/app_icon.h"
+#include "gui/command_line.h"
+#include "gui/host_backends.h"
+#include "gui/main_window_session.h"
+#include "gui/qt_ui.h"
+#include "gui/sim_backends.h"
+#include "gui/text_conv.h"
+#include "tavrik/app/tavrik_app.h"
+
+namespace {
+
+std::vector<std::string> arguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return args;
+}
+
+// Answers --help and --version; true when one of them was given.
+bool answered_at_once(const tavrik::gui::GuiOptions& o)
+{
+    if (o.help) {
+        std::cout << tavrik::gui::gui_usage_text();
+        return true;
+    }
+    if (o.version) {
+        std::cout << "tavrik " TAVRIK_VERSION "\n";
+        return true;
+    }
+    return false;
+}
+
+void tell_user(const std::string& message)
+{
+    std::cerr << "tavrik: " << message << "\n";
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("tavrik"),
+                    tavrik::gui::to_qstring(message), QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace tavrik;
+    using namespace tavrik::gui;
+
+    // --help and --version work without a display.
+    if (const auto early = parse_gui_command_line(arguments(argc, argv));
+        early.error.empty() && answered_at_once(early.options))
+        return 0;
+
+    QApplication app(argc, argv);  // takes the toolkit's own options out of argv
+    QApplication::setApplicationName(QStringLiteral("tavrik"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrik"));
+    QApplication::setWindowIcon(app_icon());
+
+    const auto parsed = parse_gui_command_line(arguments(argc, argv));
+    if (!parsed.error.empty()) {
+        std::cerr << "tavrik: " << parsed.error << "\n\n" << gui_usage_text();
+        return 0;
+    }
+    const GuiOptions& options = parsed.options;
+    if (answered_at_once(options))
+        return 0;
+
+    QtUi ui;
+    std::unique_ptr<ProgramBackends> backends;
+    if (options.sim) {
+        auto sim = std::make_unique<SimBackends>(ui, /*real_time=*/true);
+        if (std::string error = sim->set_up(options); !error.empty()) {
+            tell_user(error);
+            return 0;
+        }
+        if (!sim->note().empty())
+            std::cerr << "tavrik: " << sim->note() << "\n";
+        backends = std::move(sim);
+    } else {
+        backends = make_host_backends(ui);
+    }
+
+    AppState state;
+    if (!process_start(state, backends->platform()))
+        return 0;
+
+    MainWindowSession session(state, ui);
+    session.after_command = [&backends] {
+        if (std::string error = backends->save(); !error.empty())
+            std::cerr << "tavrik: " << error << "\n";
+    };
+    session.on_finished = [] { QCoreApplication::quit(); };
+    session.open(options.file);
+    if (!session.finished())
+        app.exec();
+    return 0;
+}

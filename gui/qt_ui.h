@@ -1,0 +1,63 @@
+// The dialog layer's blocking services on Qt: message boxes, the beep, the
+// open-file dialog, handing files and web addresses to the desktop, and the
+// immediate repaint of an open dialog.
+//
+// Tests set the hooks: each gets the real, configured widget or request in
+// place of waiting for a user, so nothing blocks and the texts the user
+// would see can still be checked.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QUrl>
+
+#include "platform/ui.h"
+
+class QFileDialog;
+class QMessageBox;
+class QWidget;
+
+namespace tavrik::gui {
+
+class DialogView;
+
+class QtUi : public UiServices {
+public:
+    MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
+                          const DialogModel* owner) override;
+    void beep() override;
+    std::optional<std::string> open_file(const OpenFileRequest& request) override;
+    void shell_open(const std::string& target) override;
+    void repaint(const DialogModel& dialog) override;
+
+    // The views of the open dialogs, for owners and repaints.
+    void attach(DialogView* view);
+    void detach(const DialogView* view);
+    DialogView* view_of(const DialogModel* model) const;
+
+    // Called with the box already shown; answers by clicking one of its
+    // buttons. A box left unanswered is closed, which means Cancel when it
+    // has one and OK otherwise.
+    std::function<void(QMessageBox&)> message_box_hook;
+    // Called with the configured dialog in place of showing it; returns the
+    // chosen path or nothing for Cancel.
+    std::function<std::optional<std::string>(QFileDialog&)> file_dialog_hook;
+    // Called with the address in place of the desktop's handler.
+    std::function<void(const QUrl&)> open_url_hook;
+    // Called in place of the system sound.
+    std::function<void()> beep_hook;
+    // Called after each repaint of a dialog, once its widgets show the model.
+    std::function<void(const DialogView&)> after_repaint;
+
+private:
+    std::map<const DialogModel*, DialogView*> views_;
+};
+
+// What a shell open hands to the desktop: web and file addresses as they
+// are, anything else as a local file relative to the current directory.
+QUrl url_for_target(const std::string& target);
+
+} // namespace tavrik::gui
