@@ -41,7 +41,9 @@ struct PicLines {
     bool data = false;       // data line at the PIC
     bool clock = false;
     bool data_driven = true; // AN589: false while D2 tri-states the data buffer
-    bool vpp_13v = false;    // MCLR at 13 V
+    // The Vpp controls after the buffers: AN589 D3 (13 V to MCLR) and D4
+    // (MCLR to ground); on the P16PRO the pair D3/D4, as its jumper uses them.
+    bool vpp_13v = false;
     bool mclr_low = false;
 };
 

@@ -101,7 +101,7 @@ public:
     void set_reset(bool high) { set_lines(high, sck_, mosi_); }
     void set_sck(bool high) { set_lines(reset_, high, mosi_); }
     void set_mosi(bool high) { set_lines(reset_, sck_, high); }
-    PinLevel miso() const { return miso_; }
+    PinLevel miso() const;
     bool reset_line() const { return reset_; }
     bool sck_line() const { return sck_; }
     bool mosi_line() const { return mosi_; }
@@ -132,6 +132,7 @@ private:
         uint32_t page_last = 0;
         bool page = false;
         bool chip_erase = false;
+        bool fuse_or_lock = false;
         uint64_t start_ns = 0;
         uint64_t erase_end_ns = 0;
         uint64_t end_ns = 0;
@@ -152,7 +153,6 @@ private:
     void program_flash_byte(uint32_t address, uint8_t value);
     void write_eeprom_byte(uint32_t address, uint8_t value);
     void chip_erase(uint64_t t);
-    void update_miso(uint64_t t);
     void trace_instruction(uint64_t t, const char* what);
     bool fully_locked() const;
     bool classic_locked_any() const;
@@ -165,7 +165,6 @@ private:
     std::vector<uint8_t> page_buffer_;
     uint8_t lock_bits_ = 0xFF;
     bool rcen_programmed_ = false;
-    bool rcen_active_ = false;
     uint8_t fuse_low_ = 0xFF, fuse_high_ = 0xFF, fuse_ext_ = 0xFF;
     uint32_t clock_hz_ = 1000000;
     uint64_t min_low_ns_ = 0, min_high_ns_ = 0, setup_ns_ = 0, hold_ns_ = 0;
@@ -174,8 +173,10 @@ private:
 
     // lines as the target sees them
     bool reset_ = false, sck_ = false, mosi_ = false;
-    PinLevel miso_ = PinLevel::Low;
     uint64_t reset_fell_ns_ = 0;
+    uint64_t reset_rose_ns_ = 0;
+    uint64_t last_fall_ns_ = 0;
+    uint64_t frame_start_ns_ = 0;
     uint64_t sck_changed_ns_ = 0;
     uint64_t mosi_changed_ns_ = 0;
     bool mosi_before_ = false;     // MOSI level before its last change
@@ -183,7 +184,6 @@ private:
     bool pending_ = false;
     bool pending_bit_ = false;
     uint64_t pending_ns_ = 0;
-    bool sck_seen_high_ = false;   // the level the target believes SCK has
 
     // serial frame
     int bit_count_ = 0;            // bits of the current byte

@@ -17,7 +17,7 @@ public:
     bool lines_enabled() const { return enabled_ && lines_; }
     void enable_lines(bool on) { lines_ = on; }
 
-    // One entry "<time in ms with 3 decimals> <text>"; ignored while disabled.
+    // One entry "<time in ms, 6 decimals> <text>"; ignored while disabled.
     void add(uint64_t time_ns, const std::string& text);
     const std::vector<std::string>& entries() const { return entries_; }
     // All entries, one a line.

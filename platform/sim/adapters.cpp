@@ -1,0 +1,92 @@
+#include "platform/sim/adapters.h"
+
+#include "platform/sim/avr_target.h"
+
+namespace tavrik::sim {
+
+namespace {
+
+bool read_miso(const TargetSocket& socket)
+{
+    if (!socket.target)
+        return socket.floating_reads_high;
+    switch (socket.target->miso()) {
+    case PinLevel::High: return true;
+    case PinLevel::Low: return false;
+    case PinLevel::Floating: return socket.floating_reads_high;
+    }
+    return socket.floating_reads_high;
+}
+
+} // namespace
+
+void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint64_t)
+{
+    lines_ = data_lines;
+    if (socket.target)
+        socket.target->set_lines((data_lines & 0x08) != 0, (data_lines & 0x02) != 0,
+                                 (data_lines & 0x01) != 0);
+}
+
+bool ParallelProgrammingAdapter::ack_level() const
+{
+    return read_miso(socket);
+}
+
+void PicAdapter::lines_changed(uint8_t d, uint8_t, uint64_t)
+{
+    const auto bit = [d](int n) { return ((d >> n) & 1) != 0; };
+    switch (kind_) {
+    case PicAdapterKind::An589:
+        // D2 high disables the data buffer; the line's pull-up then wins.
+        pic_.data_driven = !bit(2);
+        pic_.data = pic_.data_driven ? bit(0) : true;
+        pic_.clock = bit(1);
+        pic_.vpp_13v = bit(3);
+        pic_.mclr_low = bit(4);
+        break;
+    case PicAdapterKind::P16Pro:
+        pic_.data_driven = true;
+        pic_.data = bit(0);
+        pic_.clock = bit(1);
+        pic_.vpp_13v = bit(3);
+        pic_.mclr_low = bit(4);
+        break;
+    case PicAdapterKind::P16ProInverted:
+        pic_.data_driven = true;
+        pic_.data = !bit(0);
+        pic_.clock = !bit(1);
+        pic_.vpp_13v = !bit(3);
+        pic_.mclr_low = !bit(4);
+        break;
+    }
+}
+
+bool PicAdapter::ack_level() const
+{
+    // The data line comes back on ACK, through an inverter on the inverted variant.
+    return kind_ == PicAdapterKind::P16ProInverted ? !pic_.data : pic_.data;
+}
+
+void KavixAdapter::lines_changed(bool rts, bool dtr, bool break_on, uint64_t)
+{
+    rts_ = rts;
+    dtr_ = dtr;
+    break_ = break_on;
+    if (!socket.target)
+        return;
+    if (kind_ == ComAdapter::Kavix1)
+        socket.target->set_lines(break_on, !rts, !dtr);
+    else
+        socket.target->set_lines(break_on, rts, dtr);
+}
+
+uint32_t KavixAdapter::modem_inputs() const
+{
+    const bool miso = read_miso(socket);
+    if (kind_ == ComAdapter::Kavix1)
+        return (break_ ? kModemRingOn : 0u) | (miso ? 0u : kModemDsrOn);
+    return (dtr_ ? kModemDsrOn : 0u) | (miso ? kModemCtsOn : 0u);
+}
+
+} // namespace tavrik::sim

@@ -1,0 +1,224 @@
+// Pin level of the target: RESET, the SCK edges with the phase checks of
+// the target's own clock, MOSI setup and hold, and the output shift register
+// that drives MISO.
+#include "platform/sim/avr_target.h"
+
+#include <cstdio>
+
+#include "platform/sim/sim_trace.h"
+
+namespace tavrik::sim {
+
+AvrTarget::AvrTarget(const AvrPartInfo& part, VirtualClock& clock)
+    : part_(&part),
+      clock_(&clock),
+      flash_(part.flash_bytes, 0xFF),
+      eeprom_(part.eeprom_bytes, 0xFF),
+      page_buffer_(static_cast<std::size_t>(part.page_words) * 2, 0xFF),
+      rcen_programmed_(part.has_rcen),
+      fuse_low_(part.default_fuse_low),
+      fuse_high_(part.default_fuse_high),
+      fuse_ext_(part.default_fuse_ext)
+{
+    set_clock_hz(part.default_clock_hz);
+    // Powered up with all lines low: held in reset from now on.
+    reset_fell_ns_ = clock.now_ns();
+    reset_fell(reset_fell_ns_);
+}
+
+uint16_t AvrTarget::flash_word(uint32_t word_address) const
+{
+    const uint32_t a = (word_address * 2) % part_->flash_bytes;
+    return static_cast<uint16_t>(flash_[a] | (flash_[a + 1] << 8));
+}
+
+void AvrTarget::set_clock_hz(uint32_t hz)
+{
+    clock_hz_ = hz == 0 ? 1 : hz;
+    const uint64_t period = 1000000000ull / clock_hz_;
+    const uint8_t fallback = clock_hz_ >= 12000000 ? 3 : 2;
+    const uint8_t low = part_->min_low_clocks ? part_->min_low_clocks : fallback;
+    const uint8_t high = part_->min_high_clocks ? part_->min_high_clocks : fallback;
+    min_low_ns_ = period * low;
+    min_high_ns_ = period * high;
+    setup_ns_ = period;
+    hold_ns_ = period * 2;
+}
+
+void AvrTarget::power_cycle()
+{
+    busy_ = BusyWrite{};
+    enabled_ = false;
+    wait_reset_ = false;
+    pulled_off_ = false;
+    page_buffer_.assign(page_buffer_.size(), 0xFF);
+    reset_fell(clock_->now_ns());
+}
+
+bool AvrTarget::busy() const
+{
+    return busy_at(clock_->now_ns());
+}
+
+PinLevel AvrTarget::miso() const
+{
+    if (pulled_off_ || reset_)
+        return PinLevel::Floating;
+    switch (faults_.miso) {
+    case MisoFault::Floating: return PinLevel::Floating;
+    case MisoFault::StuckLow: return PinLevel::Low;
+    case MisoFault::StuckHigh: return PinLevel::High;
+    case MisoFault::None: break;
+    }
+    return (out_ & 0x80) ? PinLevel::High : PinLevel::Low;
+}
+
+void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
+{
+    if (pulled_off_)
+        return;
+    const uint64_t t = clock_->now_ns();
+    if (mosi_high != mosi_) {
+        mosi_before_ = mosi_;
+        mosi_ = mosi_high;
+        mosi_changed_ns_ = t;
+        // A change within the hold time after the sampling edge spoils the sample.
+        if (pending_ && t - pending_ns_ < hold_ns_) {
+            pending_bit_ = mosi_;
+            ++corrupted_samples_;
+        }
+        if (trace_ && trace_->lines_enabled())
+            trace_->add(t, mosi_ ? "MOSI 1" : "MOSI 0");
+    }
+    if (reset_high != reset_) {
+        reset_ = reset_high;
+        if (trace_ && trace_->enabled())
+            trace_->add(t, reset_ ? "RESET high" : "RESET low");
+        if (reset_) {
+            reset_rose_ns_ = t;
+            pending_ = false;
+        } else if (t - reset_rose_ns_ >= 2 * (1000000000ull / clock_hz_)) {
+            reset_fell(t);
+        } else if (trace_ && trace_->enabled()) {
+            trace_->add(t, "RESET pulse too short, not seen");
+        }
+    }
+    if (sck_high != sck_) {
+        sck_ = sck_high;
+        if (trace_ && trace_->lines_enabled())
+            trace_->add(t, sck_ ? "SCK 1" : "SCK 0");
+        if (!reset_) {
+            if (sck_)
+                rising_edge(t);
+            else
+                falling_edge(t);
+        }
+        sck_changed_ns_ = t;
+    }
+}
+
+void AvrTarget::reset_fell(uint64_t t)
+{
+    reset_fell_ns_ = t;
+    enabled_ = false;
+    wait_reset_ = false;
+    pending_ = false;
+    rx_ = 0;
+    out_ = 0;
+    const int k = faults_.out_of_step_bits;
+    const int skew = k < 0 ? 0 : k % 32;
+    bit_count_ = skew % 8;
+    byte_index_ = skew / 8;
+    replies_[byte_index_] = out_;
+    frame_start_ns_ = t;
+    last_fall_ns_ = t;
+}
+
+void AvrTarget::rising_edge(uint64_t t)
+{
+    // SCK low too short for the target's clock: it never saw the low phase,
+    // so there is no rising edge either.
+    if (t - last_fall_ns_ <= min_low_ns_) {
+        ++lost_edges_;
+        if (trace_ && trace_->lines_enabled())
+            trace_->add(t, "SCK low phase too short: edge lost");
+        return;
+    }
+    bool bit = mosi_;
+    if (t - mosi_changed_ns_ < setup_ns_) {
+        bit = mosi_before_;
+        ++corrupted_samples_;
+    }
+    pending_ = true;
+    pending_bit_ = bit;
+    pending_ns_ = t;
+}
+
+void AvrTarget::falling_edge(uint64_t t)
+{
+    last_fall_ns_ = t;
+    if (!pending_)
+        return;
+    pending_ = false;
+    if (t - pending_ns_ <= min_high_ns_) {
+        ++lost_edges_;
+        if (trace_ && trace_->lines_enabled())
+            trace_->add(t, "SCK high phase too short: edge lost");
+        return;
+    }
+    commit_bit(t);
+}
+
+void AvrTarget::commit_bit(uint64_t t)
+{
+    if (bit_count_ == 0 && byte_index_ == 0)
+        frame_start_ns_ = pending_ns_;
+    rx_ = static_cast<uint8_t>((rx_ << 1) | (pending_bit_ ? 1 : 0));
+    out_ = static_cast<uint8_t>(out_ << 1);
+    if (++bit_count_ == 8) {
+        bit_count_ = 0;
+        byte_complete(t);
+    }
+}
+
+void AvrTarget::byte_complete(uint64_t t)
+{
+    bytes_[byte_index_] = rx_;
+    // The output register normally takes the byte just received: that is the
+    // echo. Before the last byte of a read it takes the data instead.
+    uint8_t next = rx_;
+    if (byte_index_ == 2) {
+        bool handled = false;
+        const uint8_t data = read_byte4(t, handled);
+        if (handled)
+            next = data;
+    }
+    if (byte_index_ == 3) {
+        ++instructions_;
+        execute(t);
+        byte_index_ = 0;
+        if (faults_.pulled_off_after_instructions &&
+            instructions_ >= *faults_.pulled_off_after_instructions) {
+            pulled_off_ = true;
+            if (trace_ && trace_->enabled())
+                trace_->add(t, "target pulled off");
+        }
+    } else {
+        ++byte_index_;
+    }
+    out_ = next;
+    replies_[byte_index_] = out_;
+}
+
+void AvrTarget::trace_instruction(uint64_t t, const char* what)
+{
+    if (!trace_ || !trace_->enabled())
+        return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%02X %02X %02X %02X > %02X %02X %02X %02X %s", bytes_[0],
+                  bytes_[1], bytes_[2], bytes_[3], replies_[0], replies_[1], replies_[2],
+                  replies_[3], what);
+    trace_->add(t, line);
+}
+
+} // namespace tavrik::sim

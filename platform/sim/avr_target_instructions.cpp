@@ -1,0 +1,348 @@
+// What the target does with a complete instruction: reads loaded before the
+// fourth byte, writes and erases with their busy times and polling values,
+// lock bits, RCEN and the fuse instructions of the newer parts.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/sim/avr_target.h"
+#include "platform/sim/sim_trace.h"
+
+namespace tavrik::sim {
+
+namespace {
+
+uint32_t address_of(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>((bytes[1] << 8) | bytes[2]);
+}
+
+} // namespace
+
+bool AvrTarget::fully_locked() const
+{
+    return lock1_programmed() && lock2_programmed();
+}
+
+bool AvrTarget::classic_locked_any() const
+{
+    return lock1_programmed() || lock2_programmed();
+}
+
+bool AvrTarget::busy_at(uint64_t t) const
+{
+    return busy_.active && (busy_.forever || t < busy_.end_ns);
+}
+
+uint8_t AvrTarget::poll_value(AvrMemory memory, uint32_t address, uint64_t t) const
+{
+    if (memory == AvrMemory::Flash)
+        return part_->flash_poll;
+    (void)address;
+    return t < busy_.erase_end_ns ? part_->eeprom_poll_erasing : part_->eeprom_poll_writing;
+}
+
+uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
+{
+    handled = false;
+    if (!enabled_)
+        return 0;
+    const uint8_t b1 = bytes_[0], b2 = bytes_[1], b3 = bytes_[2];
+    const bool mega = part_->mega_instructions;
+    const bool busy_now = busy_at(t);
+    // A classic part with both lock bits programmed stops answering its
+    // memories: the reply stays the byte just received.
+    const bool classic_silent = !mega && fully_locked();
+    const bool mega_unverifiable = mega && fully_locked();
+
+    if (b1 == 0x20 || b1 == 0x28) {
+        if (classic_silent)
+            return 0;
+        handled = true;
+        if (mega_unverifiable) {
+            handled = locked_read_answer == LockedReadAnswer::AllOnes;
+            return 0xFF;
+        }
+        const uint32_t words = part_->flash_bytes / 2;
+        const uint32_t a = (address_of(bytes_) % words) * 2 + (b1 == 0x28 ? 1 : 0);
+        if (busy_now && busy_.memory == AvrMemory::Flash && !busy_.chip_erase &&
+            !busy_.fuse_or_lock) {
+            if (busy_.page && a >= busy_.page_first && a <= busy_.page_last)
+                return 0xFF;
+            if (!busy_.page && a == busy_.address)
+                return poll_value(AvrMemory::Flash, a, t);
+        }
+        return flash_[a];
+    }
+    if (b1 == 0xA0) {
+        if (classic_silent)
+            return 0;
+        handled = true;
+        if (mega_unverifiable) {
+            handled = locked_read_answer == LockedReadAnswer::AllOnes;
+            return 0xFF;
+        }
+        const uint32_t a = address_of(bytes_) % part_->eeprom_bytes;
+        if (busy_now && busy_.memory == AvrMemory::Eeprom && !busy_.chip_erase &&
+            !busy_.fuse_or_lock && a == busy_.address)
+            return poll_value(AvrMemory::Eeprom, a, t);
+        return eeprom_[a];
+    }
+    if (b1 == 0x30) {
+        if (classic_silent)
+            return 0;
+        handled = true;
+        const unsigned index = b3 & 0x03;
+        return index < 3 ? part_->signature[index] : 0xFF;
+    }
+    if (b1 == 0x58) {
+        const uint8_t lb1 = lock1_programmed() ? 0 : 1;
+        const uint8_t lb2 = lock2_programmed() ? 0 : 1;
+        switch (part_->lock_read) {
+        case LockReadFormat::None: return 0;
+        case LockReadFormat::Classic12S:
+            handled = true;
+            // SPIEN (bit 5) is programmed on every part that answers here.
+            return static_cast<uint8_t>((lb1 << 7) | (lb2 << 6) | 0x1E |
+                                        (part_->has_rcen && rcen_programmed_ ? 0 : 1));
+        case LockReadFormat::Tiny21:
+            handled = true;
+            return static_cast<uint8_t>(0xF9 | (lb2 << 2) | (lb1 << 1));
+        case LockReadFormat::Mega:
+            handled = true;
+            if (b2 == 0x08)
+                return fuse_high_;
+            return static_cast<uint8_t>(0xC0 | lock_bits_);
+        }
+        return 0;
+    }
+    if (mega && b1 == 0x50) {
+        handled = true;
+        if (b2 == 0x08)
+            return part_->has_extended_fuse ? fuse_ext_ : 0xFF;
+        return fuse_low_;
+    }
+    if (part_->has_poll_instruction && b1 == 0xF0) {
+        handled = true;
+        return busy_now ? 0x01 : 0x00;
+    }
+    return 0;
+}
+
+void AvrTarget::start_busy(BusyWrite w, uint64_t t, uint64_t duration_us, uint64_t erase_us)
+{
+    const double f = faults_.busy_time_factor;
+    w.active = true;
+    w.start_ns = t;
+    w.end_ns = t + static_cast<uint64_t>(static_cast<double>(duration_us) * 1000.0 * f);
+    w.erase_end_ns = t + static_cast<uint64_t>(static_cast<double>(erase_us) * 1000.0 * f);
+    w.forever = faults_.write_never_finishes;
+    busy_ = w;
+}
+
+void AvrTarget::program_flash_byte(uint32_t address, uint8_t value)
+{
+    uint8_t keep = 0;
+    const auto& s = faults_.stuck_cell;
+    if (s && s->memory == AvrMemory::Flash && s->byte_address % part_->flash_bytes == address)
+        keep = s->mask;
+    // FLASH cells only go from 1 to 0.
+    flash_[address] = static_cast<uint8_t>(flash_[address] & (value | keep));
+}
+
+void AvrTarget::write_eeprom_byte(uint32_t address, uint8_t value)
+{
+    uint8_t keep = 0;
+    const auto& s = faults_.stuck_cell;
+    if (s && s->memory == AvrMemory::Eeprom && s->byte_address % part_->eeprom_bytes == address)
+        keep = s->mask;
+    // The write erases the byte first, so the result is the new value.
+    eeprom_[address] = static_cast<uint8_t>(value | keep);
+}
+
+void AvrTarget::chip_erase(uint64_t t)
+{
+    std::fill(flash_.begin(), flash_.end(), 0xFF);
+    bool keep_eeprom = false;
+    if (part_->eesave_fuse >= 0) {
+        const uint8_t fuse = part_->eesave_fuse == 0 ? fuse_low_ : fuse_high_;
+        keep_eeprom = (fuse & part_->eesave_mask) == 0;
+    }
+    if (!keep_eeprom)
+        std::fill(eeprom_.begin(), eeprom_.end(), 0xFF);
+    lock_bits_ = 0xFF;
+    std::fill(page_buffer_.begin(), page_buffer_.end(), 0xFF);
+    BusyWrite w;
+    w.chip_erase = true;
+    start_busy(w, t, part_->chip_erase_us);
+    if (part_->reset_after_erase) {
+        enabled_ = false;
+        wait_reset_ = true;
+    }
+}
+
+void AvrTarget::execute(uint64_t t)
+{
+    const uint8_t b1 = bytes_[0], b2 = bytes_[1], b4 = bytes_[3];
+    if (wait_reset_) {
+        trace_instruction(t, "ignored: waiting for RESET after Chip Erase");
+        return;
+    }
+    if (b1 == 0xAC && b2 == 0x53) {
+        if (frame_start_ns_ - reset_fell_ns_ < enable_delay_ns_) {
+            trace_instruction(t, "Programming Enable too early after RESET: ignored");
+            return;
+        }
+        enabled_ = true;
+        trace_instruction(t, "Programming Enable");
+        return;
+    }
+    if (!enabled_) {
+        trace_instruction(t, "ignored: not in programming mode");
+        return;
+    }
+    switch (b1) {
+    case 0x20: trace_instruction(t, "Read Program Memory low"); return;
+    case 0x28: trace_instruction(t, "Read Program Memory high"); return;
+    case 0xA0: trace_instruction(t, "Read EEPROM"); return;
+    case 0x30: trace_instruction(t, "Read Signature Byte"); return;
+    case 0x58: trace_instruction(t, "Read Lock bits"); return;
+    case 0x50: trace_instruction(t, "Read Fuse bits"); return;
+    case 0xF0: trace_instruction(t, "Poll RDY/BSY"); return;
+    default: break;
+    }
+    execute_write(t);
+    (void)b4;
+}
+
+void AvrTarget::execute_write(uint64_t t)
+{
+    const uint8_t b1 = bytes_[0], b2 = bytes_[1], b3 = bytes_[2], b4 = bytes_[3];
+    const bool mega = part_->mega_instructions;
+    const bool is_write = b1 == 0xAC || b1 == 0x40 || b1 == 0x48 || b1 == 0x4C || b1 == 0xC0;
+    if (!is_write) {
+        trace_instruction(t, "unknown instruction");
+        return;
+    }
+    if (busy_at(t)) {
+        ++ignored_writes_;
+        trace_instruction(t, "ignored: busy");
+        return;
+    }
+    // Lock mode 2 and 3 block every further programming of the memories.
+    const bool programming_locked = classic_locked_any();
+
+    if (b1 == 0xAC) {
+        if ((b2 & 0xE0) == 0x80) {
+            chip_erase(t);
+            trace_instruction(t, "Chip Erase");
+            return;
+        }
+        if (mega) {
+            if ((b2 & 0xE0) == 0xE0) {
+                lock_bits_ = static_cast<uint8_t>(lock_bits_ & (b4 | 0xC0));
+                BusyWrite w;
+                w.fuse_or_lock = true;
+                start_busy(w, t, part_->flash_write_us);
+                trace_instruction(t, "Write Lock bits");
+                return;
+            }
+            if (b2 == 0xA0 || b2 == 0xA8 || (b2 == 0xA4 && part_->has_extended_fuse)) {
+                if (programming_locked) {
+                    ++ignored_writes_;
+                    trace_instruction(t, "ignored: fuses locked");
+                    return;
+                }
+                (b2 == 0xA0 ? fuse_low_ : b2 == 0xA8 ? fuse_high_ : fuse_ext_) = b4;
+                BusyWrite w;
+                w.fuse_or_lock = true;
+                start_busy(w, t, part_->flash_write_us);
+                trace_instruction(t, "Write Fuse bits");
+                return;
+            }
+            trace_instruction(t, "unknown instruction");
+            return;
+        }
+        if ((b2 & 0xF9) == 0xF9) {
+            // A cleared bit programs the lock bit; lock bits never unprogram.
+            uint8_t programmed = 0;
+            if ((b2 & 0x02) == 0)
+                programmed |= 0x01;
+            if ((b2 & 0x04) == 0)
+                programmed |= 0x02;
+            lock_bits_ = static_cast<uint8_t>(lock_bits_ & ~programmed);
+            BusyWrite w;
+            w.fuse_or_lock = true;
+            start_busy(w, t, part_->eeprom_write_us);
+            trace_instruction(t, "Write Lock bits");
+            return;
+        }
+        if (part_->has_rcen && (b2 & 0xFE) == 0xBE) {
+            rcen_programmed_ = (b2 & 0x01) == 0;
+            BusyWrite w;
+            w.fuse_or_lock = true;
+            start_busy(w, t, part_->eeprom_write_us);
+            trace_instruction(t, "Write RCEN");
+            return;
+        }
+        trace_instruction(t, "unknown instruction");
+        return;
+    }
+
+    if (programming_locked) {
+        ++ignored_writes_;
+        trace_instruction(t, "ignored: locked");
+        return;
+    }
+
+    if (b1 == 0x40 || b1 == 0x48) {
+        const uint32_t high = b1 == 0x48 ? 1 : 0;
+        if (part_->page_mode()) {
+            const uint32_t offset = b3 % part_->page_words;
+            page_buffer_[offset * 2 + high] = b4;
+            trace_instruction(t, "Load Program Memory Page");
+            return;
+        }
+        const uint32_t words = part_->flash_bytes / 2;
+        const uint32_t a = (address_of(bytes_) % words) * 2 + high;
+        program_flash_byte(a, b4);
+        BusyWrite w;
+        w.memory = AvrMemory::Flash;
+        w.address = a;
+        start_busy(w, t, part_->flash_write_us);
+        trace_instruction(t, "Write Program Memory");
+        return;
+    }
+    if (b1 == 0x4C) {
+        if (!part_->page_mode()) {
+            trace_instruction(t, "unknown instruction");
+            return;
+        }
+        const uint32_t words = part_->flash_bytes / 2;
+        const uint32_t word = address_of(bytes_) % words;
+        const uint32_t first = (word - word % part_->page_words) * 2;
+        for (std::size_t i = 0; i < page_buffer_.size(); ++i)
+            program_flash_byte(first + static_cast<uint32_t>(i), page_buffer_[i]);
+        // The page buffer is cleared once it has been programmed.
+        std::fill(page_buffer_.begin(), page_buffer_.end(), 0xFF);
+        BusyWrite w;
+        w.memory = AvrMemory::Flash;
+        w.page = true;
+        w.page_first = first;
+        w.page_last = first + static_cast<uint32_t>(page_buffer_.size()) - 1;
+        start_busy(w, t, part_->flash_write_us);
+        trace_instruction(t, "Write Program Memory Page");
+        return;
+    }
+    if (b1 == 0xC0) {
+        const uint32_t a = address_of(bytes_) % part_->eeprom_bytes;
+        write_eeprom_byte(a, b4);
+        BusyWrite w;
+        w.memory = AvrMemory::Eeprom;
+        w.address = a;
+        start_busy(w, t, part_->eeprom_write_us, part_->eeprom_erase_us);
+        trace_instruction(t, "Write EEPROM");
+        return;
+    }
+}
+
+} // namespace tavrik::sim

@@ -1,0 +1,114 @@
+#include "platform/sim/sim_port_access.h"
+
+namespace tavrik::sim {
+
+SimParallelPort* SimIoBus::find(uint16_t port, unsigned& offset) const
+{
+    for (auto* p : ports_) {
+        if (p->present() && port >= p->base() && port < p->base() + 8) {
+            offset = static_cast<unsigned>(port - p->base());
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+uint8_t SimIoBus::peek(uint16_t port) const
+{
+    unsigned offset = 0;
+    SimParallelPort* p = find(port, offset);
+    if (!p)
+        return 0xFF;
+    p->count_read();
+    return p->read(offset);
+}
+
+void SimIoBus::poke(uint16_t port, uint8_t value)
+{
+    unsigned offset = 0;
+    if (SimParallelPort* p = find(port, offset))
+        p->write(offset, value, clock_->now_ns());
+}
+
+void SimIoBus::out8(uint16_t port, uint8_t value)
+{
+    step();
+    poke(port, value);
+}
+
+uint8_t SimIoBus::in8(uint16_t port)
+{
+    step();
+    return peek(port);
+}
+
+void SimPortInstructions::out8(uint16_t port, uint8_t value)
+{
+    ++accesses_;
+    if (privileged_) {
+        ++faults_;
+        bus_->step();
+        return;
+    }
+    bus_->out8(port, value);
+}
+
+uint8_t SimPortInstructions::in8(uint16_t port)
+{
+    ++accesses_;
+    if (privileged_) {
+        ++faults_;
+        bus_->step();
+        return 0xFF;
+    }
+    return bus_->in8(port);
+}
+
+uint16_t SimPortInstructions::in16(uint16_t port)
+{
+    ++accesses_;
+    bus_->step();
+    if (privileged_) {
+        ++faults_;
+        return 0xFFFF;
+    }
+    return static_cast<uint16_t>(bus_->peek(port) | (bus_->peek(static_cast<uint16_t>(port + 1)) << 8));
+}
+
+bool SimPortDriverLibrary::has_export(std::string_view name)
+{
+    ++lookups_;
+    if (state_ == DriverState::Absent)
+        return false;
+    if (name == kWritePortUshortExport)
+        return state_ != DriverState::NoWriteExport;
+    if (name == kReadPortUlongExport)
+        return state_ != DriverState::NoReadExport;
+    return false;
+}
+
+void SimPortDriverLibrary::write_port_ushort(uint16_t port, uint16_t value)
+{
+    if (state_ == DriverState::Absent || state_ == DriverState::NoWriteExport) {
+        ++missing_calls_;
+        return;
+    }
+    bus_->step();
+    bus_->poke(port, static_cast<uint8_t>(value & 0xFF));
+    bus_->poke(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint32_t SimPortDriverLibrary::read_port_ulong(uint16_t port)
+{
+    if (state_ == DriverState::Absent || state_ == DriverState::NoReadExport) {
+        ++missing_calls_;
+        return 0;
+    }
+    bus_->step();
+    uint32_t v = 0;
+    for (uint16_t i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(bus_->peek(static_cast<uint16_t>(port + i))) << (8 * i);
+    return v;
+}
+
+} // namespace tavrik::sim

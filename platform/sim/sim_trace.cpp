@@ -1,0 +1,28 @@
+#include "platform/sim/sim_trace.h"
+
+#include <cstdio>
+
+namespace tavrik::sim {
+
+void SimTrace::add(uint64_t time_ns, const std::string& text)
+{
+    if (!enabled_)
+        return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%llu.%06llu ",
+                  static_cast<unsigned long long>(time_ns / 1000000),
+                  static_cast<unsigned long long>(time_ns % 1000000));
+    entries_.push_back(stamp + text);
+}
+
+std::string SimTrace::text() const
+{
+    std::string out;
+    for (const auto& e : entries_) {
+        out += e;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace tavrik::sim
