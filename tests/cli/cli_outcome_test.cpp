@@ -1,0 +1,174 @@
+// Exit statuses and what the user reads on standard error, for the outcomes
+// a command can have on the bench.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cli_fixture.h"
+
+using namespace tavrik::test;
+
+namespace {
+
+constexpr const char* kLockedMega8 = "part=ATmega8\nlock1=programmed\nlock2=programmed\n";
+
+// blink.hex with one data digit of its second record changed, so that the
+// record's checksum no longer fits. Returns the changed byte's address.
+std::size_t write_broken_checksum_copy(const CliFolder& f, const std::string& name)
+{
+    std::ifstream in(f.file("blink.hex"));
+    std::ofstream out(f.file(name), std::ios::binary);
+    std::string line;
+    int n = 0;
+    std::size_t address = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (++n == 2) {
+            address = std::stoul(line.substr(3, 4), nullptr, 16);
+            line[9] = line[9] == '0' ? '1' : '0';  // first data byte, high digit
+        }
+        out << line << "\r\n";
+    }
+    return address;
+}
+
+bool all_erased(const std::vector<uint8_t>& bytes)
+{
+    for (uint8_t b : bytes)
+        if (b != 0xFF)
+            return false;
+    return true;
+}
+
+} // namespace
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* chip_ini;  // null: a new chip
+    int status;
+    const char* shown;     // expected on standard error
+};
+
+class CliStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(CliStatus, EndsWithTheStatusAndTheWindowsMessage)
+{
+    const StatusCase& c = GetParam();
+    CliFolder f;
+    if (c.chip_ini)
+        f.write_chip_ini(c.chip_ini);
+    CliRun r = f.sim(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bench, CliStatus,
+    ::testing::Values(
+        StatusCase{"check", {"check"}, nullptr, 0, "OK"},
+        StatusCase{"signature", {"signature"}, nullptr, 0,
+                   "Info: Vendor Code: 1E\nPart Family: 93\nPart Number: 07\nEcho 53 received"},
+        StatusCase{"reset", {"reset"}, nullptr, 0, "OK"},
+        StatusCase{"bulk_erase", {"--yes", "bulk-erase"}, nullptr, 0, "erasing....."},
+        StatusCase{"bulk_erase_declined", {"bulk-erase"}, nullptr, 1,
+                   "Warning!: This Command Deletes Data Memory!\n  -> answered Cancel"},
+        StatusCase{"erase_declined", {"erase"}, nullptr, 1,
+                   "Warning!: This Command Deletes Memory!"},
+        StatusCase{"miso_low", {"--sim-fault", "miso-low", "check"}, nullptr, 1,
+                   "Error: No Connection!\n\nVendor Code: 00"},
+        StatusCase{"miso_high", {"--sim-fault", "miso-high", "write", "blink.hex"}, nullptr, 1,
+                   "Error: No Connection!\n\nVendor Code: FF"},
+        StatusCase{"no_target", {"--sim-fault", "no-target", "read"}, nullptr, 1,
+                   "Error: No Connection!"},
+        StatusCase{"out_of_step_recovers", {"--sim-fault", "out-of-step", "check"}, nullptr, 0,
+                   "OK"},
+        StatusCase{"slow_write", {"--sim-fault", "slow-write", "write", "blink.hex"}, nullptr, 1,
+                   "Error: Verify failed at Adr:"},
+        StatusCase{"locked_check", {"check"}, kLockedMega8, 2, "Error: Device locked!\n\n"},
+        StatusCase{"locked_write", {"write", "blink.hex"}, kLockedMega8, 2, "Device locked!"},
+        StatusCase{"locked_read", {"read"}, kLockedMega8, 2, "Device locked!"},
+        StatusCase{"verify_erased_chip", {"verify", "blink.hex"}, nullptr, 2,
+                   "Error: Verify failed at Adr: 0000\n\n     File:    "},
+        StatusCase{"verify_erased_chip_yes", {"--yes", "verify", "blink.hex"}, nullptr, 1,
+                   "the chip differs from the file at"},
+        StatusCase{"com3_nothing_attached",
+                   {"--sim-adapter", "none", "--port", "COM3", "check"}, nullptr, 1,
+                   "Error: No Adaptor found at COM3\n"},
+        StatusCase{"com1_kavix1", {"--sim-adapter", "kavix1", "--port", "COM1", "check"},
+                   nullptr, 0, "Kavix1 detected"},
+        StatusCase{"com2_kavix2", {"--port", "com2", "write", "blink.hex"}, nullptr, 0,
+                   "Kavix2 detected"},
+        StatusCase{"parallel_0278", {"--port", "0278", "--speed", "0", "check"}, nullptr, 0,
+                   "OK"},
+        StatusCase{"device_chosen", {"--device", "atmega8", "write", "blink.hex"}, nullptr, 0,
+                   "OK"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)
+{
+    CliFolder f;
+    f.write_chip_ini(kLockedMega8);
+
+    CliRun erase = f.sim({"--yes", "erase"});
+    ASSERT_EQ(erase.status, 0) << erase.err;
+    EXPECT_NE(erase.err.find("Warning!: This Command Deletes Memory!\n  -> answered OK"),
+              std::string::npos)
+        << erase.err;
+    std::string ini = read_file(f.chip_file("chip.ini"));
+    EXPECT_NE(ini.find("lock1=unprogrammed"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("lock2=unprogrammed"), std::string::npos) << ini;
+
+    EXPECT_EQ(f.sim({"check"}).status, 0);
+    EXPECT_EQ(f.sim({"write", "blink.hex"}).status, 0);
+}
+
+TEST(CliChecksum, AWrongChecksumIsWrittenOnlyWhenTheQuestionIsAnsweredOk)
+{
+    CliFolder f;
+    std::size_t address = write_broken_checksum_copy(f, "broken.hex");
+
+    CliRun declined = f.sim({"write", "broken.hex"});
+    EXPECT_EQ(declined.status, 1);
+    EXPECT_NE(declined.err.find("Warning!: Checksum wrong, continue!\n  -> answered Cancel"),
+              std::string::npos)
+        << declined.err;
+    EXPECT_TRUE(all_erased(bytes_of(f.chip_file("flash.bin"))));
+
+    CliRun accepted = f.sim({"--yes", "write", "broken.hex"});
+    ASSERT_EQ(accepted.status, 0) << accepted.err;
+    auto chip = bytes_of(f.chip_file("flash.bin"));
+    auto expected = hex_image(f.file("broken.hex"), kMega8FlashBytes);
+    EXPECT_EQ(chip, expected);
+    EXPECT_NE(chip[address], padded(f.file("blink.bin"), kMega8FlashBytes)[address]);
+}
+
+TEST(CliWrite, NoEraseLeavesTheOldContentsAndTheVerifyPassCatchesIt)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"write", "blink.hex"}).status, 0);
+    // A second image over the first without erasing: FLASH only programs
+    // ones to zeros, so the bytes that need a one read back wrong.
+    std::ofstream(f.file("other.hex"), std::ios::binary)
+        << ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n:00000001FF\r\n";
+    CliRun r = f.sim({"--no-erase", "write", "other.hex"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Error: Verify failed at Adr: 0000"), std::string::npos) << r.err;
+    // With erasing (the default) the same file goes in.
+    EXPECT_EQ(f.sim({"write", "other.hex"}).status, 0);
+}
+
+TEST(CliWrite, WithoutEepTheEepromCompanionIsLeftAlone)
+{
+    CliFolder f;
+    CliRun r = f.sim({"write", "blink.hex"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(all_erased(bytes_of(f.chip_file("eeprom.bin"))));
+
+    CliRun eep = f.sim({"write", "blink.eep"});
+    ASSERT_EQ(eep.status, 0) << eep.err;
+    EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), hex_image(f.file("blink.eep"), kMega8EepromBytes));
+    // Writing the EEPROM file erased only the EEPROM.
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
+}

@@ -1,0 +1,24 @@
+// Runs the built tavrik-cli as a process in a folder and collects what it
+// printed and its exit status.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+
+struct CliRun {
+    int status = -1;  // exit status, or -1 when the process did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args);
+
+// The example firmware's folder: the one built in this build tree when the
+// AVR toolchain made it, else the copy kept in the source tree.
+std::filesystem::path example_firmware_dir();
+bool example_built_here();
+
+} // namespace tavrik::test
