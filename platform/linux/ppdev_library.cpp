@@ -11,7 +11,7 @@ PpdevLibrary::PpdevLibrary(Kernel& kernel, const PortSettings& settings, std::st
 
 bool PpdevLibrary::ready_for(uint16_t base)
 {
-    if (base != base_) {
+    if (base_ != base) {
         port_.detach();
         base_ = base;
     }
@@ -34,7 +34,8 @@ bool PpdevLibrary::has_export(std::string_view name)
 {
     if (name != kWritePortUshortExport && name != kReadPortUlongExport)
         return false;
-    return ready_for(base_);
+    // Before the first access the base is not known yet: the access claims it.
+    return !base_ || ready_for(*base_);
 }
 
 void PpdevLibrary::write_port_ushort(uint16_t port, uint16_t value)

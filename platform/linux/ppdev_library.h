@@ -1,13 +1,15 @@
 // The parallel port through ppdev, in the role of the port-driver library:
 // its two exports are "present" when the port for the base address in use
-// can be claimed. The base in use is the one of the last access (0x378
-// before the first), because the program names the base only with the
-// access itself; after a change of base the first access claims the new
-// port, and when that fails it is skipped and the export lookups of the
-// following accesses fail with the reason in advice().
+// can be claimed. The program names the base only with the access itself,
+// so the base in use is the one of the last access: the first access after
+// a change of base (or the very first) claims the port for the new base;
+// when that fails, that access is skipped, and the export lookups of the
+// following accesses fail with the reason in advice(). Nothing is claimed
+// before the first access.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/linux/kernel.h"
@@ -27,7 +29,7 @@ public:
     uint32_t read_port_ulong(uint16_t port) override;
     std::string advice() const override;
 
-    uint16_t base_in_use() const { return base_; }
+    std::optional<uint16_t> base_in_use() const { return base_; }
     // The claimed device, empty while none is claimed.
     std::string claimed_device() const { return port_.attached() ? port_.device() : std::string(); }
 
@@ -38,7 +40,7 @@ private:
     const PortSettings& settings_;
     std::string note_;
     PpdevPort port_;
-    uint16_t base_ = 0x378;
+    std::optional<uint16_t> base_;
     uint32_t last_read_ = 0;
     std::string advice_;
 };

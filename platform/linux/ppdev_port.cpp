@@ -62,25 +62,17 @@ bool PpdevPort::write_data(uint8_t value)
     return request(Request::PpWData, &v);
 }
 
-namespace {
-bool read_byte(bool ok, int v, uint8_t& out)
-{
-    if (ok)
-        out = static_cast<uint8_t>(v & 0xFF);
-    return ok;
-}
-} // namespace
-
-bool PpdevPort::read_data(uint8_t& value)
+bool PpdevPort::read_byte(Request r, uint8_t& value)
 {
     int v = 0;
-    return read_byte(request(Request::PpRData, &v), v, value);
+    if (!request(r, &v))
+        return false;
+    value = static_cast<uint8_t>(v & 0xFF);
+    return true;
 }
 
-bool PpdevPort::read_status(uint8_t& value)
-{
-    int v = 0;
-    return read_byte(request(Request::PpRStatus, &v), v, value);
-}
+bool PpdevPort::read_data(uint8_t& value) { return read_byte(Request::PpRData, value); }
+
+bool PpdevPort::read_status(uint8_t& value) { return read_byte(Request::PpRStatus, value); }
 
 } // namespace tavrik::linux_hw

@@ -35,6 +35,7 @@ public:
 
 private:
     bool request(Request r, int* arg);
+    bool read_byte(Request r, uint8_t& value);
 
     Kernel& kernel_;
     int fd_ = -1;
