@@ -1,0 +1,112 @@
+// EEPROM passes of program_file and the EEPROM bulk erase.
+#include <string>
+#include <vector>
+
+#include "bench_fixture.h"
+#include "dump_text.h"
+#include "image/runs.h"
+
+namespace tavrik::test {
+namespace {
+
+class EepromRun : public BenchFixture {
+protected:
+    // A chip whose EEPROM holds leftovers of an earlier program.
+    sim::AvrTarget& used_chip(const std::string& part)
+    {
+        sim::AvrTarget& chip = connected(part);
+        for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
+            chip.eeprom()[i] = static_cast<uint8_t>(i);
+        return chip;
+    }
+};
+
+TEST_F(EepromRun, ThreeBytesOnA64ByteEepromLeaveTheOther61Erased)
+{
+    sim::AvrTarget& chip = used_chip("AT90S1200");
+    ASSERT_EQ(s.EepromBytes, 64);
+    select_file("data.eep", hex_record(0x0010, 0, {0x00, 0x7F, 0x5A}) + "\n" + kEndRecord + "\n");
+    ASSERT_EQ(program_file(s), 0) << s.ErrorText;
+    std::vector<uint8_t> expected(64, 0xFF);
+    expected[0x10] = 0x00;
+    expected[0x11] = 0x7F;
+    expected[0x12] = 0x5A;
+    EXPECT_EQ(chip.eeprom(), expected);
+
+    s.VerifyOnly = true;
+    EXPECT_EQ(program_file(s), 0) << s.ErrorText;
+}
+
+TEST_F(EepromRun, AFileWithoutEndRecordEndsWithEofShownAndTypeTwoIsData)
+{
+    sim::AvrTarget& chip = used_chip("AT90S2313");
+    select_file("data.eep", hex_record(0x0002, 2, {0x10, 0x20}) + "\n");
+    EXPECT_EQ(program_file(s), 0) << s.ErrorText;
+    EXPECT_EQ(activity().back(), "eof aufgetreten");
+    EXPECT_EQ(chip.eeprom()[2], 0x10);
+    EXPECT_EQ(chip.eeprom()[3], 0x20);
+    EXPECT_EQ(chip.eeprom()[4], 0xFF);
+}
+
+TEST_F(EepromRun, VerifyMismatchFailsWithoutAQuestion)
+{
+    used_chip("AT90S2313");
+    select_file("data.eep", hex_record(0x0040, 0, {0x40, 0x41, 0x99}) + "\n" + kEndRecord + "\n");
+    s.VerifyOnly = true;
+    EXPECT_EQ(program_file(s), 1);
+    EXPECT_EQ(s.ErrorText, "Verify failed at Adr: 0042\n\n     File:    99\n     Read: 42\n");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(EepromRun, AByteBeyondTheEepromEndsThePass)
+{
+    sim::AvrTarget& chip = used_chip("AT90S1200");
+    select_file("data.eep", hex_record(0x003E, 0, {1, 2, 3}) + "\n" + kEndRecord + "\n");
+    EXPECT_EQ(program_file(s), 1);
+    EXPECT_EQ(s.ErrorText, "Out of memory: 0040\n");
+    EXPECT_EQ(chip.eeprom()[0x3E], 1);
+    EXPECT_EQ(chip.eeprom()[0x3F], 2);
+}
+
+TEST_F(EepromRun, AByteThatNeverTakesItsValueFailsWithTheWriteText)
+{
+    sim::AvrTarget& chip = connected("AT90S2313");
+    chip.faults().stuck_cell = sim::StuckCell{sim::AvrMemory::Eeprom, 3, 0x10};
+    select_file("data.eep", hex_record(0x0003, 0, {0x00}) + "\n" + kEndRecord + "\n");
+    EXPECT_EQ(program_file(s), 1);
+    EXPECT_EQ(s.ErrorText, "Write Error at Adr: 0003  \n\n     Wrote: 00  \n     Read: 10\n");
+}
+
+TEST_F(EepromRun, PreEraseThatCannotClearAByteStopsBeforeAnyData)
+{
+    sim::AvrTarget& chip = used_chip("AT90S2313");
+    chip.eeprom()[0] = 0xFF;  // the first byte needs no erase, the second does
+    chip.faults().write_never_finishes = true;
+    select_file("data.eep", hex_record(0x0000, 0, {0x12}) + "\n" + kEndRecord + "\n");
+    EXPECT_EQ(program_file(s), 1);
+    EXPECT_EQ(s.ErrorText, "Verify failed at Adr: 0001\n");
+    ASSERT_FALSE(activity().empty());
+    EXPECT_EQ(activity().back().rfind("Verify failed,rec: 00", 0), 0u) << activity().back();
+    EXPECT_EQ(chip.eeprom()[0], 0xFF);
+}
+
+TEST_F(EepromRun, BulkEraseClearsEveryByteSilently)
+{
+    sim::AvrTarget& chip = used_chip("AT90S2313");
+    const auto shown = activity();
+    EXPECT_EQ(erase_eeprom_data(s), 0);
+    EXPECT_EQ(chip.eeprom(), std::vector<uint8_t>(128, 0xFF));
+    EXPECT_EQ(activity(), shown);
+}
+
+TEST_F(EepromRun, BulkEraseReportsTheFirstByteThatStaysSet)
+{
+    sim::AvrTarget& chip = used_chip("AT90S2313");
+    chip.eeprom()[0] = 0xFF;
+    chip.faults().write_never_finishes = true;
+    EXPECT_EQ(erase_eeprom_data(s), 1);
+    EXPECT_EQ(s.ErrorText, "Error at Adr: 0001\n");
+}
+
+} // namespace
+} // namespace tavrik::test
