@@ -1,0 +1,82 @@
+#include "support/bench_app.h"
+
+#include <filesystem>
+
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+namespace tavrik::test {
+
+std::string trim_right(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+BenchApp::BenchApp(const std::string& part)
+{
+    std::filesystem::copy_file(source_dir() / "data" / "tavrik.ini", dir.file("tavrik.ini"));
+    platform = bench.platform(ui);
+    if (!part.empty()) {
+        bench.insert_target(part);
+        bench.connect_parallel(0x378);
+    }
+    ui.watch(id::kActivityLine);
+    ui.watch(id::kCurrentFile);
+}
+
+bool BenchApp::start(const std::optional<std::string>& file_argument)
+{
+    if (!process_start(state, platform))
+        return false;
+    init_main_window(state, file_argument);
+    return true;
+}
+
+void BenchApp::prepare()
+{
+    process_start(state, platform);
+    state.StartDirectory = dir.str();
+}
+
+void BenchApp::press(int control)
+{
+    if (state.window->has_control(control) &&
+        state.window->control(control).kind == ControlKind::AutoCheckBox)
+        state.window->set_checked(control, !state.window->checked(control));
+    on_command(state, control);
+}
+
+std::vector<std::string> BenchApp::activity() const
+{
+    std::vector<std::string> out;
+    for (const auto& snap : ui.history(id::kActivityLine)) {
+        std::string t = trim_right(snap.text);
+        if (out.empty() || out.back() != t)
+            out.push_back(t);
+    }
+    return out;
+}
+
+const RecordedMessageBox* BenchApp::last_box() const
+{
+    return ui.boxes.empty() ? nullptr : &ui.boxes.back();
+}
+
+std::vector<std::string> instructions_seen(sim::Bench& bench)
+{
+    std::vector<std::string> out;
+    for (const auto& e : bench.tracer().entries()) {
+        // "<time> B1 B2 B3 B4 > R1 R2 R3 R4 what"
+        auto sp = e.find(' ');
+        if (sp == std::string::npos || e.size() < sp + 36 || e[sp + 13] != '>')
+            continue;
+        out.push_back(e.substr(sp + 1, 11) + " > " + e.substr(sp + 15, 11));
+    }
+    return out;
+}
+
+std::string BenchApp::settings_bytes() const { return read_file(dir.file("tavrik.cfg")); }
+
+} // namespace tavrik::test

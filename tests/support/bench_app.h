@@ -1,0 +1,54 @@
+// The programmer on the simulated bench, as a user meets it: a fresh start
+// directory holding the shipped tavrik.ini, a bench with a chip, the
+// recording dialog layer, and the program's state. Tests press buttons and
+// menu items with press() and look at what the user and the chip see.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless_ui.h"
+#include "platform/sim/bench.h"
+#include "support/temp_dir.h"
+#include "tavrik/app/app_state.h"
+
+namespace tavrik::test {
+
+class BenchApp {
+public:
+    // An ATmega8 on the parallel adapter at 0x378 unless `part` is empty.
+    explicit BenchApp(const std::string& part = "ATmega8");
+
+    // Process start and window initialisation (with an optional file argument).
+    bool start(const std::optional<std::string>& file_argument = std::nullopt);
+    // Process start only: the state is wired to the bench's ports and the
+    // start directory, for tests of the layers below the commands.
+    void prepare();
+    // A click on a control or menu item; auto check boxes toggle first.
+    void press(int id);
+
+    sim::AvrTarget& chip() { return *bench.target(); }
+    DialogModel& window() { return *state.window; }
+
+    // Activity line texts in the order they were shown, trailing blanks cut.
+    std::vector<std::string> activity() const;
+    // The boxes shown so far and the latest one.
+    const std::vector<RecordedMessageBox>& boxes() const { return ui.boxes; }
+    const RecordedMessageBox* last_box() const;
+    // The settings file's bytes.
+    std::string settings_bytes() const;
+
+    TempDir dir;
+    sim::Bench bench;
+    HeadlessUi ui;
+    Platform platform;
+    AppState state;
+};
+
+std::string trim_right(std::string text);
+// The instructions the target decoded, as "B1 B2 B3 B4 > R1 R2 R3 R4"
+// (the bench's trace must be enabled).
+std::vector<std::string> instructions_seen(sim::Bench& bench);
+
+} // namespace tavrik::test
