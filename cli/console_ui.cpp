@@ -24,7 +24,8 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
         answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
 
     progress_.finish();
-    err_ << caption << ": " << text;
+    // Captions such as "Info:" bring their own colon.
+    err_ << caption << (!caption.empty() && caption.back() == ':' ? " " : ": ") << text;
     if (text.empty() || text.back() != '\n')
         err_ << '\n';
     if (buttons == MsgButtons::OkCancel)

@@ -1,5 +1,6 @@
 // The dialog layer's services answered on a console: every message box is
-// printed on standard error as one block "CAPTION: TEXT", OK/Cancel questions
+// printed on standard error as one block "CAPTION: TEXT" (a caption that ends
+// in a colon, such as "Info:", is not given a second one), OK/Cancel questions
 // are answered OK with --yes and Cancel otherwise, the activity line is shown
 // as progress. Everything shown is also recorded, so that the outcome of the
 // command can be judged from what the user was told.

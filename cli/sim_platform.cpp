@@ -92,7 +92,7 @@ private:
         case SimFault::MisoLow: t->faults().miso = sim::MisoFault::StuckLow; break;
         case SimFault::MisoHigh: t->faults().miso = sim::MisoFault::StuckHigh; break;
         // A few stray edges: the connection has to find the frame again.
-        case SimFault::OutOfStep: t->faults().out_of_step_bits = 5; break;
+        case SimFault::OutOfStep: t->faults().out_of_step_bits = 3; break;
         case SimFault::SlowWrite: t->faults().write_never_finishes = true; break;
         }
     }

@@ -14,6 +14,8 @@ struct RefusalCase {
     const char* message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 class CliRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CliRefusal, SaysWhyAndTouchesNothing)
@@ -63,7 +65,7 @@ TEST(CliStartFolder, WithoutTavrikIniTheWindowsErrorIsShown)
     std::filesystem::remove(f.file("tavrik.ini"));
     CliRun r = f.sim({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Error!: Open Error tavrik.ini !"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Error!: Open Error 'tavrik.ini !'"), std::string::npos) << r.err;
 }
 
 TEST(CliSimFolder, ChipFilesOfTheWrongSizeAreRefusedAndKept)

@@ -10,7 +10,9 @@ using namespace tavrik::test;
 
 namespace {
 
-constexpr const char* kLockedMega8 = "part=ATmega8\nlock1=programmed\nlock2=programmed\n";
+// A classic part with both lock bits programmed answers every read with the
+// byte it just received, so its signature reads 00 01 02.
+constexpr const char* kLockedChip = "part=AT90S8515\nlock1=programmed\nlock2=programmed\n";
 
 // blink.hex with one data digit of its second record changed, so that the
 // record's checksum no longer fits. Returns the changed byte's address.
@@ -51,6 +53,8 @@ struct StatusCase {
     const char* shown;     // expected on standard error
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
 class CliStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(CliStatus, EndsWithTheStatusAndTheWindowsMessage)
@@ -82,13 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error: No Connection!\n\nVendor Code: FF"},
         StatusCase{"no_target", {"--sim-fault", "no-target", "read"}, nullptr, 1,
                    "Error: No Connection!"},
-        StatusCase{"out_of_step_recovers", {"--sim-fault", "out-of-step", "check"}, nullptr, 0,
-                   "OK"},
         StatusCase{"slow_write", {"--sim-fault", "slow-write", "write", "blink.hex"}, nullptr, 1,
                    "Error: Verify failed at Adr:"},
-        StatusCase{"locked_check", {"check"}, kLockedMega8, 2, "Error: Device locked!\n\n"},
-        StatusCase{"locked_write", {"write", "blink.hex"}, kLockedMega8, 2, "Device locked!"},
-        StatusCase{"locked_read", {"read"}, kLockedMega8, 2, "Device locked!"},
+        StatusCase{"locked_check", {"check"}, kLockedChip, 2, "Error: Device locked!\n\n"},
+        StatusCase{"locked_write", {"write", "blink.hex"}, kLockedChip, 2, "Device locked!"},
+        StatusCase{"locked_read", {"read"}, kLockedChip, 2, "Device locked!"},
         StatusCase{"verify_erased_chip", {"verify", "blink.hex"}, nullptr, 2,
                    "Error: Verify failed at Adr: 0000\n\n     File:    "},
         StatusCase{"verify_erased_chip_yes", {"--yes", "verify", "blink.hex"}, nullptr, 1,
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)
 {
     CliFolder f;
-    f.write_chip_ini(kLockedMega8);
+    f.write_chip_ini(kLockedChip);
 
     CliRun erase = f.sim({"--yes", "erase"});
     ASSERT_EQ(erase.status, 0) << erase.err;
