@@ -225,6 +225,7 @@ TEST_F(DeviceList, SizesAndPageGeometryFromTheFields)
                "ATbyte\t1E9004\t1024\t64\t0\t0\tB:3\t64\n"
                "ATpage\t1E9005\t8192\t32\t0\t1\tx:5\t512\n"
                "ATshift\t1E9006\t8192\t64\t0\t2\tP:6\t512\n"
+               "ATnine\t1E900A\t8192\t64\t0\t1\tQ:9\t512\n"
                "ATinherit\t1E9007\t8192\t64\t0\t1\tnone\t512\n"
                "ATsemi\t1E9008;16384;64;0;1;P:12;1024\n"
                "ATempty\t1E9009\t\t\t\t0\t\t\n");
@@ -245,8 +246,9 @@ TEST_F(DeviceList, SizesAndPageGeometryFromTheFields)
         {"1E9004 ", 512, false, 99, 3, 64},
         {"1E9005 ", 4096, true, 32, 5, 512},
         {"1E9006 ", 4096, true, 64, 6, 512},
-        // No ':' in its own field: the shift of the line examined before it stays.
-        {"1E9007 ", 4096, true, 64, 6, 512},
+        // No ':' in its own field: the shift of the line examined just before
+        // it (ATnine, not a match) stays.
+        {"1E9007 ", 4096, true, 64, 9, 512},
         {"1E9008 ", 8192, true, 64, 12, 1024},
     };
     for (const auto& c : cases) {
