@@ -193,7 +193,7 @@ public:
         if (auto e = node.failing.find(request); e != node.failing.end())
             return -e->second;
         const bool pp = request <= Request::PpDataDir;
-        if (pp != (node.kind == FakeNode::Kind::Parport))
+        if (node.kind == FakeNode::Kind::Plain || pp != (node.kind == FakeNode::Kind::Parport))
             return -ENOTTY;
         return pp ? parport_request(f, node, request, arg) : tty_request(node, request, arg);
     }
