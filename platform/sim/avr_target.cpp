@@ -185,9 +185,16 @@ void AvrTarget::byte_complete(uint64_t t)
 {
     bytes_[byte_index_] = rx_;
     // The output register normally takes the byte just received: that is the
-    // echo. Before the last byte of a read it takes the data instead.
-    uint8_t next = rx_;
-    if (byte_index_ == 2) {
+    // echo. Before the last byte of a read it takes the data instead. A frame
+    // the target does not understand gets no answer at all (0x00): before
+    // programming mode that is everything but a framed Programming Enable,
+    // which is why an out-of-step target does not echo 0x53.
+    if (byte_index_ == 0)
+        frame_valid_ = knows_opcode(rx_);
+    else if (byte_index_ == 1 && !enabled_)
+        frame_valid_ = frame_valid_ && rx_ == 0x53;
+    uint8_t next = frame_valid_ ? rx_ : 0x00;
+    if (byte_index_ == 2 && frame_valid_) {
         bool handled = false;
         const uint8_t data = read_byte4(t, handled);
         if (handled)
@@ -208,6 +215,21 @@ void AvrTarget::byte_complete(uint64_t t)
     }
     out_ = next;
     replies_[byte_index_] = out_;
+}
+
+bool AvrTarget::knows_opcode(uint8_t b1) const
+{
+    if (!enabled_ || wait_reset_)
+        return b1 == 0xAC && !wait_reset_;
+    switch (b1) {
+    case 0xAC: case 0x20: case 0x28: case 0x40: case 0x48: case 0xA0: case 0xC0: case 0x30:
+        return true;
+    case 0x58: return part_->lock_read != LockReadFormat::None;
+    case 0x4C: return part_->page_mode();
+    case 0x50: return part_->mega_instructions;
+    case 0xF0: return part_->has_poll_instruction;
+    default: return false;
+    }
 }
 
 void AvrTarget::trace_instruction(uint64_t t, const char* what)

@@ -155,6 +155,7 @@ private:
     void chip_erase(uint64_t t);
     void trace_instruction(uint64_t t, const char* what);
     bool fully_locked() const;
+    bool knows_opcode(uint8_t b1) const;
     bool classic_locked_any() const;
 
     const AvrPartInfo* part_;
@@ -193,6 +194,7 @@ private:
     uint8_t bytes_[4] = {0, 0, 0, 0};
     uint8_t replies_[4] = {0, 0, 0, 0};
     bool enabled_ = false;
+    bool frame_valid_ = false;
     bool wait_reset_ = false;      // after Chip Erase on classic parts
     bool pulled_off_ = false;
     uint64_t instructions_ = 0;
