@@ -48,6 +48,21 @@ TEST_F(EepromRun, AFileWithoutEndRecordEndsWithEofShownAndTypeTwoIsData)
     EXPECT_EQ(chip.eeprom()[4], 0xFF);
 }
 
+TEST_F(EepromRun, ABytePolledAsTheBusyAnswerGetsItsWait)
+{
+    // While an EEPROM byte is written the AT90S2313 answers 80, then 7F; the
+    // AT90S1200 answers 00, then FF. Such bytes are waited for, not polled.
+    const std::vector<std::pair<const char*, uint8_t>> cases = {{"AT90S2313", 0x7F}, {"AT90S1200", 0x00}};
+    for (const auto& [part, busy_answer] : cases) {
+        sim::AvrTarget& chip = used_chip(part);
+        select_file("data.eep", hex_record(0x0008, 0, {busy_answer, 0x3C}) + "\n" + kEndRecord + "\n");
+        EXPECT_EQ(program_file(s), 0) << part << ": " << s.ErrorText;
+        EXPECT_EQ(chip.eeprom()[8], busy_answer) << part;
+        EXPECT_EQ(chip.eeprom()[9], 0x3C) << part;
+        EXPECT_EQ(chip.ignored_writes(), 0u) << part;
+    }
+}
+
 TEST_F(EepromRun, VerifyMismatchFailsWithoutAQuestion)
 {
     used_chip("AT90S2313");

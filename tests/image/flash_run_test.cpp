@@ -136,6 +136,20 @@ TEST_F(FlashRun, MatchingBytesAreNeverWritten)
     EXPECT_FALSE(chip.busy());
 }
 
+TEST_F(FlashRun, ABytePolledAsTheBusyAnswerGetsTheLongerWait)
+{
+    // The AT90S2313 answers 7F while a FLASH byte is written, so a 7F cannot
+    // be polled: on a chip that writes slower than nominal only the longer wait
+    // keeps the next byte from arriving while the chip is still busy.
+    sim::AvrTarget& chip = connected("AT90S2313");
+    chip.faults().busy_time_factor = 1.8;
+    select_file("f.hex", lines({hex_record(0x0000, 0, {0x7F, 0x3C}), kEndRecord}));
+    EXPECT_EQ(program_file(s), 0) << s.ErrorText;
+    EXPECT_EQ(chip.flash()[0], 0x7F);
+    EXPECT_EQ(chip.flash()[1], 0x3C);
+    EXPECT_EQ(chip.ignored_writes(), 0u);
+}
+
 TEST_F(FlashRun, AByteBeyondTheFlashEndsThePassWithTheBytesBeforeItWritten)
 {
     sim::AvrTarget& chip = connected("AT90S2313");  // 1024 words
