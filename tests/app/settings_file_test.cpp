@@ -6,8 +6,10 @@
 #include "platform/clock.h"
 #include "platform/headless_ui.h"
 #include "platform/os.h"
+#include "support/bench_app.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
+#include "tavrik/app/tavrik_app.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/resources/main_window.h"
 
@@ -350,4 +352,36 @@ TEST_F(SettingsFile, UnusableFilesNeverStopTheStart)
     EXPECT_TRUE(settings_read_stored_file(s, selected));
     EXPECT_LE(s.CurrentFilePath.size(), kMaxStoredPathLength);
     EXPECT_EQ(bytes(), binary);
+}
+
+// A whole run on the bench: what the user chose is there at the next start.
+TEST(SettingsAcrossRuns, PortSpeedAndFileComeBackAtTheNextStart)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("blink.hex"), ":00000001FF\n");
+    ASSERT_TRUE(app.start());
+    EXPECT_EQ(app.settings_bytes(), "0378");
+    app.press(id::kSpeedVeryLow);
+    app.press(id::kPort0278);
+    app.ui.choose_file(app.dir.file("blink.hex").string());
+    app.press(id::kFileOpen);
+    app.press(id::kFileExit);
+    ASSERT_TRUE(main_window_ended(app.state));
+    end_program(app.state);
+    const std::string path = app.dir.file("blink.hex").string();
+    EXPECT_EQ(app.settings_bytes(),
+              "0278\0\0" "0\0"s + std::string(19, '\0') + "\r\n1\r\n" + path + '\0' + std::string(20, ' '));
+
+    AppState next;
+    ASSERT_TRUE(process_start(next, app.platform));
+    init_main_window(next, std::nullopt);
+    EXPECT_EQ(next.PortName, "0278");
+    EXPECT_EQ(next.PortBase, 0x278);
+    EXPECT_TRUE(next.window->menu_checked(id::kPort0278));
+    EXPECT_EQ(next.SpeedLevel, 0);
+    EXPECT_TRUE(next.window->menu_checked(id::kSpeedVeryLow));
+    EXPECT_FALSE(next.window->menu_checked(id::kSpeedHigh));
+    ASSERT_FALSE(app.boxes().empty());
+    EXPECT_EQ(app.boxes().back().text, "Open 'blink.hex' ?");
+    EXPECT_EQ(next.CurrentFilePath, path);
 }

@@ -8,9 +8,12 @@
 #include "platform/clock.h"
 #include "platform/headless_ui.h"
 #include "platform/os.h"
+#include "platform/sim/avr_parts.h"
 #include "platform/text_file.h"
+#include "support/bench_app.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
+#include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -373,4 +376,45 @@ TEST_F(DeviceList, AListThatDisappearsLaterIsReported)
     EXPECT_TRUE(s.MainWindow->ended());
     EXPECT_EQ(s.MainWindow->end_result(), 1);
     EXPECT_EQ(s.FlashWords, 333);
+}
+
+// The shipped list against the bench's own datasheet catalogue: Check on
+// every catalogued part names it and makes its true sizes current.
+TEST(ShippedDeviceList, CheckIdentifiesEveryPartOnTheBench)
+{
+    for (const auto& part : sim::avr_parts()) {
+        const std::string name(part.name);
+        SCOPED_TRACE(name);
+        test::BenchApp app(name);
+        ASSERT_TRUE(app.start());
+        app.press(id::kCheck);
+        EXPECT_TRUE(app.boxes().empty()) << (app.boxes().empty() ? "" : app.boxes().back().text);
+        ASSERT_FALSE(app.activity().empty());
+        EXPECT_EQ(app.activity().back(), "OK");
+        EXPECT_EQ(app.window().text(id::kDeviceBox), name);
+        const AppState& s = app.state;
+        EXPECT_TRUE(s.DeviceFound);
+        // 16-bit addresses reach only the first 64 KB of larger parts.
+        EXPECT_EQ(s.FlashWords, static_cast<int32_t>(std::min<uint32_t>(part.flash_bytes, 65536) / 2));
+        EXPECT_EQ(s.EepromBytes, static_cast<int32_t>(part.eeprom_bytes));
+        EXPECT_EQ(s.PageMode, part.page_mode());
+        if (part.page_mode()) {
+            EXPECT_EQ(s.PageWords, part.page_words);
+            EXPECT_EQ(1 << s.PageShift, part.page_words);
+        }
+    }
+}
+
+TEST(ShippedDeviceList, WithoutTheListTheProgramEndsAndStillStoresItsSettings)
+{
+    test::BenchApp app;
+    std::filesystem::remove(app.dir.file(kDeviceListFile));
+    ASSERT_TRUE(app.start());
+    ASSERT_EQ(app.boxes().size(), 1u);
+    EXPECT_EQ(app.boxes()[0].text, "Open Error 'tavrik.ini !'");
+    EXPECT_EQ(app.boxes()[0].caption, "Error!");
+    EXPECT_FALSE(app.boxes()[0].owned);
+    EXPECT_TRUE(main_window_ended(app.state));
+    end_program(app.state);
+    EXPECT_EQ(app.settings_bytes(), std::string("0378\0\0\0\0", 8));
 }
