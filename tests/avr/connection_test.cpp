@@ -1,0 +1,168 @@
+// Connecting to the target on the bench: the judgements, the
+// resynchronisation and the four outcomes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "avr/connection.h"
+#include "support/bench_app.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+
+namespace {
+
+int count_enables(sim::Bench& bench)
+{
+    auto seen = test::instructions_seen(bench);
+    return static_cast<int>(std::count_if(seen.begin(), seen.end(),
+                                          [](const std::string& i) { return i.rfind("AC 53", 0) == 0; }));
+}
+
+// Rising SCK edges the target saw (the trace must log lines): 32 per
+// instruction and one per resynchronisation pulse.
+int count_sck_rising(sim::Bench& bench)
+{
+    int n = 0;
+    for (const auto& e : bench.tracer().entries())
+        n += e.size() > 5 && e.compare(e.size() - 5, 5, "SCK 1") == 0 ? 1 : 0;
+    return n;
+}
+
+int count_in_trace(sim::Bench& bench, const std::string& what)
+{
+    int n = 0;
+    for (const auto& e : bench.tracer().entries())
+        n += e.find(what) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+struct Connected {
+    explicit Connected(const std::string& part = "ATmega8") : app(part)
+    {
+        app.start();
+        app.bench.enable_trace(true);
+    }
+    int connect(bool autodetect = true)
+    {
+        app.state.IgnoreDeviceCode = !autodetect;
+        return connect_target(app.state);
+    }
+    test::BenchApp app;
+};
+
+} // namespace
+
+TEST(ConnectTarget, ListedTargetAnsweringAtOnce)
+{
+    Connected c;
+    EXPECT_EQ(c.connect(), 0);
+    EXPECT_EQ(test::instructions_seen(c.app.bench).size(), 4u);  // one enable, three signature reads
+    EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
+    EXPECT_EQ(c.app.window().text(id::kDevId), "1E9307 ");
+    EXPECT_EQ(c.app.window().text(id::kDeviceBox), "ATmega8");
+    EXPECT_TRUE(c.app.state.DeviceFound);
+    EXPECT_EQ(c.app.state.FlashWords, 4096);
+    EXPECT_TRUE(c.app.state.PageMode);
+    EXPECT_EQ(c.app.state.DeviceInfoText,
+              "Vendor Code: 1E\nPart Family: 93\nPart Number: 07\nEcho 53 received");
+    EXPECT_EQ(test::trim_right(c.app.activity().back()), "connecting....");
+}
+
+TEST(ConnectTarget, ClassicPartIdTextAndByteModeEntry)
+{
+    Connected c("AT90S2313");
+    EXPECT_EQ(c.connect(), 0);
+    EXPECT_EQ(c.app.state.DeviceIdText, "1E9101 ");
+    EXPECT_FALSE(c.app.state.PageMode);
+    EXPECT_EQ(c.app.state.FlashWords, 1024);
+    EXPECT_EQ(c.app.state.EepromBytes, 128);
+}
+
+TEST(ConnectTarget, OutOfStepTargetIsBroughtBackBySckPulses)
+{
+    Connected c;
+    c.app.chip().faults().out_of_step_bits = 5;
+    EXPECT_EQ(c.connect(), 0);
+    EXPECT_TRUE(c.app.state.EchoReceived);
+    // Only the enable after the resynchronisation was framed right.
+    EXPECT_EQ(count_enables(c.app.bench), 1);
+    EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
+}
+
+TEST(ConnectTarget, StuckMisoEndsInNoConnectionAfterTheWholeRetrySequence)
+{
+    struct Case {
+        sim::MisoFault fault;
+        const char* bytes;
+    } cases[] = {{sim::MisoFault::StuckLow, "00"}, {sim::MisoFault::StuckHigh, "FF"}};
+    for (const auto& k : cases) {
+        Connected c;
+        c.app.bench.tracer().enable_lines(true);
+        c.app.chip().faults().miso = k.fault;
+        EXPECT_EQ(c.connect(), 1);
+        std::string b = k.bytes;
+        EXPECT_EQ(c.app.state.ErrorText, "No Connection!\n\nVendor Code: " + b + "\nPart Family: " + b +
+                                             "\nPart Number: " + b + "\nNo echo 53 received");
+        // Two enables and the signature, then two rounds of 35 enables with a pulse after each, and
+        // the enable after the long pulse: 73 enables in all.
+        EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33);
+        EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 4);  // three short pulses and a long one
+    }
+}
+
+TEST(ConnectTarget, StuckMisoWithAutodetectionOffIsAccepted)
+{
+    Connected c;
+    c.app.bench.tracer().enable_lines(true);
+    c.app.chip().faults().miso = sim::MisoFault::StuckLow;
+    EXPECT_EQ(c.connect(false), 0);
+    EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33 + 32 + 96);
+    EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 6);
+}
+
+TEST(ConnectTarget, LockedClassicPartIsReportedLocked)
+{
+    Connected c("AT90S2313");
+    c.app.chip().set_lock_bits(0xFC);  // LB1 and LB2 programmed
+    EXPECT_EQ(c.connect(), 2);
+    EXPECT_EQ(c.app.state.ErrorText.rfind("Device locked!\n\n", 0), 0u);
+    EXPECT_NE(c.app.state.ErrorText.find("Part Family: 01\n"), std::string::npos);
+    EXPECT_EQ(c.app.state.DeviceIdText, "000102 ");
+
+    Connected off("AT90S2313");
+    off.app.chip().set_lock_bits(0xFC);
+    EXPECT_EQ(off.connect(false), 0);
+}
+
+TEST(ConnectTarget, FamilyCodeMissingFromTheListIsUnknownUnlessAutodetectionIsOff)
+{
+    for (bool autodetect : {true, false}) {
+        Connected c("ATmega32");
+        // A device list without the ATmega32.
+        std::string list = test::read_file(c.app.dir.file("tavrik.ini"));
+        auto at = list.find("ATmega32\t");
+        ASSERT_NE(at, std::string::npos);
+        list.erase(at, list.find('\n', at) - at + 1);
+        test::write_file(c.app.dir.file("tavrik.ini"), list);
+        if (autodetect) {
+            EXPECT_EQ(c.connect(), 1);
+            EXPECT_EQ(c.app.state.ErrorText.rfind("Unknown Device Code!\n\nVendor Code: 1E\nPart Family: 95\n", 0),
+                      0u);
+            EXPECT_EQ(test::instructions_seen(c.app.bench).size(), 4u);  // judged at once
+        } else {
+            EXPECT_EQ(c.connect(false), 0);
+        }
+    }
+}
+
+TEST(ConnectTarget, DetectionFailureOnAComPortStopsBeforeAnyLine)
+{
+    Connected c;
+    c.app.bench.set_com_port(3, sim::ComPortState::Present);
+    c.app.state.PortName = "COM3";
+    c.app.state.ComPortSelected = true;
+    EXPECT_EQ(c.connect(), 1);
+    EXPECT_EQ(c.app.state.ErrorText, "No Adaptor found at COM3\n");
+    EXPECT_TRUE(test::instructions_seen(c.app.bench).empty());
+}
