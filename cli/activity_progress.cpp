@@ -89,7 +89,11 @@ void ActivityProgress::show_progress(int address, const MemorySizes& sizes)
     bool reading = phase_.rfind("reading", 0) == 0;
     bool eeprom = sizes.eeprom_pass || (reading && passes_ > 1);
     int total = eeprom ? sizes.eeprom_bytes : sizes.flash_words;
-    int percent = total > 0 ? std::clamp(static_cast<int>(address * 100LL / total), 0, 100) : 0;
+    // The run shows every 16th address, as it starts on the next 16: at the
+    // last one of the memory the run is as good as done.
+    int percent = total > 0
+                      ? std::clamp(static_cast<int>((address + 16) * 100LL / total), 0, 100)
+                      : 0;
     const char* memory = eeprom ? "EEPROM" : "FLASH";
 
     char line[128];

@@ -98,3 +98,21 @@ TEST(CliExample, ProgressIsAFewLinesPerPassWhenNotOnATerminal)
     EXPECT_EQ(count_lines_with(r.err, "Contr-Adr"), 0) << r.err;
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
 }
+
+TEST(CliExample, OnATerminalTheProgressIsOneBarRedrawnInPlace)
+{
+    CliFolder f;
+    CliRun r = run_cli_on_terminal(f.path(), {"--sim", "read"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The terminal turns each line feed into CR LF; a bar is redrawn after a
+    // lone CR and ends with the line feed that precedes the next text.
+    std::size_t flash_bar = r.err.find("\r[");
+    ASSERT_NE(flash_bar, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("] FLASH  0FF0 100 %"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("] EEPROM 01F0 100 %"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[##############################]"), std::string::npos) << r.err;
+    // Two bars (FLASH, EEPROM), each on one screen line.
+    EXPECT_EQ(count_lines_with(r.err, "FLASH "), 1) << r.err;
+    EXPECT_EQ(count_lines_with(r.err, "EEPROM "), 1) << r.err;
+    EXPECT_NE(r.err.find("Readback.txt saved"), std::string::npos) << r.err;
+}

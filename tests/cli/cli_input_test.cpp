@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no_known_extension", {"--sim", "verify", "firmware.bin"},
                     "only .hex, .eep and readback.txt"},
         RefusalCase{"folder_as_file", {"--sim", "write", "tavrik-sim/x.hex"}, "no such file"},
+        RefusalCase{"path_too_long", {"--sim", "write", std::string(250, 'a') + ".hex"},
+                    "longer than 250 characters"},
         RefusalCase{"unknown_device", {"--sim", "--device", "ATmega9", "write", "blink.hex"},
                     "the device 'ATmega9' is not in tavrik.ini"}),
     [](const auto& info) { return std::string(info.param.name); });

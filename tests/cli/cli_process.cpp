@@ -34,20 +34,12 @@ std::filesystem::path example_firmware_dir()
     return source_dir() / "examples" / "blink";
 }
 
-CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args)
+namespace {
+
+// Starts tavrik-cli in `folder` with the given file actions; 0 when it could not start.
+pid_t spawn_cli(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                posix_spawn_file_actions_t& actions)
 {
-    CliRun r;
-    auto out_path = folder / ".cli-stdout";
-    auto err_path = folder / ".cli-stderr";
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-
     std::vector<std::string> argv_storage;
     argv_storage.push_back(TAVRIK_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
@@ -62,18 +54,81 @@ CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::strin
     pid_t pid = 0;
     int rc = posix_spawn(&pid, TAVRIK_CLI_PATH, &actions, nullptr, argv.data(), environ);
     std::filesystem::current_path(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return r;
+    return rc == 0 ? pid : 0;
+}
 
+int wait_for(pid_t pid)
+{
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus))
-        r.status = WEXITSTATUS(wstatus);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+} // namespace
+
+CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args)
+{
+    CliRun r;
+    auto out_path = folder / ".cli-stdout";
+    auto err_path = folder / ".cli-stderr";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = spawn_cli(folder, args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0)
+        return r;
+    r.status = wait_for(pid);
     r.out = read_file(out_path);
     r.err = read_file(err_path);
     std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
+    return r;
+}
+
+CliRun run_cli_on_terminal(const std::filesystem::path& folder,
+                           const std::vector<std::string>& args)
+{
+    CliRun r;
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        if (master >= 0)
+            close(master);
+        return r;
+    }
+    std::string slave = ptsname(master);
+    auto out_path = folder / ".cli-stdout";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, slave.c_str(), O_RDWR | O_NOCTTY, 0);
+    pid_t pid = spawn_cli(folder, args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0) {
+        close(master);
+        return r;
+    }
+    // Read the screen while the program runs, so that it never blocks on a
+    // full terminal; reading fails once the program has closed its side.
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        r.err.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(master);
+    r.status = wait_for(pid);
+    r.out = read_file(out_path);
+    std::filesystem::remove(out_path);
     return r;
 }
 

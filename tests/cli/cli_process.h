@@ -15,6 +15,10 @@ struct CliRun {
 };
 
 CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args);
+// The same with standard error on a terminal (a pseudo-terminal whose screen
+// output lands in `err`).
+CliRun run_cli_on_terminal(const std::filesystem::path& folder,
+                           const std::vector<std::string>& args);
 
 // The example firmware's folder: the one built in this build tree when the
 // AVR toolchain made it, else the copy kept in the source tree.
