@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -93,9 +93,6 @@ DialogView::DialogView(DialogModel& model, CommandHandler on_command, QWidget* p
     client->setFixedSize(units_.x(r.w), units_.y(r.h));
     layout->addWidget(client);
     build_controls(r, client);
-
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    QObject::connect(esc, &QShortcut::activated, this, [this] { send(kDialogCancel); });
 
     render();
 }
@@ -404,6 +401,17 @@ QMenu* DialogView::menu_of(int id) const
 {
     auto it = action_menus_.find(id);
     return it == action_menus_.end() ? nullptr : it->second;
+}
+
+void DialogView::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the dialog's Cancel, as in every dialog; the controls pass it on.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        send(kDialogCancel);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DialogView::closeEvent(QCloseEvent* event)

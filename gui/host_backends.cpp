@@ -3,17 +3,15 @@
 #include "gui/portless_system.h"
 #include "platform/clock.h"
 
+#if TAVRIK_HAVE_LINUX_HW
+#include "platform/linux/linux_host.h"
+#endif
+
 namespace tavrik::gui {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// HOST BACK ENDS: the Linux parallel-port and tty back ends of platform/linux
-// (namespace tavrik::linux_hw) plug in here once that folder offers an
-// OsServices and a ComSystem. Until then the host has no ports: an NT-family
-// system without the port driver and COM ports that never open.
-// ---------------------------------------------------------------------------
-class PortlessHost final : public ProgramBackends {
+class PortlessHost final : public HostBackends {
 public:
     explicit PortlessHost(UiServices& ui)
     {
@@ -29,9 +27,29 @@ private:
     PortlessComSystem com_;
 };
 
+#if TAVRIK_HAVE_LINUX_HW
+class LinuxHostBackends final : public HostBackends {
+public:
+    explicit LinuxHostBackends(UiServices& ui) : host_(ui) { platform_ = host_.platform(); }
+    std::vector<std::string> problems() const override { return host_.settings_problems(); }
+
+private:
+    linux_hw::LinuxHost host_;
+};
+#endif
+
 } // namespace
 
-std::unique_ptr<ProgramBackends> make_host_backends(UiServices& ui)
+std::unique_ptr<HostBackends> make_host_backends(UiServices& ui)
+{
+#if TAVRIK_HAVE_LINUX_HW
+    return std::make_unique<LinuxHostBackends>(ui);
+#else
+    return make_portless_backends(ui);
+#endif
+}
+
+std::unique_ptr<HostBackends> make_portless_backends(UiServices& ui)
 {
     return std::make_unique<PortlessHost>(ui);
 }

@@ -89,7 +89,13 @@ int main(int argc, char** argv)
             std::cerr << "tavrik: " << sim->note() << "\n";
         backends = std::move(sim);
     } else {
-        backends = make_host_backends(ui);
+        auto host = make_host_backends(ui);
+        std::string problems;
+        for (const auto& problem : host->problems())
+            problems += problem + "\n";
+        if (!problems.empty())
+            tell_user("tavrik-ports.cfg:\n" + problems);
+        backends = std::move(host);
     }
 
     AppState state;

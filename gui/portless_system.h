@@ -1,6 +1,5 @@
 // A host without any usable port: an NT-family system without the port
-// driver and a COM system whose ports never open. The window still opens and
-// every command that needs a port ends with its message.
+// driver and a COM system whose ports never open.
 #pragma once
 
 #include "platform/os.h"

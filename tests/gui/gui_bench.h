@@ -1,0 +1,104 @@
+// The window program on the simulated bench, driven through its real
+// widgets: a fresh start directory with the shipped tavrik.ini, a bench with
+// a chip on the parallel adapter at 0x378, the Qt dialog layer with its test
+// hooks, and the main window on the offscreen screen. The program reads the
+// bench's virtual clock, so its one-second pauses pass at once.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QMessageBox>
+
+#include "gui/dialog_view.h"
+#include "gui/main_window_session.h"
+#include "gui/qt_ui.h"
+#include "platform/sim/bench.h"
+#include "support/temp_dir.h"
+#include "tavrik/app/app_state.h"
+
+class QApplication;
+
+namespace tavrik::test {
+
+// The application object of the test program (offscreen unless a platform
+// was chosen), created on first use.
+QApplication& qt_app();
+// A first base or member that makes sure the application object exists.
+struct WithQtApp {
+    WithQtApp() { qt_app(); }
+};
+
+// A message box as the user saw it.
+struct SeenBox {
+    std::string text;
+    std::string caption;
+    bool has_ok = false;
+    bool has_cancel = false;
+    bool owned_by_main_window = false;
+    bool blocks_main_window = false;  // the main window could not be used meanwhile
+};
+
+// What the activity line showed after a repaint (trailing blanks cut).
+struct SeenActivity {
+    std::string text;
+    bool enabled = false;
+    bool operator==(const SeenActivity&) const = default;
+};
+
+// Presses the widget of control `id` with the mouse.
+void click_control(gui::DialogView& view, int id);
+// Chooses menu item `id` with the mouse, through the menu bar and any submenu.
+void choose_menu(gui::DialogView& view, int id);
+// The text of the activity line as shown, trailing blanks cut.
+std::string shown_text(const gui::DialogView& view, int control_id);
+
+class GuiBench {
+public:
+    // An ATmega8 on the parallel adapter at 0x378 unless `part` is empty.
+    explicit GuiBench(const std::string& part = "ATmega8");
+    ~GuiBench();
+
+    // Process start, the view, the window initialisation. False when the
+    // process start refused.
+    bool start(const std::optional<std::string>& file_argument = std::nullopt);
+
+    gui::DialogView& view() { return *session->view(); }
+    DialogModel& window() { return *state.window; }
+    void click(int id) { click_control(view(), id); }
+    void choose(int menu_id) { choose_menu(view(), menu_id); }
+
+    // Answers for the next OK/Cancel boxes; OK when none is left.
+    void answer(QMessageBox::StandardButton b) { answers_.push_back(b); }
+    // Runs inside each box, before it is answered.
+    std::function<void(QMessageBox&)> during_box;
+
+    // The activity line after each repaint, changes only.
+    std::vector<std::string> activity_texts() const;
+    const SeenBox* last_box() const { return boxes.empty() ? nullptr : &boxes.back(); }
+
+    TempDir dir;
+    sim::Bench bench;
+    gui::QtUi ui;
+    Platform platform;
+    AppState state;
+    std::unique_ptr<gui::MainWindowSession> session;
+
+    std::vector<SeenBox> boxes;
+    std::vector<SeenActivity> activity;
+    std::vector<std::string> opened_urls;
+    int beeps = 0;
+    int finished_calls = 0;
+
+private:
+    std::deque<QMessageBox::StandardButton> answers_;
+};
+
+// A small Intel HEX file: `bytes` from address 0, 16 to a record.
+std::string hex_file(const std::vector<uint8_t>& bytes);
+
+} // namespace tavrik::test
