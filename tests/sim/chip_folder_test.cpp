@@ -1,0 +1,118 @@
+// Chip state kept in a folder between runs: saved and loaded byte for byte,
+// bad folders refused with a clear message, files replaced whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sim/bench.h"
+#include "support/temp_dir.h"
+
+namespace tavrik::sim {
+namespace {
+
+using tavrik::test::read_file;
+using tavrik::test::TempDir;
+using tavrik::test::write_file;
+
+TEST(ChipFolder, StateSurvivesSaveAndLoadByteForByte)
+{
+    TempDir dir;
+    const std::string folder = dir.file("chip").string();
+    Bench bench;
+    AvrTarget& t = bench.insert_target("ATmega8");
+    for (std::size_t i = 0; i < t.flash().size(); ++i)
+        t.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < t.eeprom().size(); ++i)
+        t.eeprom()[i] = static_cast<uint8_t>(i ^ 0x5A);
+    t.set_lock_bits(0xED);  // LB2 and BLB11 programmed
+    t.set_fuse_low(0x3F);
+    t.set_fuse_high(0xC9);
+    ASSERT_EQ(bench.save_target(folder), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("chip/flash.bin.tmp")));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("chip/flash.bin")), 8192u);
+
+    Bench next;
+    ASSERT_EQ(next.load_target(folder), "");
+    AvrTarget* u = next.target();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->part().name, "ATmega8");
+    EXPECT_EQ(u->flash(), t.flash());
+    EXPECT_EQ(u->eeprom(), t.eeprom());
+    EXPECT_EQ(u->lock_bits(), 0xED);
+    EXPECT_EQ(u->fuse_low(), 0x3F);
+    EXPECT_EQ(u->fuse_high(), 0xC9);
+    const std::string ini = read_file(dir.file("chip/chip.ini"));
+    EXPECT_NE(ini.find("part=ATmega8\n"), std::string::npos);
+    EXPECT_NE(ini.find("lock1=unprogrammed\n"), std::string::npos);
+    EXPECT_NE(ini.find("lock2=programmed\n"), std::string::npos);
+    EXPECT_NE(ini.find("fuse_low=0x3F\n"), std::string::npos);
+}
+
+TEST(ChipFolder, ClassicPartWithRcenAndMissingMemoryFilesLoadsErased)
+{
+    TempDir dir;
+    write_file(dir.file("chip.ini"), "part=AT90S2343\nlock1=programmed\nrcen=unprogrammed\n");
+    Bench bench;
+    ASSERT_EQ(bench.load_target(dir.str()), "");
+    AvrTarget* t = bench.target();
+    EXPECT_TRUE(t->lock1_programmed());
+    EXPECT_FALSE(t->lock2_programmed());
+    EXPECT_FALSE(t->rcen_programmed());
+    EXPECT_EQ(t->flash(), std::vector<uint8_t>(2048, 0xFF));
+    EXPECT_EQ(t->eeprom(), std::vector<uint8_t>(128, 0xFF));
+}
+
+TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
+{
+    struct Case {
+        const char* ini;
+        std::size_t flash_size;  // 0: no flash.bin
+        const char* message_part;
+    };
+    for (const Case& k : {
+             Case{"part=ATmega8\n", 8191, "has 8191 bytes, but the ATmega8 has 8192 bytes of FLASH"},
+             Case{"part=ATmega999\n", 0, "Unknown part \"ATmega999\""},
+             Case{"part=ATmega8\nlock1=maybe\n", 0, "bad value \"maybe\" for lock1"},
+             Case{"part=ATmega8\ncolour=blue\n", 0, "unknown key \"colour\""},
+             Case{"lock1=programmed\n", 0, "names no part"},
+             Case{"part=ATmega8\nfuse_low=E1\n", 0, "bad value \"E1\" for fuse_low"},
+         }) {
+        SCOPED_TRACE(k.ini);
+        TempDir dir;
+        write_file(dir.file("chip.ini"), k.ini);
+        if (k.flash_size)
+            write_file(dir.file("flash.bin"), std::string(k.flash_size, '\0'));
+        Bench bench;
+        AvrTarget& before = bench.insert_target("AT90S2313");
+        before.flash()[0] = 0x12;
+        const std::string error = bench.load_target(dir.str());
+        EXPECT_NE(error.find(k.message_part), std::string::npos) << error;
+        ASSERT_NE(bench.target(), nullptr);
+        EXPECT_EQ(bench.target()->part().name, "AT90S2313");
+        EXPECT_EQ(bench.target()->flash()[0], 0x12);
+    }
+    TempDir empty;
+    Bench bench;
+    EXPECT_NE(bench.load_target(empty.str()).find("chip.ini is missing"), std::string::npos);
+    EXPECT_NE(bench.save_target(empty.str()), "") << "no chip in the socket";
+}
+
+TEST(ChipFolder, ASavedChipReplacesTheOldFilesWhole)
+{
+    TempDir dir;
+    Bench bench;
+    AvrTarget& t = bench.insert_target("AT90S1200");
+    ASSERT_EQ(bench.save_target(dir.str()), "");
+    t.eeprom()[63] = 0x01;
+    ASSERT_EQ(bench.save_target(dir.str()), "");
+    const auto bytes = tavrik::test::read_bytes(dir.file("eeprom.bin"));
+    ASSERT_EQ(bytes.size(), 64u);
+    EXPECT_EQ(bytes[63], 0x01);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 3u) << "flash.bin, eeprom.bin and chip.ini only";
+}
+
+} // namespace
+} // namespace tavrik::sim
