@@ -14,9 +14,13 @@ bool PpdevLibrary::ready_for(uint16_t base)
     if (base_ != base) {
         port_.detach();
         base_ = base;
+        failed_ = false;
     }
     if (port_.attached())
         return true;
+    if (failed_)
+        return false;
+    failed_ = true;
     const ParportChoice choice = choose_parport(kernel_, settings_, base);
     if (choice.device.empty()) {
         advice_ = choice.reason;
@@ -26,6 +30,7 @@ bool PpdevLibrary::ready_for(uint16_t base)
         advice_ = port_.advice();
         return false;
     }
+    failed_ = false;
     advice_.clear();
     return true;
 }
@@ -41,8 +46,10 @@ bool PpdevLibrary::has_export(std::string_view name)
 void PpdevLibrary::write_port_ushort(uint16_t port, uint16_t value)
 {
     // The high byte would go to the status register, which is read-only.
-    if (ready_for(port) && !port_.write_data(static_cast<uint8_t>(value & 0xFF)))
+    if (ready_for(port) && !port_.write_data(static_cast<uint8_t>(value & 0xFF))) {
+        failed_ = true;
         advice_ = port_.advice();
+    }
 }
 
 uint32_t PpdevLibrary::read_port_ulong(uint16_t port)
@@ -51,6 +58,7 @@ uint32_t PpdevLibrary::read_port_ulong(uint16_t port)
         return last_read_;
     uint8_t data = 0, status = 0;
     if (!port_.read_data(data) || !port_.read_status(status)) {
+        failed_ = true;
         advice_ = port_.advice();
         return last_read_;
     }

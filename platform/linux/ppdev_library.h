@@ -4,8 +4,10 @@
 // so the base in use is the one of the last access: the first access after
 // a change of base (or the very first) claims the port for the new base;
 // when that fails, that access is skipped, and the export lookups of the
-// following accesses fail with the reason in advice(). Nothing is claimed
-// before the first access.
+// following accesses fail with the reason in advice(). A port that failed
+// is not tried again until the base changes: the program ends after the
+// failure, and each try costs system calls inside its calibrated waits.
+// Nothing is claimed before the first access.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,7 @@ private:
     std::string note_;
     PpdevPort port_;
     std::optional<uint16_t> base_;
+    bool failed_ = false;  // the port for base_ could not be claimed or stopped answering
     uint32_t last_read_ = 0;
     std::string advice_;
 };

@@ -7,7 +7,7 @@
 #include "linux/fake_kernel.h"
 #include "platform/sim/bench.h"
 
-namespace tavrik::linux_hw::test {
+namespace tavrik::linux_hw::fake {
 
 class BenchParport final : public ParportModel {
 public:
@@ -70,4 +70,4 @@ private:
     sim::SimComPort& port_;
 };
 
-} // namespace tavrik::linux_hw::test
+} // namespace tavrik::linux_hw::fake

@@ -19,7 +19,7 @@
 #include "platform/linux/kernel.h"
 #include "platform/linux/tty_settings.h"
 
-namespace tavrik::linux_hw::test {
+namespace tavrik::linux_hw::fake {
 
 inline constexpr uint32_t kLpGroup = 7;
 inline constexpr uint32_t kDialoutGroup = 20;
@@ -91,7 +91,8 @@ struct FakeNode {
     int tcgetattr_error = 0, tcsetattr_error = 0;
     bool keeps_speed = false;              // the driver takes the record but not its speed
     bool exclusive = false;
-    int open_count = 0;
+    int open_count = 0;  // open now
+    int opens = 0;       // successful opens so far
 };
 
 class FakeKernel final : public Kernel {
@@ -106,6 +107,8 @@ public:
     std::map<uint16_t, uint8_t> io;             // what inb reads
     std::vector<std::pair<uint16_t, uint8_t>> outs;
     bool log_port_instructions = true;
+    // The log can be switched off for long runs.
+    bool logging = true;
 
     // A ppdev node /dev/parportN; with `base` the kernel lists it in /proc
     // at that address, and /sys/class/ppdev shows it.
@@ -160,6 +163,7 @@ public:
                 return -e;
         }
         ++node.open_count;
+        ++node.opens;
         const int fd = next_fd_++;
         fds_[fd] = Fd{path};
         return fd;
@@ -189,7 +193,8 @@ public:
             return -EBADF;
         Fd& f = it->second;
         FakeNode& node = nodes.at(f.path);
-        note("ioctl " + f.path + " " + request_name(request) + argument(request, arg));
+        if (logging)
+            note("ioctl " + f.path + " " + request_name(request) + argument(request, arg));
         if (auto e = node.failing.find(request); e != node.failing.end())
             return -e->second;
         const bool pp = request <= Request::PpDataDir;
@@ -329,7 +334,11 @@ private:
         bool claimed = false;
     };
 
-    void note(const std::string& s) { log.push_back(s); }
+    void note(const std::string& s)
+    {
+        if (logging)
+            log.push_back(s);
+    }
 
     static std::string argument(Request r, const int* arg)
     {
@@ -416,4 +425,4 @@ private:
     int next_fd_ = 3;
 };
 
-} // namespace tavrik::linux_hw::test
+} // namespace tavrik::linux_hw::fake

@@ -5,7 +5,7 @@
 
 using namespace tavrik;
 using namespace tavrik::linux_hw;
-using namespace tavrik::linux_hw::test;
+using namespace tavrik::linux_hw::fake;
 using Log = std::vector<std::string>;
 
 TEST(LinuxOs, WithoutAnyParallelPortTheDriverLibraryDoesNotLoad)

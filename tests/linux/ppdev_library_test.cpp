@@ -5,7 +5,7 @@
 
 using namespace tavrik;
 using namespace tavrik::linux_hw;
-using namespace tavrik::linux_hw::test;
+using namespace tavrik::linux_hw::fake;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -194,13 +194,18 @@ TEST_F(PpdevFixture, AnAccessTheKernelRefusesReleasesThePortAndTheNextLookupFail
     EXPECT_EQ(lib.read_port_ulong(0x378), 0x4000u);
     EXPECT_EQ(kernel.log.back(), "close /dev/parport0");
     EXPECT_FALSE(kernel.any_open());
-    node.open_error = ENODEV;
     EXPECT_FALSE(lib.has_export(kReadPortUlongExport));
-    EXPECT_NE(lib.advice().find("ppdev"), std::string::npos);
-    // Once the port is back, the next lookup claims it again.
-    node.open_error = 0;
-    node.failing.clear();
+    EXPECT_NE(lib.advice().find("/dev/parport0 stopped answering (PPRSTATUS"), std::string::npos) << lib.advice();
+    // Not tried again for the same base: the lookups stay cheap while the
+    // program finishes its command.
+    kernel.clear_log();
+    EXPECT_FALSE(lib.has_export(kReadPortUlongExport));
+    EXPECT_TRUE(kernel.log.empty());
+    // Another base is a fresh try.
+    kernel.add_parport(1, 0x278);
+    lib.write_port_ushort(0x278, 0);
     EXPECT_TRUE(lib.has_export(kReadPortUlongExport));
+    EXPECT_EQ(lib.claimed_device(), "/dev/parport1");
 }
 
 TEST_F(PpdevFixture, OnlyTheTwoExportsAreFound)
