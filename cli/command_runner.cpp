@@ -127,6 +127,20 @@ void announce_port(const AppState& s, const CliOptions& o, CliPlatform& platform
     platform.use_port(s.PortBase, 0);
 }
 
+// What the port back ends know about a failed access (a missing device
+// node, missing access rights), which the window's texts do not say.
+void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err)
+{
+    bool com = o.port ? o.port->rfind("COM", 0) == 0 : s.ComPortSelected;
+    std::string advice;
+    if (com && s.platform && s.platform->com)
+        advice = s.platform->com->advice();
+    if (!com && s.PortDriverModule)
+        advice = s.PortDriverModule->advice();
+    if (!advice.empty())
+        err << "tavrik-cli: " << advice << (advice.back() == '\n' ? "" : "\n");
+}
+
 } // namespace
 
 int run_command(const CliOptions& o, CliPlatform& platform, ConsoleUi& ui, std::ostream& err)
@@ -154,6 +168,8 @@ int run_command(const CliOptions& o, CliPlatform& platform, ConsoleUi& ui, std::
             err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
         status = outcome.status;
     }
+    if (status != kExitSuccess)
+        print_port_advice(s, o, err);
     ui.finish();
 
     // Ended as the window ends: File > Exit, then the end of the program.
