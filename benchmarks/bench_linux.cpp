@@ -1,0 +1,119 @@
+// Host cost of one port access through each Linux back end, with the
+// recorded fake kernel in place of the system calls (its log switched off):
+// what the back end's own code adds to every access. A real access adds
+// the system call on top (an ioctl through ppdev or the tty layer).
+#if defined(__linux__)
+
+#include <benchmark/benchmark.h>
+
+#include "linux/fake_kernel.h"
+#include "platform/linux/linux_os.h"
+#include "platform/linux/ppdev_library.h"
+#include "platform/linux/tty_com.h"
+
+namespace {
+
+using namespace tavrik;
+using namespace tavrik::linux_hw;
+using namespace tavrik::linux_hw::fake;
+
+struct PpdevSetup {
+    FakeKernel kernel;
+    PortSettings settings;
+    PpdevLibrary lib{kernel, settings};
+    PpdevSetup()
+    {
+        kernel.add_parport(0, 0x378);
+        kernel.logging = false;
+        lib.write_port_ushort(0x378, 0);  // claims the port
+    }
+};
+
+// port_write_data on the driver path: the export lookup and the 16-bit write.
+void BM_PpdevWrite(benchmark::State& state)
+{
+    PpdevSetup s;
+    uint16_t v = 0;
+    for (auto _ : state) {
+        if (s.lib.has_export(kWritePortUshortExport))
+            s.lib.write_port_ushort(0x378, v++ & 0x0B);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PpdevWrite);
+
+// port_read on the driver path: the lookup and the read of data and status.
+void BM_PpdevRead(benchmark::State& state)
+{
+    PpdevSetup s;
+    uint32_t sum = 0;
+    for (auto _ : state) {
+        if (s.lib.has_export(kReadPortUlongExport))
+            sum += s.lib.read_port_ulong(0x378);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PpdevRead);
+
+// The direct path: one 16-bit input through ioperm'd port instructions.
+void BM_IopermIn16(benchmark::State& state)
+{
+    FakeKernel kernel;
+    kernel.log_port_instructions = false;
+    kernel.logging = false;
+    const PortSettings settings = parse_port_settings("direct_io=on");
+    LinuxOs os(kernel, settings);
+    os.os_family();
+    PortInstructions& io = *os.port_instructions();
+    uint32_t sum = 0;
+    for (auto _ : state)
+        sum += io.in16(0x378);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IopermIn16);
+
+struct TtySetup {
+    FakeKernel kernel;
+    PortSettings settings;
+    TtyComSystem com{kernel, settings};
+    ComHandle h;
+    TtySetup()
+    {
+        kernel.add_tty("/dev/ttyS0");
+        kernel.logging = false;
+        h = com.open("COM1");
+    }
+};
+
+// One line change of a COM adapter (EscapeCommFunction's role).
+void BM_TtyEscape(benchmark::State& state)
+{
+    TtySetup s;
+    bool on = false;
+    for (auto _ : state) {
+        s.com.escape(s.h, on ? ComEscape::SETRTS : ComEscape::CLRRTS);
+        on = !on;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TtyEscape);
+
+// One MISO sample of a COM adapter (GetCommModemStatus's role).
+void BM_TtyModemStatus(benchmark::State& state)
+{
+    TtySetup s;
+    uint32_t status = 0, sum = 0;
+    for (auto _ : state) {
+        s.com.get_modem_status(s.h, status);
+        sum += status;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TtyModemStatus);
+
+} // namespace
+
+#endif
