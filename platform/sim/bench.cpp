@@ -41,6 +41,12 @@ SimParallelPort& Bench::parallel(uint16_t base)
     return ports_[static_cast<std::size_t>(port_index(base))];
 }
 
+void Bench::set_parallel_present(uint16_t base, bool present)
+{
+    parallel(base).set_present(present);
+    update_bios();
+}
+
 void Bench::update_bios()
 {
     // The BIOS numbers the ports it finds in the order 0x3BC, 0x378, 0x278.

@@ -80,6 +80,8 @@ public:
     SimComSystem& com_system() { return com_; }
 
     SimParallelPort& parallel(uint16_t base);
+    // A port taken out of (or put back into) the machine; the BIOS data area follows.
+    void set_parallel_present(uint16_t base, bool present);
     SimIoBus& io_bus() { return bus_; }
     PhysicalMemory& physical_memory() { return memory_; }
 
