@@ -72,5 +72,14 @@ TEST_F(DumpRoundTrip, ADumpTooBigForTheChipFailsAndKeepsHexTmp)
     EXPECT_EQ(small.flash(), std::vector<uint8_t>(small.flash().size(), 0xFF));
 }
 
+TEST_F(DumpRoundTrip, AFileNamedLikeADumpThatIsNoneLeavesTheChipAlone)
+{
+    sim::AvrTarget& chip = connected("AT90S2313");
+    select_file("readback.txt", "just some notes\nabout this board\n");
+    EXPECT_EQ(program_file(s), 1);
+    EXPECT_EQ(s.ErrorText, "Wrong input file!\n");
+    EXPECT_EQ(chip.flash(), std::vector<uint8_t>(chip.flash().size(), 0xFF));
+}
+
 } // namespace
 } // namespace tavrik::test

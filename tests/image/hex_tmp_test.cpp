@@ -55,8 +55,11 @@ TEST_F(DumpConversion, FindsTheFlashSectionWithinTheFirstFourLines)
             EXPECT_EQ(hex_tmp(), "") << c.what;
         }
     }
-    EXPECT_EQ(convert(""), 1);
-    EXPECT_EQ(s.ErrorText, "Wrong input file!\n");
+    for (const std::string& not_a_dump : {std::string(), std::string("\0\xFF\x01" "0000:", 8),
+                                          std::string("\x7F" "ELF\n\n\n\n0000: 0102\n", 20)}) {
+        EXPECT_EQ(convert(not_a_dump), 1);
+        EXPECT_EQ(s.ErrorText, "Wrong input file!\n");
+    }
 }
 
 TEST_F(DumpConversion, NumbersRecordsByLineOrderNotByThePrintedAddress)
