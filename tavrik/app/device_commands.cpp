@@ -81,8 +81,11 @@ void cmd_erase_all(AppState& s)
     }
     chip_erase(s);
     reset_pulse_short(s);
-    if (connect_target(s) == 2) {
+    const int after = connect_target(s);
+    if (after == 2)
         s.ErrorText = "Disable Codeprotection failed!";
+    // A chip that does not answer after the erase has not shown that it is erased.
+    if (after != 0) {
         report_failure(s);
         return;
     }

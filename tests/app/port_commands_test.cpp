@@ -1,0 +1,143 @@
+// The Port and Speed menus and the Help menu.
+#include <gtest/gtest.h>
+
+#include "build_settings.h"
+#include "support/bench_app.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+
+TEST(PortMenu, ParallelPortWithoutParallelAccessIsRefused)
+{
+    test::BenchApp app;
+    app.bench.set_port_driver(sim::DriverState::Absent);
+    ASSERT_TRUE(app.start());
+    ASSERT_EQ(app.state.PortName, "COM2");
+    app.press(id::kPort0378);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text,
+              std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") + TAVRIK_DRIVER_DOWNLOAD);
+    EXPECT_EQ(app.last_box()->caption, "ERROR!");
+    EXPECT_EQ(app.state.PortName, "COM2");
+    EXPECT_TRUE(app.window().menu_checked(id::kCom2));
+    EXPECT_FALSE(app.window().menu_checked(id::kPort0378));
+}
+
+TEST(PortMenu, Kavix1IsShownForASecondAndTheCheckMarkMoves)
+{
+    test::BenchApp app;
+    app.bench.connect_com(4, sim::ComAdapter::Kavix1);
+    ASSERT_TRUE(app.start());
+    uint64_t t0 = app.bench.clock().now_ns();
+    app.press(1136);  // COM4
+    EXPECT_GE(app.bench.clock().now_ns() - t0, 1'000'000'000u);
+    EXPECT_EQ(app.activity().back(), "Kavix1 detected");
+    EXPECT_FALSE(app.window().enabled(id::kActivityLine));
+    EXPECT_TRUE(app.window().menu_checked(1136));
+    EXPECT_FALSE(app.window().menu_checked(id::kPort0378));
+    EXPECT_EQ(app.state.PortName, "COM4");
+    EXPECT_TRUE(app.state.ComPortSelected);
+}
+
+TEST(PortMenu, NoAdapterOnCom3ShowsTheErrorAndKeepsTheCheckMark)
+{
+    test::BenchApp app;
+    app.bench.set_com_port(3, sim::ComPortState::Present);
+    ASSERT_TRUE(app.start());
+    app.press(id::kCom3);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "No Adaptor found at COM3\n");
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_TRUE(app.window().menu_checked(id::kCom3));
+    EXPECT_EQ(app.state.PortName, "COM3");
+}
+
+TEST(PortMenu, ChoosingTheOpenComPortAgainReopensItAndAParallelPortClosesIt)
+{
+    test::BenchApp app;
+    app.bench.connect_com(2, sim::ComAdapter::Kavix2);
+    ASSERT_TRUE(app.start());
+    app.press(id::kCom2);
+    ASSERT_TRUE(app.bench.com_port(2).is_open());
+    app.bench.com_port(2).clear_calls();
+    app.press(id::kCom2);
+    auto calls = app.bench.com_port(2).call_names();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "close");
+    EXPECT_EQ(calls[1], "open");
+    EXPECT_EQ(app.activity().back(), "Kavix2 detected");
+
+    app.press(id::kPort0278);
+    EXPECT_FALSE(app.bench.com_port(2).is_open());
+    EXPECT_FALSE(app.state.ComPortOpen);
+    EXPECT_EQ(app.state.PortBase, 0x278);
+    EXPECT_EQ(app.state.PortName, "0278");
+    EXPECT_TRUE(app.window().menu_checked(id::kPort0278));
+}
+
+TEST(SpeedMenu, TheChosenSpeedIsStoredAtOnceAndCheckedAtTheNextStart)
+{
+    {
+        test::BenchApp app;
+        ASSERT_TRUE(app.start());
+        app.press(id::kSpeedVeryLow);
+        EXPECT_EQ(app.state.SpeedLevel, 0);
+        EXPECT_EQ(app.settings_bytes(), std::string("0378\0\0" "0", 7));
+        EXPECT_TRUE(app.window().menu_checked(id::kSpeedVeryLow));
+        EXPECT_FALSE(app.window().menu_checked(id::kSpeedHigh));
+        // The next start, in the same folder.
+        tavrik::AppState next;
+        HeadlessUi ui2;
+        Platform p2 = app.bench.platform(ui2);
+        ASSERT_TRUE(process_start(next, p2));
+        init_main_window(next, std::nullopt);
+        EXPECT_EQ(next.SpeedLevel, 0);
+        EXPECT_TRUE(next.window->menu_checked(id::kSpeedVeryLow));
+        EXPECT_FALSE(next.window->menu_checked(id::kSpeedHigh));
+    }
+}
+
+TEST(HelpMenu, HelpTopicsNeedsThePageInTheStartFolder)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.press(id::kHelpTopics);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "tavrik-hlp.htm not found!");
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_TRUE(app.ui.shell_opens.empty());
+
+    test::write_file(app.dir.file("tavrik-hlp.htm"), "<html></html>");
+    app.press(id::kHelpTopics);
+    ASSERT_EQ(app.ui.shell_opens.size(), 1u);
+    EXPECT_EQ(app.ui.shell_opens[0], app.dir.file("tavrik-hlp.htm").string());
+}
+
+TEST(HelpMenu, NewVersionAndAbout)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.press(id::kNewVersion);
+    ASSERT_EQ(app.ui.shell_opens.size(), 1u);
+    EXPECT_EQ(app.ui.shell_opens[0], TAVRIK_MAKER_PAGE);
+    app.press(id::kAbout);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->caption, "Tavrik  V3.1");
+    EXPECT_EQ(app.last_box()->text, credits_text());
+    EXPECT_FALSE(app.last_box()->owned);
+}
+
+TEST(ExitAndCancel, HoldTheTargetInResetAndEndTheWindow)
+{
+    for (int command : {id::kFileExit, id::kCancel}) {
+        test::BenchApp app;
+        ASSERT_TRUE(app.start());
+        app.press(id::kResetRun);
+        ASSERT_TRUE(app.chip().reset_line());
+        app.press(command);
+        EXPECT_FALSE(app.chip().reset_line());
+        EXPECT_TRUE(main_window_ended(app.state));
+        EXPECT_EQ(app.window().end_result(), 1);
+    }
+}

@@ -1,0 +1,35 @@
+#include "support/hex_records.h"
+
+#include <cstdio>
+
+namespace tavrik::test {
+
+std::string hex_record(uint16_t address, uint8_t type, const std::vector<uint8_t>& data)
+{
+    char buf[8];
+    unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
+    std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address, type);
+    std::string out = buf;
+    for (uint8_t b : data) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        out += buf;
+        sum += b;
+    }
+    std::snprintf(buf, sizeof buf, "%02X\n", (256 - sum % 256) % 256);
+    return out + buf;
+}
+
+std::string hex_image(uint16_t address, const std::vector<uint8_t>& data, bool with_end)
+{
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); i += 16) {
+        std::vector<uint8_t> chunk(data.begin() + static_cast<std::ptrdiff_t>(i),
+                                   data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), i + 16)));
+        out += hex_record(static_cast<uint16_t>(address + i), 0, chunk);
+    }
+    if (with_end)
+        out += ":00000001FF\n";
+    return out;
+}
+
+} // namespace tavrik::test

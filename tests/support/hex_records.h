@@ -1,0 +1,15 @@
+// Intel HEX text made from bytes, for test fixtures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+
+// One record ":NNAAAATT...CC" with its line break.
+std::string hex_record(uint16_t address, uint8_t type, const std::vector<uint8_t>& data);
+// Data records of up to 16 bytes from `address` on, and an end record unless `with_end` is false.
+std::string hex_image(uint16_t address, const std::vector<uint8_t>& data, bool with_end = true);
+
+} // namespace tavrik::test
