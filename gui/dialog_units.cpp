@@ -20,7 +20,11 @@ DialogUnits DialogUnits::of(const QFont& font)
 {
     const QFontMetrics metrics(font);
     DialogUnits u;
-    u.base_x = std::max(1, metrics.averageCharWidth());
+    // The average width of the 52 letters, rounded, as the system measures a
+    // dialog font; the font's own average is often narrower than its text.
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    u.base_x = std::max(1, (letters / 26 + 1) / 2);
     u.base_y = std::max(1, metrics.height());
     return u;
 }

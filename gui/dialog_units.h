@@ -11,7 +11,7 @@
 namespace tavrik::gui {
 
 struct DialogUnits {
-    int base_x = 4;  // average character width of the dialog font, in pixels
+    int base_x = 4;  // average width of the dialog font's letters, in pixels
     int base_y = 8;  // height of the dialog font, in pixels
 
     static DialogUnits of(const QFont& font);

@@ -416,13 +416,14 @@ void DialogView::keyPressEvent(QKeyEvent* event)
 
 void DialogView::closeEvent(QCloseEvent* event)
 {
-    if (may_close_) {
+    // Closing the window is the dialog's Cancel; the program decides, and
+    // may end the dialog right away.
+    if (!may_close_)
+        send(kDialogCancel);
+    if (may_close_)
         event->accept();
-        return;
-    }
-    // Closing the window is the dialog's Cancel; the program decides.
-    event->ignore();
-    send(kDialogCancel);
+    else
+        event->ignore();
 }
 
 } // namespace tavrik::gui

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/text_conv.h"
+#include "support/bench_app.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -157,6 +158,8 @@ std::vector<std::string> GuiBench::activity_texts() const
             out.push_back(a.text);
     return out;
 }
+
+std::vector<std::string> GuiBench::instructions_seen() { return test::instructions_seen(bench); }
 
 std::string hex_file(const std::vector<uint8_t>& bytes)
 {

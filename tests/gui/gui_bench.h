@@ -80,6 +80,11 @@ public:
     // The activity line after each repaint, changes only.
     std::vector<std::string> activity_texts() const;
     const SeenBox* last_box() const { return boxes.empty() ? nullptr : &boxes.back(); }
+    sim::AvrTarget& chip() { return *bench.target(); }
+    // Records the instructions the chip decodes from now on.
+    void enable_trace_of_chip() { bench.enable_trace(true); }
+    // The instructions the chip decoded while the trace was on.
+    std::vector<std::string> instructions_seen();
 
     TempDir dir;
     sim::Bench bench;
