@@ -1,6 +1,7 @@
 // Start-up, the activity line, the command guard and the end of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "avr/avr_state.h"
@@ -101,7 +102,8 @@ TEST(CommandGuard, ASecondCommandCannotStartWhileOneWaitsInAMessageBox)
     EXPECT_EQ(nested, 1);
     // The Check was ignored: nothing connected, no further box.
     EXPECT_EQ(app.boxes().size(), 1u);
-    EXPECT_EQ(std::count(app.activity().begin(), app.activity().end(), "connecting...."), 0);
+    const auto shown = app.activity();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "connecting...."), 0);
     // Once the command has ended, the next one runs.
     app.ui.on_message_box = nullptr;
     app.press(id::kCheck);
