@@ -81,13 +81,15 @@ TEST(ConnectTarget, ClassicPartIdTextAndByteModeEntry)
 
 TEST(ConnectTarget, OutOfStepTargetIsBroughtBackBySckPulses)
 {
-    Connected c;
-    c.app.chip().faults().out_of_step_bits = 5;
-    EXPECT_EQ(c.connect(), 0);
-    EXPECT_TRUE(c.app.state.EchoReceived);
-    // Only the enable after the resynchronisation was framed right.
-    EXPECT_EQ(count_enables(c.app.bench), 1);
-    EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
+    for (int stray_edges : {1, 5, 8, 31}) {
+        Connected c;
+        c.app.chip().faults().out_of_step_bits = stray_edges;
+        EXPECT_EQ(c.connect(), 0) << stray_edges;
+        EXPECT_TRUE(c.app.state.EchoReceived);
+        // Only the enable after the resynchronisation was framed right.
+        EXPECT_EQ(count_enables(c.app.bench), 1) << stray_edges;
+        EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
+    }
 }
 
 TEST(ConnectTarget, StuckMisoEndsInNoConnectionAfterTheWholeRetrySequence)
