@@ -28,8 +28,6 @@ enum class Request {
     PpWData,     // PPWDATA: arg in, data register
     PpRData,     // PPRDATA: arg out
     PpRStatus,   // PPRSTATUS: arg out
-    PpRControl,  // PPRCONTROL: arg out
-    PpWControl,  // PPWCONTROL: arg in (the direction bit is not taken here)
     PpDataDir,   // PPDATADIR: arg in, 0 = forward (output), non-zero = reverse
     TiocExcl,    // TIOCEXCL: no further opens of the tty
     TiocNxcl,    // TIOCNXCL

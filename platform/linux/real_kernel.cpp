@@ -38,8 +38,6 @@ const char* request_name(Request r)
     case Request::PpWData: return "PPWDATA";
     case Request::PpRData: return "PPRDATA";
     case Request::PpRStatus: return "PPRSTATUS";
-    case Request::PpRControl: return "PPRCONTROL";
-    case Request::PpWControl: return "PPWCONTROL";
     case Request::PpDataDir: return "PPDATADIR";
     case Request::TiocExcl: return "TIOCEXCL";
     case Request::TiocNxcl: return "TIOCNXCL";
@@ -107,8 +105,6 @@ public:
         case Request::PpWData: return byte_ioctl_in(fd, PPWDATA, arg);
         case Request::PpRData: return byte_ioctl_out(fd, PPRDATA, arg);
         case Request::PpRStatus: return byte_ioctl_out(fd, PPRSTATUS, arg);
-        case Request::PpRControl: return byte_ioctl_out(fd, PPRCONTROL, arg);
-        case Request::PpWControl: return byte_ioctl_in(fd, PPWCONTROL, arg);
         case Request::PpDataDir: return int_ioctl(fd, PPDATADIR, arg);
         case Request::TiocExcl: return result(::ioctl(fd, TIOCEXCL));
         case Request::TiocNxcl: return result(::ioctl(fd, TIOCNXCL));
