@@ -1,7 +1,6 @@
 #include "gui/sim_backends.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 namespace tavrik::gui {
@@ -10,10 +9,24 @@ namespace {
 
 constexpr const char* kDefaultPart = "ATmega8";
 
+// A folder holds a chip when any of the chip's files is there.
 bool folder_holds_chip(const std::filesystem::path& dir)
 {
     std::error_code ec;
-    return std::filesystem::exists(dir / "flash.bin", ec);
+    for (const char* f : {"chip.ini", "flash.bin", "eeprom.bin"})
+        if (std::filesystem::exists(dir / f, ec))
+            return true;
+    return false;
+}
+
+std::string known_parts()
+{
+    std::string list;
+    for (const auto& part : sim::avr_parts()) {
+        list += list.empty() ? "" : ", ";
+        list += part.name;
+    }
+    return list;
 }
 
 } // namespace
@@ -35,25 +48,20 @@ std::string SimBackends::set_up(const GuiOptions& options)
         return "Simulated bench: cannot use the folder '" + options.sim_dir + "'.";
     folder_ = dir.string();
 
+    if (options.sim_part && !sim::find_avr_part(*options.sim_part))
+        return "Simulated bench: unknown part '" + *options.sim_part + "'; it knows " +
+               known_parts() + ".";
     if (folder_holds_chip(dir)) {
-        std::string error = bench_.load_target(folder_);
-        if (!error.empty())
-            return "Simulated bench: the chip in '" + folder_ + "' cannot be loaded: " + error;
-        if (options.sim_part && bench_.target() &&
-            !sim::find_avr_part(*options.sim_part))
-            return "Simulated bench: unknown part '" + *options.sim_part + "'.";
-        if (options.sim_part && bench_.target() &&
-            sim::find_avr_part(*options.sim_part) != &bench_.target()->part())
-            note_ = "The chip kept in '" + folder_ + "' is an " +
-                    std::string(bench_.target()->part().name) + "; --sim-part " +
-                    *options.sim_part + " applies to a new chip (empty the folder for one).";
+        if (std::string error = bench_.load_target(folder_); !error.empty())
+            return "Simulated bench: the chip kept in '" + folder_ + "' cannot be used: " + error;
+        // A kept chip is never replaced behind the user's back.
+        const sim::AvrPartInfo& kept = bench_.target()->part();
+        if (options.sim_part && sim::find_avr_part(*options.sim_part) != &kept)
+            note_ = "The chip kept in '" + folder_ + "' is an " + std::string(kept.name) +
+                    "; --sim-part " + *options.sim_part +
+                    " applies to a new chip (empty the folder for one).";
     } else {
-        const std::string part = options.sim_part.value_or(kDefaultPart);
-        try {
-            bench_.insert_target(part);
-        } catch (const std::invalid_argument&) {
-            return "Simulated bench: unknown part '" + part + "'.";
-        }
+        bench_.insert_target(options.sim_part.value_or(kDefaultPart));
     }
 
     switch (options.sim_adapter) {

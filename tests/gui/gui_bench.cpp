@@ -99,13 +99,17 @@ std::string shown_text(const gui::DialogView& view, int control_id)
 
 GuiBench::GuiBench(const std::string& part)
 {
-    qt_app();
-    std::filesystem::copy_file(source_dir() / "data" / "tavrik.ini", dir.file("tavrik.ini"));
     platform = bench.platform(ui);
     if (!part.empty()) {
         bench.insert_target(part);
         bench.connect_parallel(0x378);
     }
+}
+
+GuiProgram::GuiProgram()
+{
+    qt_app();
+    std::filesystem::copy_file(source_dir() / "data" / "tavrik.ini", dir.file("tavrik.ini"));
 
     ui.message_box_hook = [this](QMessageBox& box) {
         SeenBox seen;
@@ -135,12 +139,12 @@ GuiBench::GuiBench(const std::string& part)
     };
 }
 
-GuiBench::~GuiBench()
+GuiProgram::~GuiProgram()
 {
     session.reset();
 }
 
-bool GuiBench::start(const std::optional<std::string>& file_argument)
+bool GuiProgram::start(const std::optional<std::string>& file_argument)
 {
     if (!process_start(state, platform))
         return false;
@@ -150,7 +154,7 @@ bool GuiBench::start(const std::optional<std::string>& file_argument)
     return true;
 }
 
-std::vector<std::string> GuiBench::activity_texts() const
+std::vector<std::string> GuiProgram::activity_texts() const
 {
     std::vector<std::string> out;
     for (const auto& a : activity)

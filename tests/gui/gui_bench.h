@@ -57,11 +57,12 @@ void choose_menu(gui::DialogView& view, int id);
 // The text of the activity line as shown, trailing blanks cut.
 std::string shown_text(const gui::DialogView& view, int control_id);
 
-class GuiBench {
+// The window program in a fresh start directory holding the shipped
+// tavrik.ini, on whatever `platform` the caller sets before start().
+class GuiProgram {
 public:
-    // An ATmega8 on the parallel adapter at 0x378 unless `part` is empty.
-    explicit GuiBench(const std::string& part = "ATmega8");
-    ~GuiBench();
+    GuiProgram();
+    virtual ~GuiProgram();
 
     // Process start, the view, the window initialisation. False when the
     // process start refused.
@@ -80,14 +81,8 @@ public:
     // The activity line after each repaint, changes only.
     std::vector<std::string> activity_texts() const;
     const SeenBox* last_box() const { return boxes.empty() ? nullptr : &boxes.back(); }
-    sim::AvrTarget& chip() { return *bench.target(); }
-    // Records the instructions the chip decodes from now on.
-    void enable_trace_of_chip() { bench.enable_trace(true); }
-    // The instructions the chip decoded while the trace was on.
-    std::vector<std::string> instructions_seen();
 
     TempDir dir;
-    sim::Bench bench;
     gui::QtUi ui;
     Platform platform;
     AppState state;
@@ -101,6 +96,21 @@ public:
 
 private:
     std::deque<QMessageBox::StandardButton> answers_;
+};
+
+// The program on the simulated bench with the bench's virtual clock.
+class GuiBench : public GuiProgram {
+public:
+    // An ATmega8 on the parallel adapter at 0x378 unless `part` is empty.
+    explicit GuiBench(const std::string& part = "ATmega8");
+
+    sim::AvrTarget& chip() { return *bench.target(); }
+    // Records the instructions the chip decodes from now on.
+    void enable_trace_of_chip() { bench.enable_trace(true); }
+    // The instructions the chip decoded while the trace was on.
+    std::vector<std::string> instructions_seen();
+
+    sim::Bench bench;
 };
 
 // A small Intel HEX file: `bytes` from address 0, 16 to a record.

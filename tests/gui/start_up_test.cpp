@@ -1,0 +1,225 @@
+// How the window program starts: its command line, a host without any
+// port, and the simulated bench with the chip kept in a folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <QFileDialog>
+
+#include "build_settings.h"
+#include "gui/command_line.h"
+#include "gui/host_backends.h"
+#include "gui/paced_bench_clock.h"
+#include "gui/sim_backends.h"
+#include "gui_bench.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+using gui::GuiOptions;
+using gui::SimAdapter;
+
+TEST(GuiCommandLine, TakesOptionsBeforeTheFileAndIgnoresWhatFollowsIt)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> file;
+        bool sim;
+        std::string sim_dir;
+        SimAdapter adapter;
+        std::optional<std::string> part;
+    } cases[] = {
+        {{}, std::nullopt, false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+        {{"a.hex"}, "a.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+        {{"a.hex", "--sim", "b.hex"}, "a.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+        {{"--sim"}, std::nullopt, true, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+        {{"--sim=/tmp/chip", "x.eep"}, "x.eep", true, "/tmp/chip", SimAdapter::Parallel, std::nullopt},
+        {{"--sim", "--sim-part", "AT90S2313", "--sim-adapter", "kavix1"},
+         std::nullopt, true, "tavrik-sim", SimAdapter::Kavix1, "AT90S2313"},
+        {{"--sim", "--sim-part=ATtiny12", "--sim-adapter=kavix2", "r.txt"},
+         "r.txt", true, "tavrik-sim", SimAdapter::Kavix2, "ATtiny12"},
+        {{"--", "--odd name.hex"}, "--odd name.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto r = gui::parse_gui_command_line(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.file, c.file);
+        EXPECT_EQ(r.options.sim, c.sim);
+        EXPECT_EQ(r.options.sim_dir, c.sim_dir);
+        EXPECT_EQ(r.options.sim_adapter, c.adapter);
+        EXPECT_EQ(r.options.sim_part, c.part);
+    }
+    EXPECT_TRUE(gui::parse_gui_command_line({"--help"}).options.help);
+    EXPECT_TRUE(gui::parse_gui_command_line({"--version"}).options.version);
+}
+
+TEST(GuiCommandLine, RefusesWhatItDoesNotUnderstandWithAPlainMessage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--simm"}, "unknown option '--simm'"},
+        {{"-x", "a.hex"}, "unknown option '-x'"},
+        {{"--sim", "--sim-adapter", "kavix3"}, "option --sim-adapter needs kavix1 or kavix2"},
+        {{"--sim", "--sim-adapter"}, "option --sim-adapter needs kavix1 or kavix2"},
+        {{"--sim", "--sim-part"}, "option --sim-part needs a part name"},
+        {{"--sim="}, "option --sim= needs a folder"},
+        {{"--sim-part", "ATmega8"}, "the options --sim-part and --sim-adapter need --sim"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(gui::parse_gui_command_line(c.args).error, c.error);
+    }
+}
+
+namespace {
+
+// The program on a host without any usable port.
+class PortlessProgram : public test::GuiProgram {
+public:
+    PortlessProgram() : host(gui::make_portless_backends(ui)) { platform = host->platform(); }
+    std::unique_ptr<gui::HostBackends> host;
+};
+
+} // namespace
+
+TEST(PortlessHost, TheWindowOpensAndEveryCommandEndsWithItsMessage)
+{
+    PortlessProgram p;
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(p.view().isVisible());
+    // Without the port driver only the COM ports are offered: COM2 by default.
+    EXPECT_EQ(p.state.PortName, "COM2");
+    EXPECT_TRUE(p.view().menu_action(id::kCom2)->isChecked());
+
+    struct Case {
+        int id;
+        bool menu;
+        std::string text;
+        std::string caption;
+    } cases[] = {
+        {id::kCheck, false, "COM-Init-Error!", "Error"},
+        {id::kResetRun, false, "COM-Init-Error!", "Error"},
+        {id::kRead, false, "COM-Init-Error!", "Error"},
+        {id::kWrite, false, "No File selected!", "ERROR!"},
+        {id::kVerify, false, "No File selected!", "ERROR!"},
+        // Read Signature Bytes shows what the link returned, whatever the connection did.
+        {id::kReadSignature, true, "Vendor Code: 00\n", "Info:"},
+        {id::kBulkEraseData, true, "COM-Init-Error!", "Error"},
+        {id::kCom1, true, "COM-Init-Error!", "Error"},
+        {id::kPort0378, true, "Driver 'DlPortIO' must be installed!\n\nDownload:\n" TAVRIK_DRIVER_DOWNLOAD,
+         "ERROR!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        p.boxes.clear();
+        if (c.menu)
+            p.choose(c.id);
+        else
+            p.click(c.id);
+        ASSERT_FALSE(p.boxes.empty());
+        EXPECT_EQ(p.boxes.back().text.substr(0, c.text.size()), c.text);
+        EXPECT_EQ(p.boxes.back().caption, c.caption);
+        EXPECT_TRUE(p.view().isVisible());
+        EXPECT_FALSE(p.session->finished());
+        EXPECT_FALSE(p.view().control(id::kActivityLine)->isEnabled());
+    }
+    // The parallel port was refused and left unchosen.
+    EXPECT_FALSE(p.view().menu_action(id::kPort0378)->isChecked());
+}
+
+TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
+{
+    const std::vector<uint8_t> code{0x12, 0x34, 0x56, 0x78, 0x9A};
+    std::string folder;
+    {
+        test::GuiProgram p;
+        folder = p.dir.file("bench").string();
+        test::write_file(p.dir.file("a.hex"), test::hex_file(code));
+        gui::SimBackends sim(p.ui, /*real_time=*/false);
+        GuiOptions o;
+        o.sim = true;
+        o.sim_dir = "bench";
+        ASSERT_EQ(sim.set_up(o), "");
+        EXPECT_EQ(sim.folder(), std::filesystem::absolute("bench").string());
+        p.platform = sim.platform();
+        ASSERT_TRUE(p.start());
+        p.session->after_command = [&sim] { EXPECT_EQ(sim.save(), ""); };
+        p.ui.file_dialog_hook = [&](QFileDialog&) {
+            return std::optional<std::string>(p.dir.file("a.hex").string());
+        };
+        p.choose(id::kFileOpen);
+        p.click(id::kWrite);
+        ASSERT_TRUE(p.boxes.empty()) << p.boxes.back().text;
+
+        // A second bench on the same folder finds the written chip.
+        gui::SimBackends again(p.ui, false);
+        ASSERT_EQ(again.set_up(o), "");
+        ASSERT_NE(again.bench().target(), nullptr);
+        EXPECT_EQ(again.bench().target()->part().name, "ATmega8");
+        for (std::size_t i = 0; i < code.size(); ++i)
+            EXPECT_EQ(again.bench().target()->flash()[i], code[i]);
+
+        // --sim-part does not replace a kept chip; the user is told.
+        o.sim_part = "AT90S2313";
+        gui::SimBackends other(p.ui, false);
+        ASSERT_EQ(other.set_up(o), "");
+        EXPECT_EQ(other.bench().target()->part().name, "ATmega8");
+        EXPECT_NE(other.note().find("AT90S2313"), std::string::npos);
+    }
+    EXPECT_FALSE(folder.empty());
+}
+
+TEST(SimulatedBench, RefusesAnUnknownPartAndHangsAKavixChipOnCom2)
+{
+    test::GuiProgram p;
+    GuiOptions o;
+    o.sim = true;
+    o.sim_dir = "b";
+    o.sim_part = "ATmega9999";
+    {
+        gui::SimBackends sim(p.ui, false);
+        const std::string error = sim.set_up(o);
+        EXPECT_EQ(error.rfind("Simulated bench: unknown part 'ATmega9999'", 0), 0u) << error;
+        EXPECT_NE(error.find("ATmega8"), std::string::npos);  // the parts it knows
+    }
+    o.sim_part = "AT90S2313";
+    o.sim_adapter = SimAdapter::Kavix2;
+    gui::SimBackends sim(p.ui, false);
+    ASSERT_EQ(sim.set_up(o), "");
+    p.platform = sim.platform();
+    ASSERT_TRUE(p.start());
+    p.choose(id::kCom2);
+    p.click(id::kCheck);
+    EXPECT_TRUE(p.boxes.empty()) << p.boxes.back().text;
+    const auto texts = p.activity_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Kavix2 detected"), texts.end());
+    EXPECT_EQ(texts.back(), "OK");
+}
+
+TEST(PacedBenchClock, KeepsTheBenchsClockAtLeastAtRealTimeAndNeverTurnsItBack)
+{
+    using std::chrono::steady_clock;
+    VirtualClock bench;
+    const auto before = steady_clock::now();
+    gui::PacedBenchClock paced(bench);
+    const auto after_start = steady_clock::now();
+    volatile uint64_t work = 0;
+    for (int i = 0; i < 100000; ++i)
+        work = work + static_cast<uint64_t>(i);
+    const auto before_read = steady_clock::now();
+    paced.tick_count();
+    const auto after_read = steady_clock::now();
+    auto ns = [](auto d) { return static_cast<uint64_t>(std::chrono::nanoseconds(d).count()); };
+    EXPECT_GE(bench.now_ns(), ns(before_read - after_start));
+    EXPECT_LE(bench.now_ns(), ns(after_read - before));
+
+    // Port accesses may have moved the bench ahead of real time; it stays there.
+    bench.advance_ns(3'000'000'000ull);
+    const uint64_t ahead = bench.now_ns();
+    paced.tick_count();
+    paced.monotonic_seconds();
+    EXPECT_EQ(bench.now_ns(), ahead);
+}
