@@ -91,6 +91,8 @@ public:
     SimTrace& tracer() { return trace_; }
     std::string trace() const { return trace_.text(); }
     void enable_trace(bool on) { trace_.enable(on); }
+    // Also every SCK, MOSI change and every lost edge (needs enable_trace).
+    void enable_line_trace(bool on) { trace_.enable_lines(on); }
 
 private:
     struct ParallelSlot {
