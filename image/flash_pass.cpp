@@ -53,7 +53,7 @@ void write_addressed_byte(AvrState& s)
         write_program_low(s);
 }
 
-// A failed pass leaves the loaded page unwritten; so it closes only.
+// A failed pass only closes its input: a page loaded so far stays unwritten.
 int fail(Pass& p)
 {
     p.input.close();
