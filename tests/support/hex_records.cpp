@@ -6,7 +6,7 @@ namespace tavrik::test {
 
 std::string hex_record(uint16_t address, uint8_t type, const std::vector<uint8_t>& data)
 {
-    char buf[8];
+    char buf[16];
     unsigned sum = static_cast<unsigned>(data.size()) + (address >> 8) + (address & 0xFF) + type;
     std::snprintf(buf, sizeof buf, ":%02X%04X%02X", static_cast<unsigned>(data.size()), address, type);
     std::string out = buf;

@@ -1,0 +1,312 @@
+// Read, Write, Verify, Bulk Erase Data, the .eep companion and the
+// command-line mode, driven as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/bench_app.h"
+#include "support/hex_records.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+
+namespace {
+
+std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i * 7);
+    return v;
+}
+
+// Selects `name` through File > Open.
+void open_file(test::BenchApp& app, const std::string& name)
+{
+    app.ui.choose_file(app.dir.file(name).string());
+    app.press(id::kFileOpen);
+}
+
+} // namespace
+
+TEST(Write, PageModeDeviceIsWrittenThenVerified)
+{
+    test::BenchApp app;
+    auto data = pattern(300, 3);
+    test::write_file(app.dir.file("prog.hex"), test::hex_image(0, data));
+    ASSERT_TRUE(app.start());
+    open_file(app, "prog.hex");
+    app.press(id::kWrite);
+    EXPECT_TRUE(app.boxes().empty());
+    auto shown = app.activity();
+    auto pos = [&](const std::string& t) { return std::find(shown.begin(), shown.end(), t) - shown.begin(); };
+    EXPECT_LT(pos("writing....."), pos("verifying....."));
+    EXPECT_LT(pos("verifying....."), pos("OK"));
+    EXPECT_EQ(shown.back(), "OK");
+    for (std::size_t i = 0; i < data.size(); ++i)
+        ASSERT_EQ(app.chip().flash()[i], data[i]) << i;
+    EXPECT_EQ(app.chip().flash()[300], 0xFF);
+    EXPECT_EQ(app.ui.beeps, 1);
+    EXPECT_FALSE(app.window().enabled(id::kCurrentFile));
+}
+
+TEST(Write, RefusesWithoutAFileAndAsksAboutABadChecksum)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.press(id::kWrite);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "No File selected!");
+    EXPECT_EQ(app.last_box()->caption, "ERROR!");
+
+    std::string hex = test::hex_image(0, {1, 2, 3, 4});
+    hex[hex.find('\n') - 1] ^= 1;  // spoil the first checksum
+    test::write_file(app.dir.file("bad.hex"), hex);
+    open_file(app, "bad.hex");
+    app.bench.enable_trace(true);
+    app.ui.answer(MsgAnswer::Cancel);
+    app.press(id::kWrite);
+    EXPECT_EQ(app.last_box()->text, "Checksum wrong, continue!");
+    EXPECT_EQ(app.last_box()->caption, "Warning!");
+    EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+
+    app.ui.answer(MsgAnswer::Ok);
+    app.press(id::kWrite);
+    EXPECT_EQ(app.activity().back(), "OK");
+    EXPECT_EQ(app.chip().flash()[3], 4);
+}
+
+TEST(Write, EepromFileWithEraseUsesTheEepromEraseAndNoCompanion)
+{
+    test::BenchApp app;
+    app.chip().flash()[0] = 0x00;
+    app.chip().eeprom()[100] = 0x00;
+    test::write_file(app.dir.file("data.eep"), test::hex_image(0, {0xA1, 0xA2, 0xA3}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "data.eep");
+    ASSERT_TRUE(app.state.EepromFile);
+    app.press(id::kWrite);
+    EXPECT_EQ(app.activity().back(), "OK");
+    EXPECT_EQ(app.chip().eeprom()[1], 0xA2);
+    EXPECT_EQ(app.chip().eeprom()[100], 0xFF);
+    EXPECT_EQ(app.chip().flash()[0], 0x00);  // no chip erase
+}
+
+TEST(Write, TheEepCompanionFollowsTheOption)
+{
+    for (bool option : {false, true}) {
+        test::BenchApp app;
+        test::write_file(app.dir.file("x.hex"), test::hex_image(0, {0x11, 0x22}));
+        test::write_file(app.dir.file("x.eep"), test::hex_image(4, {0x33}));
+        ASSERT_TRUE(app.start());
+        open_file(app, "x.hex");
+        if (option)
+            app.press(id::kProgramEepAfterHex);
+        EXPECT_EQ(app.window().menu_checked(id::kProgramEepAfterHex), option);
+        app.press(id::kWrite);
+        EXPECT_EQ(app.activity().back(), "OK");
+        EXPECT_EQ(app.chip().flash()[1], 0x22);
+        EXPECT_EQ(app.chip().eeprom()[4], option ? 0x33 : 0xFF);
+        EXPECT_EQ(app.ui.beeps, option ? 1 : 0);
+        EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("x.hex").string());
+        EXPECT_FALSE(app.state.EepromFile);
+    }
+}
+
+TEST(Write, AFailingCompanionIsReportedAndTheCurrentFileStays)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("x.hex"), test::hex_image(0, {0x11}));
+    test::write_file(app.dir.file("x.eep"), test::hex_image(0x1000, {0x33}));  // beyond 512 bytes
+    ASSERT_TRUE(app.start());
+    open_file(app, "x.hex");
+    app.press(id::kProgramEepAfterHex);
+    app.press(id::kWrite);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_EQ(app.last_box()->text, "Out of memory: 1000\n");
+    EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("x.hex").string());
+    EXPECT_FALSE(app.state.EepromFile);
+}
+
+TEST(Verify, MismatchCancelledEndsBlankWithoutSound)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("p.hex"), test::hex_image(0x24, {0x0C}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "p.hex");
+    app.ui.answer(MsgAnswer::Cancel);
+    app.press(id::kVerify);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text,
+              "Verify failed at Adr: 0012\n\n     File:    0C\n     Read: FF\n");
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_EQ(app.last_box()->buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(app.activity().back(), "");
+    EXPECT_EQ(app.ui.beeps, 0);
+    EXPECT_TRUE(app.state.VerifyOnly);
+}
+
+TEST(Verify, AMatchingChipShowsOk)
+{
+    test::BenchApp app;
+    app.chip().flash()[0x24] = 0x0C;
+    test::write_file(app.dir.file("p.hex"), test::hex_image(0x24, {0x0C}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "p.hex");
+    app.press(id::kVerify);
+    EXPECT_TRUE(app.boxes().empty());
+    EXPECT_EQ(app.activity().back(), "OK");
+    EXPECT_EQ(app.ui.beeps, 1);
+}
+
+TEST(Read, WritesTheDumpAndCanBeWrittenBack)
+{
+    test::BenchApp app("AT90S2313");
+    app.chip().flash()[0] = 0x0C;
+    app.chip().flash()[1] = 0x94;
+    ASSERT_TRUE(app.start());
+    app.press(id::kRead);
+    EXPECT_EQ(app.activity().back(), "Readback.txt saved");
+    EXPECT_EQ(app.ui.beeps, 1);
+    std::string dump = test::read_file(app.dir.file("Readback.txt"));
+    EXPECT_EQ(dump.rfind("FLASH-Memory:\r\n\r\n0000: 940C FFFF", 0), 0u);
+
+    // The dump written into a fresh chip reproduces the FLASH; hex.tmp is gone afterwards.
+    app.bench.insert_target("AT90S2313");
+    app.bench.connect_parallel(0x378);
+    open_file(app, "Readback.txt");
+    app.press(id::kWrite);
+    EXPECT_EQ(app.activity().back(), "OK");
+    EXPECT_EQ(app.chip().flash()[0], 0x0C);
+    EXPECT_EQ(app.chip().flash()[1], 0x94);
+    EXPECT_FALSE(std::filesystem::exists(app.dir.file("hex.tmp")));
+}
+
+TEST(Read, ADumpThatCannotBeCreatedIsReported)
+{
+    test::BenchApp app;
+    std::filesystem::create_directory(app.dir.file("Readback.txt"));
+    ASSERT_TRUE(app.start());
+    app.press(id::kRead);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "Cannot open input file.\n");
+    const auto shown = app.activity();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Readback.txt saved"), 0);
+}
+
+TEST(BulkErase, ClearsTheEepromOnly)
+{
+    test::BenchApp app;
+    app.chip().eeprom()[7] = 0x42;
+    app.chip().flash()[7] = 0x42;
+    ASSERT_TRUE(app.start());
+    app.press(id::kBulkEraseData);
+    EXPECT_EQ(app.boxes()[0].text, "This Command Deletes Data Memory!");
+    EXPECT_EQ(app.chip().eeprom()[7], 0xFF);
+    EXPECT_EQ(app.chip().flash()[7], 0x42);
+    EXPECT_EQ(app.activity().back(), "OK");
+}
+
+TEST(CommandLine, ASuccessfulWriteEndsTheProgramAndStoresTheSettings)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("fw.hex"), test::hex_image(0, {0x12, 0x34}));
+    ASSERT_TRUE(app.start(app.dir.file("fw.hex").string()));
+    EXPECT_TRUE(app.boxes().empty());
+    EXPECT_EQ(app.chip().flash()[1], 0x34);
+    EXPECT_TRUE(main_window_ended(app.state));
+    end_program(app.state);
+    std::string cfg = app.settings_bytes();
+    std::string path = app.dir.file("fw.hex").string();
+    ASSERT_GE(cfg.size(), 32 + path.size());
+    EXPECT_EQ(cfg.substr(32, path.size()), path);
+}
+
+TEST(CommandLine, AFileWithoutKnownExtensionLeavesTheWindowOpenSilently)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("fw.bin"), "xx");
+    ASSERT_TRUE(app.start(app.dir.file("fw.bin").string()));
+    EXPECT_FALSE(main_window_ended(app.state));
+    EXPECT_FALSE(app.state.FileSelected);
+    EXPECT_TRUE(app.boxes().empty());
+}
+
+TEST(CommandLine, AFailedWriteKeepsTheProgramOpenUntilAWriteSucceeds)
+{
+    test::BenchApp app;
+    app.chip().faults().miso = sim::MisoFault::StuckLow;
+    test::write_file(app.dir.file("fw.hex"), test::hex_image(0, {0x12}));
+    ASSERT_TRUE(app.start(app.dir.file("fw.hex").string()));
+    EXPECT_FALSE(main_window_ended(app.state));
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    app.chip().faults().miso = sim::MisoFault::None;
+    app.press(id::kWrite);
+    EXPECT_TRUE(main_window_ended(app.state));
+}
+
+TEST(FileSelection, TheLastFileIsOfferedAtTheNextStart)
+{
+    for (bool accept : {true, false}) {
+        test::BenchApp app;
+        test::write_file(app.dir.file("my prog.hex"), test::hex_image(0, {1}));
+        {
+            test::BenchApp first;  // a first run in another folder is not involved
+        }
+        ASSERT_TRUE(app.start());
+        open_file(app, "my prog.hex");
+        end_program(app.state);
+
+        tavrik::AppState next;
+        HeadlessUi ui2;
+        ui2.answer(accept ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        Platform p2 = app.bench.platform(ui2);
+        ASSERT_TRUE(process_start(next, p2));
+        init_main_window(next, std::nullopt);
+        ASSERT_EQ(ui2.boxes.size(), 1u);
+        EXPECT_EQ(ui2.boxes[0].text, "Open 'my' ?");
+        EXPECT_EQ(ui2.boxes[0].caption, "Tavrik");
+        EXPECT_EQ(next.FileSelected, accept);
+        EXPECT_EQ(app.settings_bytes()[29], accept ? '1' : '0');
+    }
+}
+
+TEST(FileSelection, AnUnusableChoiceKeepsTheCurrentFile)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("a.hex"), test::hex_image(0, {1}));
+    test::write_file(app.dir.file("notes.doc"), "x");
+    ASSERT_TRUE(app.start());
+    open_file(app, "a.hex");
+    ASSERT_TRUE(app.state.FileSelected);
+    open_file(app, "notes.doc");
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_EQ(app.state.CurrentFileName, "a.hex");
+    EXPECT_TRUE(app.state.FileSelected);
+    open_file(app, "missing.hex");
+    EXPECT_EQ(app.state.CurrentFileName, "a.hex");
+    ASSERT_EQ(app.ui.file_requests.size(), 3u);
+    EXPECT_EQ(app.ui.file_requests[2].initial_dir, app.dir.str());
+    EXPECT_EQ(app.ui.file_requests[0].title, "Open a File");
+    EXPECT_EQ(app.ui.file_requests[0].filter_label, "*.hex, *.eep, readback.txt");
+}
+
+TEST(FileSelection, TheExtensionIsFoundInTheFileNameAndThePathCutAfterIt)
+{
+    test::BenchApp app;
+    std::filesystem::create_directory(app.dir.file("a.hexfiles"));
+    test::write_file(app.dir.file("a.hexfiles") / "b.eep", "x");
+    test::write_file(app.dir.file("b.hex.bak"), "x");
+    ASSERT_TRUE(app.start());
+    app.ui.choose_file((app.dir.file("a.hexfiles") / "b.eep").string());
+    app.press(id::kFileOpen);
+    EXPECT_TRUE(app.state.EepromFile);
+    EXPECT_EQ(app.state.CurrentFileName, "b.eep");
+    open_file(app, "b.hex.bak");
+    EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("b.hex").string());
+    EXPECT_EQ(app.state.CurrentFileName, "b.hex");
+    EXPECT_FALSE(app.state.EepromFile);
+}
