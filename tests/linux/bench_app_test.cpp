@@ -110,6 +110,39 @@ TEST_F(LinuxBench, CheckReadAndWriteRunThroughPpdev)
     EXPECT_EQ(kernel.nodes.at("/dev/parport0").opens, 1);
 }
 
+TEST_F(LinuxBench, DirectPortInstructionsRunCheckAndTheReleasePortTest)
+{
+    sim::SimIoBus& bus = app.bench.io_bus();
+    kernel.in_hook = [&bus](uint16_t port) { return bus.in8(port); };
+    kernel.out_hook = [&bus](uint16_t port, uint8_t value) { bus.out8(port, value); };
+    start("direct_io=on\n");
+    ASSERT_TRUE(app.state.DirectPortAccess);
+
+    kernel.logging = false;
+    app.press(id::kCheck);
+    EXPECT_TRUE(shown("OK")) << boxes();
+    kernel.clear_log();
+    kernel.logging = true;
+    app.press(id::kResetRun);
+    EXPECT_TRUE(app.boxes().empty()) << boxes();
+    // The port test wrote 0xC0 and 0x00 with the drivers off, then RESET
+    // went high with the data lines driven again (direction bit clear).
+    // (the bench's control register reads its unused bits 6 and 7 high)
+    const std::vector<std::string> steps = {"outb 0x37a 0xe0", "outb 0x378 0xc0", "inb 0x378",
+                                            "outb 0x378 0x00", "inb 0x378",       "outb 0x37a 0xc0",
+                                            "outb 0x378 0x08"};
+    auto next = kernel.log.begin();
+    for (const auto& step : steps) {
+        next = std::find(next, kernel.log.end(), step);
+        ASSERT_NE(next, kernel.log.end()) << "missing in order: " << step;
+    }
+    const sim::SimParallelPort& port = app.bench.parallel(0x378);
+    EXPECT_EQ(port.data_register(), 0x08);
+    EXPECT_EQ(port.control_register() & 0x20, 0);
+    EXPECT_EQ(kernel.faults, 0);
+    EXPECT_EQ(kernel.nodes.at("/dev/parport0").opens, 0) << "ppdev stays unused";
+}
+
 TEST_F(LinuxBench, Kavix2OnANamedUsbSerialDevice)
 {
     app.bench.connect_com(3, sim::ComAdapter::Kavix2);

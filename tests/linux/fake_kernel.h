@@ -305,6 +305,8 @@ public:
             note("inb " + hex(port, 3));
         if (!permitted.count(port))
             ++faults;
+        if (in_hook)
+            return in_hook(port);
         auto it = io.find(port);
         return it == io.end() ? 0xFF : it->second;
     }
@@ -314,9 +316,14 @@ public:
             note("outb " + hex(port, 3) + " " + hex(value, 2));
         if (!permitted.count(port))
             ++faults;
+        if (out_hook)
+            return out_hook(port, value);
         outs.emplace_back(port, value);
         io[port] = value;
     }
+    // Where the port instructions go instead of `io`, when set.
+    std::function<uint8_t(uint16_t)> in_hook;
+    std::function<void(uint16_t, uint8_t)> out_hook;
     // Port instructions on ports without permission (a real process would fault).
     int faults = 0;
 
