@@ -64,8 +64,9 @@ TEST(LinuxOs, DirectIoNeedsIopermAndOtherwiseFallsBackToPpdevWithAReason)
         ASSERT_NE(lib, nullptr);
         EXPECT_NE(lib->advice().find("direct_io=on"), std::string::npos);
         EXPECT_NE(lib->advice().find("through ppdev instead"), std::string::npos);
-        if (error == EPERM)
+        if (error == EPERM) {
             EXPECT_NE(lib->advice().find("need root"), std::string::npos) << lib->advice();
+        }
     }
 }
 
