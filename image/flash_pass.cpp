@@ -89,6 +89,7 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
                 p.input.close();
                 return 2;
             }
+            ++s.VerifyMismatches;
             continue;
         }
         write_addressed_byte(s);

@@ -14,6 +14,8 @@ struct ImageState : AvrState {
     bool FileSelected = false;
     bool EepromFile = false;
     bool VerifyOnly = false;
+    // Mismatches of the last FLASH verify pass that the user let pass with OK.
+    int VerifyMismatches = 0;
 };
 
 } // namespace tavrik

@@ -7,6 +7,7 @@ namespace tavrik {
 
 int program_file(ImageState& s)
 {
+    s.VerifyMismatches = 0;
     TextFile input;
     if (is_readback_dump(s.CurrentFileName)) {
         enter_start_directory(s);

@@ -140,7 +140,8 @@ void cmd_write(AppState& s)
     if (s.PageMode && !s.VerifyOnly) {
         s.VerifyOnly = true;
         set_activity_line(s, "verifying.....");
-        if (program_file(s) != 0) {
+        // Mismatches the user let pass are still a failed write: the box shows the last one.
+        if (program_file(s) != 0 || s.VerifyMismatches != 0) {
             report_failure(s);
             return;
         }
@@ -181,7 +182,8 @@ void cmd_verify(AppState& s)
         report_failure(s);
         return;
     }
-    if (result == 0) {
+    // Every mismatch was shown and let pass: the chip still differs, so no "OK".
+    if (result == 0 && s.VerifyMismatches == 0) {
         set_activity_line(s, "OK");
         default_sound(s);
         wait_ms(s, 1000);

@@ -310,3 +310,32 @@ TEST(FileSelection, TheExtensionIsFoundInTheFileNameAndThePathCutAfterIt)
     EXPECT_EQ(app.state.CurrentFileName, "b.hex");
     EXPECT_FALSE(app.state.EepromFile);
 }
+
+TEST(Verify, MismatchesLetPassWithOkAreNotReportedAsSuccess)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("p.hex"), test::hex_image(0x10, {0x0C, 0x94}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "p.hex");
+    app.ui.default_answer = MsgAnswer::Ok;
+    app.press(id::kVerify);
+    EXPECT_EQ(app.boxes().size(), 2u);  // both mismatches were shown
+    EXPECT_NE(app.activity().back(), "OK");
+    EXPECT_EQ(app.ui.beeps, 0);
+}
+
+TEST(Write, AVerifyMismatchLetPassFailsTheWrite)
+{
+    test::BenchApp app;
+    // A cell that never programs: the verify pass of the page-mode write finds it.
+    app.chip().faults().stuck_cell = sim::StuckCell{sim::AvrMemory::Flash, 0x21, 0xFF};
+    test::write_file(app.dir.file("p.hex"), test::hex_image(0x20, {0x00, 0x00}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "p.hex");
+    app.ui.default_answer = MsgAnswer::Ok;
+    app.press(id::kWrite);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->caption, "Error");
+    EXPECT_EQ(app.last_box()->text, "Verify failed at Adr: 0010\n\n     File:    00\n     Read: FF\n");
+    EXPECT_NE(app.activity().back(), "OK");
+}
