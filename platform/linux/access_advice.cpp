@@ -28,6 +28,13 @@ std::string permission_advice(Kernel& kernel, DeviceKind kind, const std::string
            " $USER), then log out and in again.";
 }
 
+std::string claim_failure_advice(Kernel& kernel, const std::string& path, int error)
+{
+    if (error == ENXIO || error == EBUSY)
+        return open_failure_advice(kernel, DeviceKind::Parport, path, EBUSY);
+    return open_failure_advice(kernel, DeviceKind::Parport, path, error);
+}
+
 std::string open_failure_advice(Kernel& kernel, DeviceKind kind, const std::string& path, int error)
 {
     const bool lpt = kind == DeviceKind::Parport;

@@ -12,6 +12,10 @@ enum class DeviceKind { Parport, Tty };
 
 // The hint after `open` of `path` failed with -error.
 std::string open_failure_advice(Kernel& kernel, DeviceKind kind, const std::string& path, int error);
+// The hint after PPEXCL or PPCLAIM on an open ppdev node failed with -error.
+// ppdev refuses an exclusive claim with ENXIO while another driver (or
+// program) has the port registered.
+std::string claim_failure_advice(Kernel& kernel, const std::string& path, int error);
 // The hint when access rights are missing: names the device's group.
 std::string permission_advice(Kernel& kernel, DeviceKind kind, const std::string& path);
 // The system's short text for an error number, e.g. "No such file or directory".

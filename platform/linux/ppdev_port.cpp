@@ -24,7 +24,7 @@ bool PpdevPort::attach(const std::string& device)
     if (r >= 0 && (r = kernel_.ioctl(fd, Request::PpDataDir, &forward)) < 0)
         kernel_.ioctl(fd, Request::PpRelease, nullptr);
     if (r < 0) {
-        advice_ = open_failure_advice(kernel_, DeviceKind::Parport, device, -r);
+        advice_ = claim_failure_advice(kernel_, device, -r);
         kernel_.close(fd);
         return false;
     }

@@ -82,7 +82,7 @@ struct FakeNode {
     std::map<Request, int> failing;        // errno of a request
     // ppdev
     std::shared_ptr<ParportModel> parport;
-    bool held_by_other_driver = false;     // an exclusive claim fails with EBUSY
+    bool held_by_other_driver = false;     // the printer driver has the port registered
     bool claimed = false;
     bool reverse = false;
     // tty
@@ -381,8 +381,12 @@ private:
         case Request::PpClaim:
             if (f.claimed)
                 return -EINVAL;
-            if (node.claimed || (f.excl && node.held_by_other_driver))
-                return -EBUSY;
+            // An exclusive registration is refused while anybody else has the
+            // port (ppdev answers ENXIO); a shared claim would wait for it.
+            if (f.excl && (node.claimed || node.held_by_other_driver))
+                return -ENXIO;
+            if (node.claimed || node.held_by_other_driver)
+                return -EAGAIN;
             f.claimed = node.claimed = true;
             return 0;
         case Request::PpRelease:
