@@ -192,7 +192,8 @@ void AvrTarget::byte_complete(uint64_t t)
     if (byte_index_ == 0)
         frame_valid_ = knows_opcode(rx_);
     else if (byte_index_ == 1 && !enabled_)
-        frame_valid_ = frame_valid_ && rx_ == 0x53;
+        frame_valid_ = frame_valid_ && rx_ == 0x53 &&
+                       frame_start_ns_ - reset_fell_ns_ >= enable_delay_ns_;
     uint8_t next = frame_valid_ ? rx_ : 0x00;
     if (byte_index_ == 2 && frame_valid_) {
         bool handled = false;

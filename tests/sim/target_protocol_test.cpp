@@ -60,7 +60,7 @@ TEST_F(ProtocolTest, BeforeProgrammingEnableOnlyAFramedEnableIsAnswered)
     EXPECT_EQ(target.eeprom()[5], 0xFF);
 }
 
-TEST_F(ProtocolTest, ProgrammingEnableSooner20msAfterResetIsIgnored)
+TEST_F(ProtocolTest, ProgrammingEnableSoonerThan20msAfterResetIsNotAnswered)
 {
     target.set_lines(false, false, false);
     pins.wait_ms(1);
@@ -68,10 +68,10 @@ TEST_F(ProtocolTest, ProgrammingEnableSooner20msAfterResetIsIgnored)
     pins.wait_ms(1);
     target.set_reset(false);
     pins.wait_ms(5);
-    pins.instruction(0xAC, 0x53, 0x00, 0x00);
+    EXPECT_NE(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
     EXPECT_FALSE(target.programming_enabled());
     pins.wait_ms(20);
-    pins.instruction(0xAC, 0x53, 0x00, 0x00);
+    EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
     EXPECT_TRUE(target.programming_enabled());
 }
 
