@@ -3,28 +3,28 @@
 namespace tavrik::gui {
 
 PacedBenchClock::PacedBenchClock(VirtualClock& bench)
-    : bench_(bench), start_(std::chrono::steady_clock::now()), bench_start_ns_(bench.now_ns())
+    : bench_(bench), last_(std::chrono::steady_clock::now())
 {
 }
 
-void PacedBenchClock::catch_up()
+void PacedBenchClock::pass_real_time()
 {
-    const auto elapsed = std::chrono::steady_clock::now() - start_;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
-    const uint64_t due = bench_start_ns_ + static_cast<uint64_t>(ns > 0 ? ns : 0);
-    if (bench_.now_ns() < due)
-        bench_.advance_ns(due - bench_.now_ns());
+    const auto now = std::chrono::steady_clock::now();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last_).count();
+    last_ = now;
+    if (ns > 0)
+        bench_.advance_ns(static_cast<uint64_t>(ns));
 }
 
 uint32_t PacedBenchClock::tick_count()
 {
-    catch_up();
+    pass_real_time();
     return real_.tick_count();
 }
 
 int64_t PacedBenchClock::monotonic_seconds()
 {
-    catch_up();
+    pass_real_time();
     return real_.monotonic_seconds();
 }
 

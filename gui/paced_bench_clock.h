@@ -1,8 +1,9 @@
-// The clock of the simulated bench when a person watches it: the program
-// reads real milliseconds (so "OK" stays for a second, as on hardware), and
-// the bench's virtual clock is moved on so that it never lags behind real
-// time. The chip's busy times and the program's waits then agree as they do
-// on a real target, however fast the simulated port accesses run.
+// The clock of the simulated bench when a person watches it. The program
+// reads real milliseconds, so "OK" stays for a second as on hardware. The
+// bench's virtual clock moves on by the real time that passes between two
+// reads of the program's clock, on top of what the simulated port accesses
+// cost: a wait of the program is then at least as long for the chip, and
+// its busy times and the program's waits agree as they do on a real target.
 #pragma once
 
 #include <chrono>
@@ -20,12 +21,11 @@ public:
     int64_t monotonic_seconds() override;
 
 private:
-    void catch_up();
+    void pass_real_time();
 
     RealClock real_;
     VirtualClock& bench_;
-    std::chrono::steady_clock::time_point start_;
-    uint64_t bench_start_ns_;
+    std::chrono::steady_clock::time_point last_;
 };
 
 } // namespace tavrik::gui

@@ -199,27 +199,33 @@ TEST(SimulatedBench, RefusesAnUnknownPartAndHangsAKavixChipOnCom2)
     EXPECT_EQ(texts.back(), "OK");
 }
 
-TEST(PacedBenchClock, KeepsTheBenchsClockAtLeastAtRealTimeAndNeverTurnsItBack)
+TEST(PacedBenchClock, TheBenchSeesEveryRealWaitOnTopOfWhatTheAccessesCost)
 {
     using std::chrono::steady_clock;
+    auto ns = [](auto d) { return static_cast<uint64_t>(std::chrono::nanoseconds(d).count()); };
+    auto spin = [] {
+        volatile uint64_t work = 0;
+        for (int i = 0; i < 200000; ++i)
+            work = work + static_cast<uint64_t>(i);
+    };
     VirtualClock bench;
     const auto before = steady_clock::now();
     gui::PacedBenchClock paced(bench);
     const auto after_start = steady_clock::now();
-    volatile uint64_t work = 0;
-    for (int i = 0; i < 100000; ++i)
-        work = work + static_cast<uint64_t>(i);
+    spin();
     const auto before_read = steady_clock::now();
     paced.tick_count();
     const auto after_read = steady_clock::now();
-    auto ns = [](auto d) { return static_cast<uint64_t>(std::chrono::nanoseconds(d).count()); };
     EXPECT_GE(bench.now_ns(), ns(before_read - after_start));
     EXPECT_LE(bench.now_ns(), ns(after_read - before));
 
-    // Port accesses may have moved the bench ahead of real time; it stays there.
+    // Port accesses have moved the bench far ahead of real time: a wait of
+    // the program still passes for the chip.
     bench.advance_ns(3'000'000'000ull);
     const uint64_t ahead = bench.now_ns();
-    paced.tick_count();
+    const auto after_previous = steady_clock::now();
+    spin();
+    const auto before_next = steady_clock::now();
     paced.monotonic_seconds();
-    EXPECT_EQ(bench.now_ns(), ahead);
+    EXPECT_GE(bench.now_ns() - ahead, ns(before_next - after_previous));
 }
