@@ -71,7 +71,7 @@ void run_parallel(benchmark::State& state, bool through_driver)
         lib->write_port_ushort(0x378, 0x00);
         delay_ms(bench.clock(), 100);
     }
-    for (uint8_t b : {0xAC, 0x53, 0x00, 0x00})
+    for (uint8_t b : {uint8_t(0xAC), uint8_t(0x53), uint8_t(0x00), uint8_t(0x00)})
         parallel_byte(lib, io, 0x378, b);
     const uint64_t sim_start = bench.clock().now_ns();
     uint32_t word = 0;

@@ -54,7 +54,7 @@ TEST(TargetTiming, MosiChangingAtTheRisingEdgeIsNotSampled)
     pins.reset_pulse();
     // Every bit with MOSI and SCK changing in the same instant: the target
     // still sees the old MOSI level, so Programming Enable is garbled.
-    for (uint16_t word : {0xAC53, 0x0000, 0x0000}) {
+    for (int word : {0xAC53, 0x0000, 0x0000}) {
         for (int i = 15; i >= 0; --i) {
             target.set_lines(false, true, ((word >> i) & 1) != 0);
             pins.wait_ns(5000);
