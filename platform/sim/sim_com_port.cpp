@@ -33,7 +33,8 @@ uint32_t SimComPort::modem_status() const
 
 void SimComPort::record(ComCallKind kind, bool ok, uint64_t t, ComEscape e)
 {
-    if (record_)
+    ++calls_total_;
+    if (record_ && calls_.size() < call_limit)
         calls_.push_back(ComCall{kind, e, ok, t});
 }
 

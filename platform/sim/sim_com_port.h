@@ -3,6 +3,7 @@
 // virtual time at which it was made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,10 +66,18 @@ public:
     // The status word the port shows now (CTS 0x10, DSR 0x20, RING 0x40).
     uint32_t modem_status() const;
 
+    // The recorded calls: the first `call_limit` of them (a long programming
+    // run makes millions); calls_total() counts them all.
     const std::vector<ComCall>& calls() const { return calls_; }
+    std::size_t call_limit = 1000000;
+    uint64_t calls_total() const { return calls_total_; }
     // Call names in order, e.g. {"open", "get_state", ..., "SETBREAK"}.
     std::vector<std::string> call_names() const;
-    void clear_calls() { calls_.clear(); }
+    void clear_calls()
+    {
+        calls_.clear();
+        calls_total_ = 0;
+    }
     // Records of calls can be switched off for long runs (on by default).
     void record_calls(bool on) { record_ = on; }
 
@@ -94,6 +103,7 @@ private:
     bool rts_ = false, dtr_ = false, break_ = false;
     bool record_ = true;
     std::vector<ComCall> calls_;
+    uint64_t calls_total_ = 0;
 };
 
 } // namespace tavrik::sim

@@ -93,6 +93,15 @@ TEST(ComPort, EscapesDriveTheLinesAndEveryCallIsRecordedWithItsTime)
     EXPECT_EQ(calls[7].name(), "get_modem_status");
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i].time_ns, t0 + 20000 * (i + 1)) << "20 us per COM call";
+
+    // Long runs keep the first calls and count the rest.
+    port.clear_calls();
+    port.call_limit = 2;
+    const ComHandle again = com.open("COM4");
+    com.escape(again, ComEscape::SETRTS);
+    com.escape(again, ComEscape::CLRRTS);
+    EXPECT_EQ(port.call_names(), (std::vector<std::string>{"open", "SETRTS"}));
+    EXPECT_EQ(port.calls_total(), 3u);
 }
 
 struct KavixCase {
