@@ -20,6 +20,16 @@ void read_modem_status(PortAccess& s)
         s.ModemStatus = status;
 }
 
+// A port whose settings fail is closed again at once: it was opened
+// without sharing, so a kept handle would block every later attempt.
+int settings_failed(PortAccess& s, const char* text)
+{
+    com(s).close(s.ComHandle);
+    s.ComHandle = kInvalidComHandle;
+    s.ErrorText = text;
+    return 1;
+}
+
 } // namespace
 
 int com_open(PortAccess& s)
@@ -32,26 +42,20 @@ int com_open(PortAccess& s)
         return 1;
     }
     ComSettings settings;
-    if (!com(s).get_state(s.ComHandle, settings)) {
-        s.ErrorText = "Kann COM-Port Einstellung nicht lesen.";
-        return 1;
-    }
+    if (!com(s).get_state(s.ComHandle, settings))
+        return settings_failed(s, "Kann COM-Port Einstellung nicht lesen.");
     settings.BaudRate = 9600;
     settings.ByteSize = 8;
     settings.Parity = ComParity::None;
     settings.StopBits = ComStopBits::One;
-    if (!com(s).set_state(s.ComHandle, settings)) {
-        s.ErrorText = "Kann COM-Port Einstellung nicht schreiben.";
-        return 1;
-    }
+    if (!com(s).set_state(s.ComHandle, settings))
+        return settings_failed(s, "Kann COM-Port Einstellung nicht schreiben.");
     ComTimeouts timeouts;
     timeouts.ReadIntervalTimeout = 3;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = 5;
-    if (!com(s).set_timeouts(s.ComHandle, timeouts)) {
-        s.ErrorText = "Kann TIMEOUTS nicht schreiben.";
-        return 1;
-    }
+    if (!com(s).set_timeouts(s.ComHandle, timeouts))
+        return settings_failed(s, "Kann TIMEOUTS nicht schreiben.");
     s.ComPortOpen = true;
     return 0;
 }

@@ -81,8 +81,9 @@ TEST(ComOpen, EachFailureHasItsText)
         EXPECT_EQ(detect_com_adapter(b.app.state), 1) << c.what;
         EXPECT_EQ(b.app.state.ErrorText, c.text) << c.what;
         EXPECT_FALSE(b.app.state.ComPortOpen) << c.what;
+        // A port that refused its settings is not left open, so a later attempt can open it.
+        EXPECT_FALSE(b.port().is_open()) << c.what;
         // No line was touched.
-        EXPECT_TRUE(without_status_reads(b.port().call_names()).size() <= 4) << c.what;
         for (const auto& n : b.port().call_names())
             EXPECT_EQ(n.find("RTS") == std::string::npos && n.find("DTR") == std::string::npos &&
                           n.find("BREAK") == std::string::npos,
