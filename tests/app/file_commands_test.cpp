@@ -339,3 +339,27 @@ TEST(Write, AVerifyMismatchLetPassFailsTheWrite)
     EXPECT_EQ(app.last_box()->text, "Verify failed at Adr: 0010\n\n     File:    00\n     Read: FF\n");
     EXPECT_NE(app.activity().back(), "OK");
 }
+
+TEST(Write, TheToolchainBuiltExampleProgramsTheChipByteExact)
+{
+    test::BenchApp app;
+    const auto blink = test::source_dir() / "examples" / "blink";
+    for (const char* name : {"blink.hex", "blink.eep"})
+        std::filesystem::copy_file(blink / name, app.dir.file(name));
+    const auto image = test::read_bytes(blink / "blink.bin");
+    ASSERT_GT(image.size(), 1000u);
+    ASSERT_TRUE(app.start());
+    open_file(app, "blink.hex");
+    app.press(id::kProgramEepAfterHex);
+    app.press(id::kWrite);
+    EXPECT_EQ(app.activity().back(), "OK");
+    const auto& flash = app.chip().flash();
+    for (std::size_t i = 0; i < flash.size(); ++i)
+        ASSERT_EQ(flash[i], i < image.size() ? image[i] : 0xFF) << "FLASH byte " << i;
+    const auto eeprom_data = test::hex_bytes(test::read_file(blink / "blink.eep"));
+    ASSERT_FALSE(eeprom_data.empty());
+    std::vector<uint8_t> expected(app.chip().eeprom().size(), 0xFF);
+    for (auto [address, value] : eeprom_data)
+        expected[address] = value;
+    EXPECT_EQ(app.chip().eeprom(), expected);
+}

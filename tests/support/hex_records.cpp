@@ -32,4 +32,19 @@ std::string hex_image(uint16_t address, const std::vector<uint8_t>& data, bool w
     return out;
 }
 
+std::vector<std::pair<uint16_t, uint8_t>> hex_bytes(const std::string& text)
+{
+    std::vector<std::pair<uint16_t, uint8_t>> out;
+    auto byte_at = [&](std::size_t i) { return static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)); };
+    for (std::size_t pos = text.find(':'); pos != std::string::npos; pos = text.find(':', pos + 1)) {
+        const unsigned count = byte_at(pos + 1);
+        const unsigned address = byte_at(pos + 3) * 256u + byte_at(pos + 5);
+        if (byte_at(pos + 7) != 0)
+            continue;
+        for (unsigned i = 0; i < count; ++i)
+            out.emplace_back(static_cast<uint16_t>(address + i), byte_at(pos + 9 + 2 * i));
+    }
+    return out;
+}
+
 } // namespace tavrik::test
