@@ -113,7 +113,6 @@ void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
             else
                 falling_edge(t);
         }
-        sck_changed_ns_ = t;
     }
 }
 

@@ -123,6 +123,9 @@ public:
 
     void set_trace(SimTrace* trace) { trace_ = trace; }
 
+    // The chip kept in a folder (see save_chip and load_chip below).
+    std::string save(const std::string& folder) const;
+
 private:
     struct BusyWrite {
         bool active = false;
@@ -178,7 +181,6 @@ private:
     uint64_t reset_rose_ns_ = 0;
     uint64_t last_fall_ns_ = 0;
     uint64_t frame_start_ns_ = 0;
-    uint64_t sck_changed_ns_ = 0;
     uint64_t mosi_changed_ns_ = 0;
     bool mosi_before_ = false;     // MOSI level before its last change
     // the rising edge waiting for the falling edge that confirms it

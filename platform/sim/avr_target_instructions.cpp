@@ -182,7 +182,7 @@ void AvrTarget::chip_erase(uint64_t t)
 
 void AvrTarget::execute(uint64_t t)
 {
-    const uint8_t b1 = bytes_[0], b2 = bytes_[1], b4 = bytes_[3];
+    const uint8_t b1 = bytes_[0], b2 = bytes_[1];
     if (wait_reset_) {
         trace_instruction(t, "ignored: waiting for RESET after Chip Erase");
         return;
@@ -211,7 +211,6 @@ void AvrTarget::execute(uint64_t t)
     default: break;
     }
     execute_write(t);
-    (void)b4;
 }
 
 void AvrTarget::execute_write(uint64_t t)

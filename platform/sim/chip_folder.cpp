@@ -145,6 +145,11 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
     return err;
 }
 
+std::string AvrTarget::save(const std::string& folder) const
+{
+    return save_chip(*this, folder);
+}
+
 ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
 {
     ChipLoadResult result;
