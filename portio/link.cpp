@@ -24,6 +24,22 @@ void set_lpt_bits(LinkState& s, uint32_t bits, bool on)
     port_write_data(s);
 }
 
+// A positive RESET pulse of `high_ms` on a COM adapter, with SCK and MOSI low.
+int com_reset_pulse(LinkState& s, uint32_t high_ms)
+{
+    if (com_open(s) != 0)
+        return 1;
+    com_sck_low(s);
+    com_mosi_low(s);
+    com_reset_low(s);
+    wait_ms(s, 100);
+    com_reset_high(s);
+    wait_ms(s, high_ms);
+    com_reset_low(s);
+    wait_ms(s, 100);
+    return 0;
+}
+
 bool no_parallel_backend(const LinkState& s) { return !s.DirectPortAccess && !s.PortDriverLoaded; }
 
 } // namespace
@@ -177,17 +193,7 @@ int reset_pulse_short(LinkState& s)
         wait_ms(s, 100);
         return 0;
     }
-    if (com_open(s) != 0)
-        return 1;
-    com_sck_low(s);
-    com_mosi_low(s);
-    com_reset_low(s);
-    wait_ms(s, 100);
-    com_reset_high(s);
-    wait_ms(s, 1);
-    com_reset_low(s);
-    wait_ms(s, 100);
-    return 0;
+    return com_reset_pulse(s, 1);
 }
 
 int reset_pulse_long(LinkState& s)
@@ -204,17 +210,7 @@ int reset_pulse_long(LinkState& s)
         wait_ms(s, 100);
         return 0;
     }
-    if (com_open(s) != 0)
-        return 1;
-    com_sck_low(s);
-    com_mosi_low(s);
-    com_reset_low(s);
-    wait_ms(s, 100);
-    com_reset_high(s);
-    wait_ms(s, 200);
-    com_reset_low(s);
-    wait_ms(s, 100);
-    return 0;
+    return com_reset_pulse(s, 200);
 }
 
 } // namespace tavrik
