@@ -52,6 +52,8 @@ MsgAnswer QtUi::message_box(const std::string& text, const std::string& caption,
     box.setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
 
     box.show();
+    box.raise();
+    box.activateWindow();
     if (message_box_hook) {
         message_box_hook(box);
         if (box.isVisible())

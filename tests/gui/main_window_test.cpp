@@ -12,12 +12,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QImage>
 #include <QPixmap>
 #include <QTest>
 
 #include "build_settings.h"
 #include "gui/text_conv.h"
 #include "gui_bench.h"
+#include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -154,8 +156,21 @@ TEST(MainWindowOnTheBench, WriteOfAHexFileShowsWritingThenOkAndProgramsTheChip)
     b.choose(id::kFileOpen);
     EXPECT_EQ(test::shown_text(b.view(), id::kCurrentFile), "blink.hex");
 
+    // What the activity line looks like on screen while the run works.
+    QImage blank, writing_shown;
+    b.ui.after_repaint = [&, record = b.ui.after_repaint](const gui::DialogView& v) {
+        record(v);
+        const std::string now = test::shown_text(v, id::kActivityLine);
+        if (now.empty() && blank.isNull())
+            blank = v.control(id::kActivityLine)->grab().toImage();
+        if (now == "writing....." && writing_shown.isNull())
+            writing_shown = v.control(id::kActivityLine)->grab().toImage();
+    };
     b.activity.clear();
     b.click(id::kWrite);
+    ASSERT_FALSE(blank.isNull());
+    ASSERT_FALSE(writing_shown.isNull());
+    EXPECT_NE(blank, writing_shown);
 
     const auto texts = b.activity_texts();
     const std::size_t writing = index_of(texts, "writing.....");
@@ -166,6 +181,20 @@ TEST(MainWindowOnTheBench, WriteOfAHexFileShowsWritingThenOkAndProgramsTheChip)
     for (std::size_t i = 0; i < code.size(); ++i)
         EXPECT_EQ(b.chip().flash()[i], code[i]) << "byte " << i;
     EXPECT_EQ(b.chip().flash()[code.size()], 0xFF);
+}
+
+TEST(MainWindowOnTheBench, ReadSavesTheDumpWithTheSystemSound)
+{
+    GuiBench b;
+    ASSERT_TRUE(b.start());
+    b.chip().flash()[0] = 0x5A;
+    b.click(id::kRead);
+    EXPECT_TRUE(b.boxes.empty()) << b.last_box()->text;
+    const auto texts = b.activity_texts();
+    EXPECT_LT(index_of(texts, "reading....."), index_of(texts, "Readback.txt saved"));
+    EXPECT_TRUE(contains(texts, "Readback.txt saved"));
+    EXPECT_EQ(b.beeps, 1);
+    EXPECT_TRUE(std::filesystem::exists(b.dir.file("Readback.txt")));
 }
 
 TEST(MainWindowOnTheBench, AFailingCommandShowsTheErrorBoxWithTheOperationsText)
@@ -271,6 +300,13 @@ TEST(MainWindowOnTheBench, HelpAndTheMakersPageOpenThroughTheDesktop)
               std::filesystem::canonical(b.dir.file("tavrik-hlp.htm")));
     EXPECT_EQ(b.opened_urls[1], TAVRIK_MAKER_PAGE);
     EXPECT_TRUE(b.boxes.empty());
+
+    b.choose(id::kAbout);
+    ASSERT_EQ(b.boxes.size(), 1u);
+    EXPECT_EQ(b.boxes[0].caption, "Tavrik  V3.1");
+    EXPECT_EQ(b.boxes[0].text, credits_text());
+    EXPECT_FALSE(b.boxes[0].owned_by_main_window);
+    EXPECT_FALSE(b.boxes[0].blocks_main_window);
 
     std::filesystem::remove(b.dir.file("tavrik-hlp.htm"));
     b.choose(id::kHelpTopics);
