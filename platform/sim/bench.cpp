@@ -100,8 +100,13 @@ AvrTarget& Bench::insert_target(const std::string& part_name)
     const AvrPartInfo* part = find_avr_part(part_name);
     if (!part)
         throw std::invalid_argument("the bench knows no part named " + part_name);
+    return insert_target(*part);
+}
+
+AvrTarget& Bench::insert_target(const AvrPartInfo& part)
+{
     unwire_target();
-    target_.emplace(*part, clock_);
+    target_.emplace(part, clock_);
     target_->set_trace(&trace_);
     wire_target();
     return *target_;

@@ -54,6 +54,9 @@ public:
     // replacing any chip in the socket. Throws std::invalid_argument for a
     // name the catalogue does not know.
     AvrTarget& insert_target(const std::string& part_name);
+    // A chip of a part described by the caller (for example a damaged part
+    // whose signature reads erased); `part` must outlive the chip.
+    AvrTarget& insert_target(const AvrPartInfo& part);
     // Puts a chip loaded from a folder into the socket; empty on success,
     // else the message (the socket is then unchanged).
     std::string load_target(const std::string& folder);

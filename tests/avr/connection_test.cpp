@@ -168,3 +168,26 @@ TEST(ConnectTarget, DetectionFailureOnAComPortStopsBeforeAnyLine)
     EXPECT_EQ(c.app.state.ErrorText, "No Adaptor found at COM3\n");
     EXPECT_TRUE(test::instructions_seen(c.app.bench).empty());
 }
+
+TEST(ConnectTarget, ErasedSignatureWithAGoodEchoWarnsAndFails)
+{
+    // An ATmega8 whose signature bytes read erased.
+    static sim::AvrPartInfo erased = *sim::find_avr_part("ATmega8");
+    erased.signature[0] = erased.signature[1] = erased.signature[2] = 0xFF;
+    Connected c;
+    c.app.bench.insert_target(erased);
+    c.app.bench.connect_parallel(0x378);
+    EXPECT_EQ(c.connect(), 1);
+    ASSERT_EQ(c.app.boxes().size(), 1u);
+    EXPECT_EQ(c.app.boxes()[0].text, "Device Code erased!\n\n");
+    EXPECT_EQ(c.app.boxes()[0].caption, "Warning:");
+    EXPECT_FALSE(c.app.boxes()[0].owned);
+    EXPECT_EQ(c.app.state.ErrorText,
+              "Device Code erased!\n\nVendor Code: FF\nPart Family: FF\nPart Number: FF\nEcho 53 received");
+
+    Connected off;
+    off.app.bench.insert_target(erased);
+    off.app.bench.connect_parallel(0x378);
+    EXPECT_EQ(off.connect(false), 0);
+    EXPECT_TRUE(off.app.boxes().empty());
+}
