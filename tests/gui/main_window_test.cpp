@@ -181,6 +181,18 @@ TEST(MainWindowOnTheBench, WriteOfAHexFileShowsWritingThenOkAndProgramsTheChip)
     for (std::size_t i = 0; i < code.size(); ++i)
         EXPECT_EQ(b.chip().flash()[i], code[i]) << "byte " << i;
     EXPECT_EQ(b.chip().flash()[code.size()], 0xFF);
+
+    // The next open-file dialog starts in the current file's folder; Cancel
+    // there keeps the current file.
+    QString started_in;
+    b.ui.file_dialog_hook = [&](QFileDialog& d) {
+        started_in = d.directory().canonicalPath();
+        return std::optional<std::string>();
+    };
+    b.choose(id::kFileOpen);
+    EXPECT_EQ(gui::to_std(started_in), std::filesystem::canonical(b.dir.path()).string());
+    EXPECT_EQ(test::shown_text(b.view(), id::kCurrentFile), "blink.hex");
+    EXPECT_EQ(b.state.CurrentFileName, "blink.hex");
 }
 
 TEST(MainWindowOnTheBench, ReadSavesTheDumpWithTheSystemSound)
