@@ -14,7 +14,7 @@ namespace tavrik {
 namespace {
 
 constexpr const char* kPortDriverName = "DLPORTIO.dll";
-constexpr const char kCredits[] = "Velmora Elektronik, Germany, 2004\nwww.velmora-e.example\n\n";
+constexpr const char kCredits[] = TAVRIK_CREDITS;
 
 // FNV-1a over the credits text; a changed text stops the program at start.
 constexpr uint32_t fnv1a(const char* text)
