@@ -209,6 +209,38 @@ TEST(MainWindowOnTheBench, ReadSavesTheDumpWithTheSystemSound)
     EXPECT_TRUE(std::filesystem::exists(b.dir.file("Readback.txt")));
 }
 
+TEST(MainWindowOnTheBench, VerifyShowsOkForTheSameCodeAndStopsAtAMismatchWhenAsked)
+{
+    GuiBench b;
+    const std::vector<uint8_t> code{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    test::write_file(b.dir.file("v.hex"), test::hex_file(code));
+    std::copy(code.begin(), code.end(), b.chip().flash().begin());
+    ASSERT_TRUE(b.start());
+    open_file(b, b.dir.file("v.hex").string());
+
+    b.click(id::kVerify);
+    EXPECT_TRUE(b.boxes.empty()) << b.last_box()->text;
+    auto texts = b.activity_texts();
+    EXPECT_LT(index_of(texts, "verifying....."), index_of(texts, "OK"));
+    EXPECT_TRUE(contains(texts, "OK"));
+    EXPECT_EQ(b.beeps, 1);
+
+    // A changed cell: the mismatch box without owner; Cancel stops the run.
+    b.chip().flash()[5] = 0x00;
+    b.activity.clear();
+    b.answer(QMessageBox::Cancel);
+    b.click(id::kVerify);
+    ASSERT_EQ(b.boxes.size(), 1u);
+    EXPECT_EQ(b.boxes[0].caption, "Error");
+    EXPECT_TRUE(b.boxes[0].has_cancel);
+    EXPECT_FALSE(b.boxes[0].owned_by_main_window);
+    texts = b.activity_texts();
+    EXPECT_FALSE(contains(texts, "OK"));
+    EXPECT_EQ(texts.back(), "");
+    EXPECT_EQ(b.beeps, 1);
+    EXPECT_EQ(b.chip().flash()[5], 0x00);  // a verify writes nothing
+}
+
 TEST(MainWindowOnTheBench, AFailingCommandShowsTheErrorBoxWithTheOperationsText)
 {
     GuiBench b;
