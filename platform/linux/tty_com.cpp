@@ -52,18 +52,6 @@ ComHandle TtyComSystem::open(const std::string& name)
         advice_ = why;
         return kInvalidComHandle;
     }
-    // The program holds one COM handle at a time; one of this device still
-    // open here was lost after a failed configuration and would keep the
-    // exclusive port busy for every retry.
-    for (auto it = open_.begin(); it != open_.end();) {
-        if (it->second.device == *device) {
-            release(it->first);
-            it = open_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-
     // Non-blocking so that a port without carrier does not hang the open.
     const int fd = kernel_.open(*device, kOpenReadWrite | kOpenNoCtty | kOpenNonBlock);
     if (fd < 0) {

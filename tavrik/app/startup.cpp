@@ -47,7 +47,9 @@ bool process_start(AppState& s, Platform& platform)
     return true;
 }
 
-void init_main_window(AppState& s, const std::optional<std::string>& file_argument)
+namespace {
+
+void run_window_initialisation(AppState& s, const std::optional<std::string>& file_argument)
 {
     s.MainWindow = s.window.get();
     repaint(s);
@@ -78,6 +80,17 @@ void init_main_window(AppState& s, const std::optional<std::string>& file_argume
         command_line_mode(s, *file_argument);
     else
         restore_last_file(s);
+}
+
+} // namespace
+
+void init_main_window(AppState& s, const std::optional<std::string>& file_argument)
+{
+    // The initialisation asks questions and may run a Write: it counts as a
+    // running command, so clicks meanwhile start nothing.
+    s.CommandRunning = true;
+    run_window_initialisation(s, file_argument);
+    s.CommandRunning = false;
 }
 
 bool main_window_ended(const AppState& s) { return !s.window || s.window->ended(); }

@@ -129,3 +129,25 @@ TEST(EndOfProgram, StoresPortAndManualSelectionAndClosesTheComPort)
     EXPECT_EQ(cfg.substr(0, 4), "COM2");
     EXPECT_EQ(cfg[7], '\x01');
 }
+
+TEST(CommandGuard, ClicksDuringTheStartUpOfferStartNothing)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("a.hex"), ":00000001FF\n");
+    // Settings of an earlier run that selected a.hex.
+    std::string cfg(32, '\0');
+    cfg.replace(0, 4, "0378");
+    cfg[29] = '1';
+    cfg += app.dir.file("a.hex").string();
+    cfg.push_back('\0');
+    test::write_file(app.dir.file("tavrik.cfg"), cfg);
+    app.ui.on_message_box = [&](const RecordedMessageBox& box) {
+        if (box.caption == "Tavrik")
+            app.press(id::kCheck);
+    };
+    ASSERT_TRUE(app.start());
+    ASSERT_EQ(app.boxes().size(), 1u);
+    EXPECT_EQ(app.boxes()[0].text, "Open 'a.hex' ?");
+    const auto shown = app.activity();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "connecting...."), 0);
+}

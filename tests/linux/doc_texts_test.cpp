@@ -1,4 +1,4 @@
-// docs/real-hardware.md quotes what the back ends say; these cases produce
+// The README's "Real hardware" section quotes what the back ends say; these cases produce
 // each quoted text and look for it, word for word, in the document.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 std::string document()
 {
-    std::string text = tavrik::test::read_file(tavrik::test::source_dir() / "docs" / "real-hardware.md");
+    std::string text = tavrik::test::read_file(tavrik::test::source_dir() / "README.md");
     return std::regex_replace(text, std::regex("\\s+"), " ");
 }
 

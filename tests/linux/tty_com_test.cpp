@@ -210,12 +210,10 @@ TEST_F(TtyFixture, RefusedSettingsGiveTheirTextsAndARetryOpensAfresh)
         EXPECT_FALSE(s.ComPortOpen);
         EXPECT_NE(tty.advice().find("/dev/ttyS0"), std::string::npos);
 
-        // The program keeps no handle after such a failure; the next try must
-        // not find its own earlier open holding the exclusive port.
+        // The port is closed again after such a failure, so the next try opens it afresh.
+        EXPECT_FALSE(k.any_open());
         node = FakeNode{};
         k.add_tty("/dev/ttyS0");
-        k.nodes["/dev/ttyS0"].open_count = 1;
-        k.nodes["/dev/ttyS0"].exclusive = true;
         EXPECT_EQ(com_open(s), 0) << s.ErrorText << " / " << tty.advice();
         com_close(s);
         EXPECT_FALSE(k.any_open());
