@@ -10,35 +10,13 @@ namespace tavrik::cli {
 
 namespace {
 
-constexpr const char* kChipFiles[] = {"chip.ini", "flash.bin", "eeprom.bin"};
-
-// A folder holds a chip when any of the chip's files is there.
-bool holds_chip(const std::string& folder)
-{
-    std::error_code ec;
-    for (const char* f : kChipFiles)
-        if (std::filesystem::exists(std::filesystem::path(folder) / f, ec))
-            return true;
-    return false;
-}
-
-std::string known_parts()
-{
-    std::string list;
-    for (const auto& part : sim::avr_parts()) {
-        list += list.empty() ? "" : ", ";
-        list += part.name;
-    }
-    return list;
-}
-
 class SimPlatform final : public CliPlatform {
 public:
     SimPlatform(const CliOptions& o, UiServices& ui) : options_(o), platform_(bench_.platform(ui)) {}
 
     std::string load()
     {
-        if (holds_chip(options_.sim_dir)) {
+        if (sim::folder_holds_chip(options_.sim_dir)) {
             std::string error = bench_.load_target(options_.sim_dir);
             if (!error.empty())
                 return "the simulated chip in " + options_.sim_dir + " cannot be used: " + error;
@@ -47,7 +25,7 @@ public:
                 bench_.insert_target(options_.sim_part);
             } catch (const std::invalid_argument&) {
                 return "the simulated bench knows no part '" + options_.sim_part +
-                       "'; it knows " + known_parts();
+                       "'; it knows " + sim::known_part_names();
             }
         }
         apply_fault();

@@ -9,26 +9,6 @@ namespace {
 
 constexpr const char* kDefaultPart = "ATmega8";
 
-// A folder holds a chip when any of the chip's files is there.
-bool folder_holds_chip(const std::filesystem::path& dir)
-{
-    std::error_code ec;
-    for (const char* f : {"chip.ini", "flash.bin", "eeprom.bin"})
-        if (std::filesystem::exists(dir / f, ec))
-            return true;
-    return false;
-}
-
-std::string known_parts()
-{
-    std::string list;
-    for (const auto& part : sim::avr_parts()) {
-        list += list.empty() ? "" : ", ";
-        list += part.name;
-    }
-    return list;
-}
-
 } // namespace
 
 SimBackends::SimBackends(UiServices& ui, bool real_time)
@@ -50,8 +30,8 @@ std::string SimBackends::set_up(const GuiOptions& options)
 
     if (options.sim_part && !sim::find_avr_part(*options.sim_part))
         return "Simulated bench: unknown part '" + *options.sim_part + "'; it knows " +
-               known_parts() + ".";
-    if (folder_holds_chip(dir)) {
+               sim::known_part_names() + ".";
+    if (sim::folder_holds_chip(dir.string())) {
         if (std::string error = bench_.load_target(folder_); !error.empty())
             return "Simulated bench: the chip kept in '" + folder_ + "' cannot be used: " + error;
         // A kept chip is never replaced behind the user's back.

@@ -119,6 +119,16 @@ std::span<const AvrPartInfo> avr_parts()
     return kParts;
 }
 
+std::string known_part_names()
+{
+    std::string list;
+    for (const auto& part : avr_parts()) {
+        list += list.empty() ? "" : ", ";
+        list += part.name;
+    }
+    return list;
+}
+
 const AvrPartInfo* find_avr_part(std::string_view name)
 {
     for (const auto& p : kParts)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrik::sim {
@@ -53,5 +54,7 @@ struct AvrPartInfo {
 std::span<const AvrPartInfo> avr_parts();
 // Case-insensitive lookup by name ("ATmega8", "AT90S2313"); null when unknown.
 const AvrPartInfo* find_avr_part(std::string_view name);
+// The names of every part, comma-separated, for messages.
+std::string known_part_names();
 
 } // namespace tavrik::sim

@@ -217,5 +217,7 @@ struct ChipLoadResult {
     std::string error;
 };
 ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock);
+// A folder holds a chip when any of the chip's files is there.
+bool folder_holds_chip(const std::string& folder);
 
 } // namespace tavrik::sim

@@ -150,6 +150,15 @@ std::string AvrTarget::save(const std::string& folder) const
     return save_chip(*this, folder);
 }
 
+bool folder_holds_chip(const std::string& folder)
+{
+    std::error_code ec;
+    for (const char* f : {"chip.ini", "flash.bin", "eeprom.bin"})
+        if (fs::exists(fs::path(folder) / f, ec))
+            return true;
+    return false;
+}
+
 ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
 {
     ChipLoadResult result;
