@@ -71,8 +71,8 @@ Outcome judge_command(Command command, const std::vector<ShownBox>& boxes,
     if (sum.failure)
         return {kExitFailure, ""};
     if (sum.mismatches > 0)
-        // With --yes every mismatch is answered OK and the run ends in "OK",
-        // yet the chip does not hold the file.
+        // With --yes every mismatch is answered OK: the run goes on to the
+        // end, yet the chip does not hold the file.
         return {kExitFailure, "the chip differs from the file at " +
                                   std::to_string(sum.mismatches) +
                                   (sum.mismatches == 1 ? " byte" : " bytes")};
