@@ -151,3 +151,25 @@ TEST(CommandGuard, ClicksDuringTheStartUpOfferStartNothing)
     const auto shown = app.activity();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "connecting...."), 0);
 }
+
+TEST(StartUp, AGarbageOrBinaryDeviceListNeverCrashesAndIdentifiesNothing)
+{
+    std::string binary;
+    for (int i = 0; i < 4000; ++i)
+        binary.push_back(static_cast<char>((i * 37 + 11) % 251 + 1));  // no NUL, no 0xFF
+    const std::string cases[] = {
+        binary,
+        "AT" + std::string(500, 'x') + "\tAT\t\t;;;\n\t\t\nAT\n" + binary,
+        std::string("ATmega8\t1E9307\t8k\t32\t0\t1\tP:5\t512\n").substr(0, 20),  // cut off, no line end
+    };
+    for (const auto& list : cases) {
+        test::BenchApp app;
+        test::write_file(app.dir.file("tavrik.ini"), list);
+        ASSERT_TRUE(app.start());
+        EXPECT_FALSE(main_window_ended(app.state));
+        app.press(id::kCheck);
+        ASSERT_TRUE(app.last_box());
+        EXPECT_EQ(app.last_box()->caption, "Error");
+        EXPECT_EQ(app.last_box()->text.rfind("Unknown Device Code!\n\n", 0), 0u);
+    }
+}
