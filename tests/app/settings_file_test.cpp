@@ -7,6 +7,7 @@
 #include "platform/headless_ui.h"
 #include "platform/os.h"
 #include "support/bench_app.h"
+#include "support/folder_os.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
@@ -17,13 +18,6 @@ using namespace tavrik;
 using namespace std::string_literals;
 
 namespace {
-
-class FolderOs final : public StdDirectoryOs {
-public:
-    OsFamily os_family() override { return OsFamily::NT; }
-    PortDriverLibrary* load_port_driver(const std::string&) override { return nullptr; }
-    PortInstructions* port_instructions() override { return nullptr; }
-};
 
 enum class Family { Win9x, NtWithDriver, NtWithoutDriver };
 
@@ -73,7 +67,7 @@ protected:
     test::TempDir dir;
     HeadlessUi ui;
     VirtualClock clock;
-    FolderOs os;
+    test::FolderOs os;
     Platform platform{&clock, &os, nullptr, &ui};
     AppState s;
 };

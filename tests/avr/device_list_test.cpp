@@ -11,6 +11,7 @@
 #include "platform/sim/avr_parts.h"
 #include "platform/text_file.h"
 #include "support/bench_app.h"
+#include "support/folder_os.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
@@ -19,13 +20,6 @@
 using namespace tavrik;
 
 namespace {
-
-class FolderOs final : public StdDirectoryOs {
-public:
-    OsFamily os_family() override { return OsFamily::NT; }
-    PortDriverLibrary* load_port_driver(const std::string&) override { return nullptr; }
-    PortInstructions* port_instructions() override { return nullptr; }
-};
 
 // A main window over a fresh start directory that holds the device list.
 class DeviceList : public ::testing::Test {
@@ -63,7 +57,7 @@ protected:
     test::TempDir dir;
     HeadlessUi ui;
     VirtualClock clock;
-    FolderOs os;
+    test::FolderOs os;
     Platform platform{&clock, &os, nullptr, &ui};
     AppState s;
 };

@@ -13,17 +13,11 @@
 #include "platform/dialog_model.h"
 #include "platform/headless_ui.h"
 #include "platform/os.h"
+#include "support/folder_os.h"
 #include "support/temp_dir.h"
 #include "tavrik/resources/main_window.h"
 
 namespace tavrik::test {
-
-class DirectoryOnlyOs final : public StdDirectoryOs {
-public:
-    OsFamily os_family() override { return OsFamily::NT; }
-    PortDriverLibrary* load_port_driver(const std::string&) override { return nullptr; }
-    PortInstructions* port_instructions() override { return nullptr; }
-};
 
 class FileFixture : public ::testing::Test {
 protected:
@@ -60,7 +54,7 @@ protected:
 
     TempDir dir;
     VirtualClock clock;
-    DirectoryOnlyOs os;
+    FolderOs os;
     HeadlessUi ui;
     Platform platform;
     DialogModel window;
