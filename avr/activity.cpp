@@ -1,6 +1,6 @@
 #include "avr/avr_state.h"
 
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

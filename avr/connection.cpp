@@ -4,7 +4,7 @@
 
 #include "avr/device_list.h"
 #include "avr/instructions.h"
-#include "platform/ui.h"
+#include "dialog/ui.h"
 #include "portio/com_adapter.h"
 #include "portio/port_io.h"
 

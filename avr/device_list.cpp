@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

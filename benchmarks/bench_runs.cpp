@@ -17,9 +17,9 @@
 #include "avr/instructions.h"
 #include "image/image_state.h"
 #include "image/runs.h"
-#include "platform/dialog_model.h"
-#include "platform/headless_ui.h"
-#include "platform/sim/bench.h"
+#include "dialog/dialog_model.h"
+#include "support/headless_ui.h"
+#include "bench/host/bench.h"
 #include "tavrik/resources/main_window.h"
 
 namespace {

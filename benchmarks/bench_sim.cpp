@@ -5,7 +5,7 @@
 // Kavix2 adapter on COM1.
 #include <benchmark/benchmark.h>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/activity_progress.h"
-#include "platform/ui.h"
+#include "dialog/ui.h"
 #include "tavrik/app/app_state.h"
 
 namespace tavrik::cli {

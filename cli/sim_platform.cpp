@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/cli_platform.h"
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::cli {
 

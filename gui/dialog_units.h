@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QRect>
 
-#include "platform/dialog_resource.h"
+#include "dialog/dialog_resource.h"
 
 namespace tavrik::gui {
 

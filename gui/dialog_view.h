@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "gui/dialog_units.h"
-#include "platform/dialog_model.h"
+#include "dialog/dialog_model.h"
 
 class QAction;
 class QMenu;

@@ -14,7 +14,7 @@
 
 #include <QUrl>
 
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 class QFileDialog;
 class QMessageBox;

@@ -8,7 +8,7 @@
 #include "gui/command_line.h"
 #include "gui/paced_bench_clock.h"
 #include "gui/program_backends.h"
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::gui {
 

@@ -7,7 +7,7 @@
 #include "image/failure_texts.h"
 #include "image/hex_tmp.h"
 #include "image/run_pass.h"
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/serial.h"
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialog_model.h"
+#include "dialog/dialog_model.h"
 #include "platform/platform.h"
 
 namespace tavrik {

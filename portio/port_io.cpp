@@ -1,6 +1,6 @@
 #include "portio/port_io.h"
 
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

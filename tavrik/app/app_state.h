@@ -5,7 +5,7 @@
 #include <string>
 
 #include "image/image_state.h"
-#include "platform/dialog_model.h"
+#include "dialog/dialog_model.h"
 
 namespace tavrik {
 

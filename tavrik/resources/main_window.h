@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/dialog_resource.h"
+#include "dialog/dialog_resource.h"
 
 namespace tavrik {
 

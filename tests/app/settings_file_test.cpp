@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/headless_ui.h"
+#include "support/headless_ui.h"
 #include "platform/os.h"
 #include "support/bench_app.h"
 #include "support/folder_os.h"

@@ -6,9 +6,9 @@
 
 #include "avr/device_list.h"
 #include "platform/clock.h"
-#include "platform/headless_ui.h"
+#include "support/headless_ui.h"
 #include "platform/os.h"
-#include "platform/sim/avr_parts.h"
+#include "bench/target/avr_parts.h"
 #include "platform/text_file.h"
 #include "support/bench_app.h"
 #include "support/folder_os.h"

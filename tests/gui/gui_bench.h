@@ -17,7 +17,7 @@
 #include "gui/dialog_view.h"
 #include "gui/main_window_session.h"
 #include "gui/qt_ui.h"
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 

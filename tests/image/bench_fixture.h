@@ -15,9 +15,9 @@
 #include "avr/connection.h"
 #include "avr/device_list.h"
 #include "image/image_state.h"
-#include "platform/dialog_model.h"
-#include "platform/headless_ui.h"
-#include "platform/sim/bench.h"
+#include "dialog/dialog_model.h"
+#include "support/headless_ui.h"
+#include "bench/host/bench.h"
 #include "support/temp_dir.h"
 #include "tavrik/resources/main_window.h"
 

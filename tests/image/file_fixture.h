@@ -10,8 +10,8 @@
 
 #include "image/image_state.h"
 #include "platform/clock.h"
-#include "platform/dialog_model.h"
-#include "platform/headless_ui.h"
+#include "dialog/dialog_model.h"
+#include "support/headless_ui.h"
 #include "platform/os.h"
 #include "support/folder_os.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "linux/fake_kernel.h"
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::linux_hw::fake {
 

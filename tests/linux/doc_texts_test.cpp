@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "linux/fake_kernel.h"
-#include "platform/headless_ui.h"
+#include "support/headless_ui.h"
 #include "platform/linux/linux_host.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/tty_com.h"

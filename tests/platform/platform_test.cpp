@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/dialog_model.h"
+#include "dialog/dialog_model.h"
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 #include "support/temp_dir.h"
 
 namespace tavrik::sim {

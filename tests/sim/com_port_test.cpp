@@ -2,7 +2,7 @@
 // lines, the recorded calls, and the two Kavix adapters' wiring.
 #include <gtest/gtest.h>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::sim {
 namespace {

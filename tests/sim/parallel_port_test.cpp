@@ -2,7 +2,7 @@
 // line mapping, the direction bit of bidirectional ports and the BIOS data area.
 #include <gtest/gtest.h>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::sim {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::sim::test {
 

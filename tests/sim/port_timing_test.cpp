@@ -4,7 +4,7 @@
 // 1 MHz target.
 #include <gtest/gtest.h>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::sim {
 namespace {

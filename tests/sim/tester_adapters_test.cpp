@@ -2,7 +2,7 @@
 // and the loop-backs the tester's probes look for.
 #include <gtest/gtest.h>
 
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 namespace tavrik::sim {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_ui.h"
-#include "platform/sim/bench.h"
+#include "support/headless_ui.h"
+#include "bench/host/bench.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sim/avr_target.h"
+#include "bench/target/avr_target.h"
 
 namespace tavrik::sim {
 

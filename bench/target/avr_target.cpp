@@ -1,11 +1,11 @@
 // Pin level of the target: RESET, the SCK edges with the phase checks of
 // the target's own clock, MOSI setup and hold, and the output shift register
 // that drives MISO.
-#include "platform/sim/avr_target.h"
+#include "bench/target/avr_target.h"
 
 #include <cstdio>
 
-#include "platform/sim/sim_trace.h"
+#include "bench/host/sim_trace.h"
 
 namespace tavrik::sim {
 

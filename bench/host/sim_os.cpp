@@ -1,4 +1,4 @@
-#include "platform/sim/sim_os.h"
+#include "bench/host/sim_os.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_trace.h"
+#include "bench/host/sim_trace.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_port_access.h"
+#include "bench/host/sim_port_access.h"
 
 namespace tavrik::sim {
 

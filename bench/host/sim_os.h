@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/sim/sim_port_access.h"
+#include "bench/host/sim_port_access.h"
 
 namespace tavrik::sim {
 

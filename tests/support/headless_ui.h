@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "dialog/ui.h"
 
 namespace tavrik {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/avr_parts.h"
+#include "bench/target/avr_parts.h"
 
 #include <array>
 #include <cctype>

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/sim/sim_com_port.h"
-#include "platform/sim/sim_parallel_port.h"
+#include "bench/host/sim_com_port.h"
+#include "bench/host/sim_parallel_port.h"
 
 namespace tavrik::sim {
 

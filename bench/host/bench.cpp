@@ -1,4 +1,4 @@
-#include "platform/sim/bench.h"
+#include "bench/host/bench.h"
 
 #include <stdexcept>
 

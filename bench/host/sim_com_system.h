@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/serial.h"
-#include "platform/sim/sim_com_port.h"
+#include "bench/host/sim_com_port.h"
 
 namespace tavrik::sim {
 

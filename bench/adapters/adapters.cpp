@@ -1,6 +1,6 @@
-#include "platform/sim/adapters.h"
+#include "bench/adapters/adapters.h"
 
-#include "platform/sim/avr_target.h"
+#include "bench/target/avr_target.h"
 
 namespace tavrik::sim {
 

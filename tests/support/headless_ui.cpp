@@ -1,4 +1,4 @@
-#include "platform/headless_ui.h"
+#include "support/headless_ui.h"
 
 namespace tavrik {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_com_port.h"
+#include "bench/host/sim_com_port.h"
 
 namespace tavrik::sim {
 

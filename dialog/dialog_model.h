@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_resource.h"
+#include "dialog/dialog_resource.h"
 
 namespace tavrik {
 

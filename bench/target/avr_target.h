@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/sim/avr_parts.h"
+#include "bench/target/avr_parts.h"
 
 namespace tavrik::sim {
 

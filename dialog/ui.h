@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dialog_model.h"
+#include "dialog/dialog_model.h"
 
 namespace tavrik {
 

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/port_bus.h"
-#include "platform/sim/sim_parallel_port.h"
+#include "bench/host/sim_parallel_port.h"
 
 namespace tavrik::sim {
 

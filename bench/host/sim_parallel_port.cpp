@@ -1,4 +1,4 @@
-#include "platform/sim/sim_parallel_port.h"
+#include "bench/host/sim_parallel_port.h"
 
 namespace tavrik::sim {
 

@@ -12,15 +12,15 @@
 
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "platform/sim/adapters.h"
-#include "platform/sim/avr_target.h"
-#include "platform/sim/physical_memory.h"
-#include "platform/sim/sim_com_port.h"
-#include "platform/sim/sim_com_system.h"
-#include "platform/sim/sim_os.h"
-#include "platform/sim/sim_parallel_port.h"
-#include "platform/sim/sim_port_access.h"
-#include "platform/sim/sim_trace.h"
+#include "bench/adapters/adapters.h"
+#include "bench/target/avr_target.h"
+#include "bench/host/physical_memory.h"
+#include "bench/host/sim_com_port.h"
+#include "bench/host/sim_com_system.h"
+#include "bench/host/sim_os.h"
+#include "bench/host/sim_parallel_port.h"
+#include "bench/host/sim_port_access.h"
+#include "bench/host/sim_trace.h"
 
 namespace tavrik::sim {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/sim_com_system.h"
+#include "bench/host/sim_com_system.h"
 
 namespace tavrik::sim {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/physical_memory.h"
+#include "bench/host/physical_memory.h"
 
 namespace tavrik::sim {
 

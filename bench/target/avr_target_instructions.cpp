@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sim/avr_target.h"
-#include "platform/sim/sim_trace.h"
+#include "bench/target/avr_target.h"
+#include "bench/host/sim_trace.h"
 
 namespace tavrik::sim {
 
