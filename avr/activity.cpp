@@ -1,12 +1,9 @@
 #include "avr/avr_state.h"
 
+#include "dialog/main_window_ids.h"
 #include "dialog/ui.h"
 
 namespace tavrik {
-
-namespace {
-constexpr int kActivityLineId = 1018;
-}
 
 void show_activity(AvrState& s)
 {
@@ -20,7 +17,7 @@ void show_activity(AvrState& s)
     text.append(80, ' ');
     if (!s.MainWindow)
         return;
-    s.MainWindow->set_text(kActivityLineId, text);
+    s.MainWindow->set_text(id::kActivityLine, text);
     s.platform->ui->repaint(*s.MainWindow);
 }
 

@@ -4,6 +4,7 @@
 
 #include "avr/device_list.h"
 #include "avr/instructions.h"
+#include "dialog/main_window_ids.h"
 #include "dialog/ui.h"
 #include "portio/com_adapter.h"
 #include "portio/port_io.h"
@@ -73,8 +74,8 @@ int read_signature(AvrState& s)
     char id[8];
     std::snprintf(id, sizeof id, "%02X%02X%02X ", bytes[0], bytes[1], bytes[2]);
     s.DeviceIdText = id;
-    if (s.MainWindow && s.MainWindow->has_control(kDevIdFieldId))
-        s.MainWindow->set_text(kDevIdFieldId, s.DeviceIdText);
+    if (s.MainWindow && s.MainWindow->has_control(id::kDevId))
+        s.MainWindow->set_text(id::kDevId, s.DeviceIdText);
 
     char info[64];
     std::snprintf(info, sizeof info, "Vendor Code: %02X\nPart Family: %02X\nPart Number: %02X\n", bytes[0],

@@ -6,8 +6,6 @@
 
 namespace tavrik {
 
-inline constexpr int kDevIdFieldId = 1119;
-
 // 0 connected, 1 failed (ErrorText), 2 device locked (ErrorText).
 int connect_target(AvrState& s);
 // Reads the signature bytes, builds DeviceIdText and DeviceInfoText, looks

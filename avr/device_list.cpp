@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialog/main_window_ids.h"
 #include "dialog/ui.h"
 
 namespace tavrik {
@@ -122,7 +123,7 @@ void show_open_error(AvrState& s, const char* text)
 
 bool autodetection_on(const AvrState& s)
 {
-    return !s.MainWindow || s.MainWindow->checked(kAutodetectionBoxId);
+    return !s.MainWindow || s.MainWindow->checked(id::kAutodetection);
 }
 
 // The device box entry for a detected device. An entry equal to the name is
@@ -130,11 +131,11 @@ bool autodetection_on(const AvrState& s)
 // detected ATmega8 is not shown as an ATmega8515 listed after it.
 int device_box_index(const DialogModel& w, std::string_view name)
 {
-    const auto& items = w.control(kDeviceBoxId).items;
+    const auto& items = w.control(id::kDeviceBox).items;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == name)
             return static_cast<int>(i);
-    return w.combo_find_string(kDeviceBoxId, 0, std::string(name));
+    return w.combo_find_string(id::kDeviceBox, 0, std::string(name));
 }
 
 void make_current(AvrState& s, const DeviceLine& d, bool autodetect)
@@ -153,7 +154,7 @@ void make_current(AvrState& s, const DeviceLine& d, bool autodetect)
     if (autodetect) {
         if (s.MainWindow) {
             int index = device_box_index(*s.MainWindow, d.name);
-            s.MainWindow->combo_set_cur_sel(kDeviceBoxId, index);
+            s.MainWindow->combo_set_cur_sel(id::kDeviceBox, index);
             s.SelectedDeviceIndex = index;
         }
         s.DeviceFound = true;
@@ -195,7 +196,7 @@ void device_list_startup(AvrState& s)
     }
     fill_device_list(s);
     if (s.MainWindow)
-        s.MainWindow->combo_set_cur_sel(kDeviceBoxId, 0);
+        s.MainWindow->combo_set_cur_sel(id::kDeviceBox, 0);
 }
 
 void fill_device_list(AvrState& s)
@@ -210,7 +211,7 @@ void fill_device_list(AvrState& s)
         std::string_view line = current_line(s);
         if (!is_device_line(line) || !s.MainWindow)
             continue;
-        s.MainWindow->combo_add(kDeviceBoxId, std::string(line.substr(0, line.find('\t'))));
+        s.MainWindow->combo_add(id::kDeviceBox, std::string(line.substr(0, line.find('\t'))));
     }
 }
 
@@ -227,9 +228,9 @@ int lookup_device(AvrState& s)
     const bool autodetect = autodetection_on(s);
     std::string selected;
     if (!autodetect) {
-        int index = s.MainWindow->combo_cur_sel(kDeviceBoxId);
+        int index = s.MainWindow->combo_cur_sel(id::kDeviceBox);
         s.SelectedDeviceIndex = index;
-        selected = s.MainWindow->combo_text(kDeviceBoxId, index).value_or(std::string());
+        selected = s.MainWindow->combo_text(id::kDeviceBox, index).value_or(std::string());
     }
     while (read_list_line(s, file) == 0) {
         std::string_view line = current_line(s);

@@ -8,8 +8,6 @@
 namespace tavrik {
 
 inline constexpr const char* kDeviceListFile = "tavrik.ini";
-inline constexpr int kDeviceBoxId = 1153;
-inline constexpr int kAutodetectionBoxId = 1118;
 
 // Reads the next line of `file` into LineBuffer; 0 for a line, -1 at the end.
 int read_list_line(AvrState& s, TextFile& file);

@@ -47,7 +47,7 @@ void collect_menu_ids(const std::vector<MenuItemResource>& items, std::map<int, 
 DialogModel::DialogModel(const DialogResource& resource) : resource_(&resource)
 {
     for (const auto& c : resource.controls) {
-        if (c.id == -1)
+        if (c.id == kNoControlId)
             continue;
         ControlState s;
         s.kind = c.kind;

@@ -19,11 +19,15 @@ enum class ControlKind {
     Bitmap,
 };
 
+inline constexpr int kNoControlId = -1;  // a control that no code addresses
+
+// Rows of these tables are written with designated initialisers
+// ({.id = ..., .kind = ..., .text = ...}), so every value carries its name.
 struct ControlResource {
-    int id;             // -1 for controls that no code addresses
-    ControlKind kind;
-    std::string text;
-    int x, y, w, h;     // dialog units
+    int id = kNoControlId;
+    ControlKind kind = ControlKind::Label;
+    std::string text{};
+    int x = 0, y = 0, w = 0, h = 0;  // dialog units
     bool hidden = false;
     bool read_only = false;
     bool sorted = false;       // combo and list boxes: the list keeps its items sorted
@@ -31,23 +35,23 @@ struct ControlResource {
 };
 
 struct MenuItemResource {
-    std::string text;   // "-" for a separator
+    std::string text{};   // "-" for a separator
     int id = 0;         // 0 for a popup
-    std::vector<MenuItemResource> items;  // popup contents
+    std::vector<MenuItemResource> items{};  // popup contents
 };
 
 struct DialogResource {
-    int id;
-    std::string caption;
-    std::string font_name;
-    int font_points;
-    int w, h;           // dialog units
+    int id = 0;
+    std::string caption{};
+    std::string font_name{};
+    int font_points = 0;
+    int w = 0, h = 0;   // dialog units
     bool centred = true;
     bool system_menu = true;
     bool minimise_box = true;
     int menu_id = 0;
-    std::vector<ControlResource> controls;
-    std::vector<MenuItemResource> menu;   // top-level entries of the menu bar
+    std::vector<ControlResource> controls{};
+    std::vector<MenuItemResource> menu{};   // top-level entries of the menu bar
 };
 
 } // namespace tavrik

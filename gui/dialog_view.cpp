@@ -101,7 +101,7 @@ void DialogView::build_controls(const DialogResource& resource, QWidget* client)
 {
     for (const auto& c : resource.controls) {
         QWidget* w = make_control(c, client);
-        if (c.id != -1) {
+        if (c.id != kNoControlId) {
             w->setObjectName(QStringLiteral("control-%1").arg(c.id));
             controls_[c.id] = w;
         }
@@ -131,7 +131,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         auto* b = new QCheckBox(text, client);
         // The box has toggled itself before the command arrives.
         QObject::connect(b, &QCheckBox::clicked, this, [this, id](bool on) {
-            if (rendering_ || id == -1)
+            if (rendering_ || id == kNoControlId)
                 return;
             model_.set_checked(id, on);
             send(id);
@@ -149,7 +149,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         auto* e = new QLineEdit(text, client);
         e->setReadOnly(c.read_only);
         QObject::connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) {
-            if (id != -1)
+            if (id != kNoControlId)
                 model_.control(id).text = to_std(t);
         });
         w = e;
@@ -159,14 +159,14 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         auto* e = new QPlainTextEdit(text, client);
         e->setReadOnly(c.read_only);
         QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
-            if (rendering_ || id == -1)
+            if (rendering_ || id == kNoControlId)
                 return;
             auto& s = model_.control(id);
             s.text = to_std(e->toPlainText());
             s.modified = true;
         });
         QObject::connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, id, e] {
-            if (rendering_ || id == -1)
+            if (rendering_ || id == kNoControlId)
                 return;
             auto& s = model_.control(id);
             const QTextCursor cur = e->textCursor();
@@ -188,14 +188,14 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         box->setMaxVisibleItems(std::max(1, (geometry.height() - closed) / item));
         geometry.setHeight(closed);
         QObject::connect(box, &QComboBox::activated, this, [this, id](int index) {
-            if (rendering_ || id == -1)
+            if (rendering_ || id == kNoControlId)
                 return;
             model_.combo_set_cur_sel(id, index);
             send(id);
         });
         QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this,
                          [this, id](const QString& t) {
-                             if (id != -1)
+                             if (id != kNoControlId)
                                  model_.control(id).text = to_std(t);
                          });
         w = box;
@@ -204,7 +204,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
     case ControlKind::ListBox: {
         auto* list = new QListWidget(client);
         QObject::connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
-            if (rendering_ || id == -1)
+            if (rendering_ || id == kNoControlId)
                 return;
             model_.control(id).cur_sel = row;
             send(id);

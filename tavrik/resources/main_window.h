@@ -4,53 +4,9 @@
 #include <cstdint>
 
 #include "dialog/dialog_resource.h"
+#include "dialog/main_window_ids.h"
 
 namespace tavrik {
-
-namespace id {
-inline constexpr int kCancel = 2;
-// controls
-inline constexpr int kRead = 1026;
-inline constexpr int kWrite = 1027;
-inline constexpr int kEraseBeforeWrite = 1116;
-inline constexpr int kVerify = 1028;
-inline constexpr int kCheck = 1117;
-inline constexpr int kDeviceBox = 1153;
-inline constexpr int kAutodetection = 1118;
-inline constexpr int kResetRun = 1134;
-inline constexpr int kCurrentFile = 1017;
-inline constexpr int kActivityLine = 1018;
-inline constexpr int kDevId = 1119;
-// menu items
-inline constexpr int kFileOpen = 65535;
-inline constexpr int kFileExit = 1048;
-inline constexpr int kPort0278 = 1032;
-inline constexpr int kPort0378 = 1033;
-inline constexpr int kPort03BC = 1034;
-inline constexpr int kCom1 = 1041;
-inline constexpr int kCom2 = 1042;
-inline constexpr int kCom3 = 1135;  // COM3..COM8 are 1135..1140
-inline constexpr int kCom8 = 1140;
-inline constexpr int kEraseAll = 1037;
-inline constexpr int kBulkEraseData = 1099;
-inline constexpr int kDataWindow = 1086;
-inline constexpr int kFuseBits = 1106;
-inline constexpr int kSpeedVeryLow = 1141;
-inline constexpr int kSpeedLow = 1101;
-inline constexpr int kSpeedNormal = 1102;
-inline constexpr int kSpeedHigh = 1103;
-inline constexpr int kProgramEepAfterHex = 1151;
-inline constexpr int kReadSignature = 1046;
-inline constexpr int kHelpTopics = 1104;
-inline constexpr int kNewVersion = 1045;
-inline constexpr int kAbout = 1038;
-// bitmaps
-inline constexpr int kBitmapLine = 119;
-inline constexpr int kBitmapDot = 149;
-} // namespace id
-
-inline constexpr int kMainDialogId = 103;
-inline constexpr int kMainMenuId = 111;
 
 const DialogResource& main_window_resource();
 
@@ -61,10 +17,17 @@ struct PortItem {
     uint16_t base;  // 0 for COM ports
 };
 inline constexpr PortItem kPortItems[] = {
-    {id::kPort0278, "0278", 0x278}, {id::kPort0378, "0378", 0x378}, {id::kPort03BC, "03BC", 0x3BC},
-    {id::kCom1, "COM1", 0},         {id::kCom2, "COM2", 0},         {1135, "COM3", 0},
-    {1136, "COM4", 0},              {1137, "COM5", 0},              {1138, "COM6", 0},
-    {1139, "COM7", 0},              {1140, "COM8", 0},
+    {.id = id::kPort0278, .name = "0278", .base = 0x278},
+    {.id = id::kPort0378, .name = "0378", .base = 0x378},
+    {.id = id::kPort03BC, .name = "03BC", .base = 0x3BC},
+    {.id = id::kCom1, .name = "COM1", .base = 0},
+    {.id = id::kCom2, .name = "COM2", .base = 0},
+    {.id = id::kCom3, .name = "COM3", .base = 0},
+    {.id = id::kCom4, .name = "COM4", .base = 0},
+    {.id = id::kCom5, .name = "COM5", .base = 0},
+    {.id = id::kCom6, .name = "COM6", .base = 0},
+    {.id = id::kCom7, .name = "COM7", .base = 0},
+    {.id = id::kCom8, .name = "COM8", .base = 0},
 };
 
 // The four Speed items by SpeedLevel 0..3.

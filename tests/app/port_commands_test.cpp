@@ -30,11 +30,11 @@ TEST(PortMenu, Kavix1IsShownForASecondAndTheCheckMarkMoves)
     app.bench.connect_com(4, sim::ComAdapter::Kavix1);
     ASSERT_TRUE(app.start());
     uint64_t t0 = app.bench.clock().now_ns();
-    app.press(1136);  // COM4
+    app.press(id::kCom4);
     EXPECT_GE(app.bench.clock().now_ns() - t0, 1'000'000'000u);
     EXPECT_EQ(app.activity().back(), "Kavix1 detected");
     EXPECT_FALSE(app.window().enabled(id::kActivityLine));
-    EXPECT_TRUE(app.window().menu_checked(1136));
+    EXPECT_TRUE(app.window().menu_checked(id::kCom4));
     EXPECT_FALSE(app.window().menu_checked(id::kPort0378));
     EXPECT_EQ(app.state.PortName, "COM4");
     EXPECT_TRUE(app.state.ComPortSelected);

@@ -1,0 +1,57 @@
+// The ids of the main window (dialog 103), its menu (111) and its bitmaps.
+// Every layer that addresses a control of the main window uses these names;
+// the numbers are defined here and nowhere else.
+#pragma once
+
+namespace tavrik {
+
+inline constexpr int kMainDialogId = 103;
+inline constexpr int kMainMenuId = 111;
+
+namespace id {
+inline constexpr int kCancel = 2;
+// controls
+inline constexpr int kRead = 1026;
+inline constexpr int kWrite = 1027;
+inline constexpr int kEraseBeforeWrite = 1116;
+inline constexpr int kVerify = 1028;
+inline constexpr int kCheck = 1117;
+inline constexpr int kDeviceBox = 1153;
+inline constexpr int kAutodetection = 1118;
+inline constexpr int kResetRun = 1134;
+inline constexpr int kCurrentFile = 1017;
+inline constexpr int kActivityLine = 1018;
+inline constexpr int kDevId = 1119;
+// menu items
+inline constexpr int kFileOpen = 65535;
+inline constexpr int kFileExit = 1048;
+inline constexpr int kPort0278 = 1032;
+inline constexpr int kPort0378 = 1033;
+inline constexpr int kPort03BC = 1034;
+inline constexpr int kCom1 = 1041;
+inline constexpr int kCom2 = 1042;
+inline constexpr int kCom3 = 1135;
+inline constexpr int kCom4 = 1136;
+inline constexpr int kCom5 = 1137;
+inline constexpr int kCom6 = 1138;
+inline constexpr int kCom7 = 1139;
+inline constexpr int kCom8 = 1140;
+inline constexpr int kEraseAll = 1037;
+inline constexpr int kBulkEraseData = 1099;
+inline constexpr int kDataWindow = 1086;
+inline constexpr int kFuseBits = 1106;
+inline constexpr int kSpeedVeryLow = 1141;
+inline constexpr int kSpeedLow = 1101;
+inline constexpr int kSpeedNormal = 1102;
+inline constexpr int kSpeedHigh = 1103;
+inline constexpr int kProgramEepAfterHex = 1151;
+inline constexpr int kReadSignature = 1046;
+inline constexpr int kHelpTopics = 1104;
+inline constexpr int kNewVersion = 1045;
+inline constexpr int kAbout = 1038;
+// bitmaps
+inline constexpr int kBitmapLine = 119;
+inline constexpr int kBitmapDot = 149;
+} // namespace id
+
+} // namespace tavrik
