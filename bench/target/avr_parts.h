@@ -19,33 +19,35 @@ enum class LockReadFormat {
     Mega,        // 58 00: lock byte, bits 0..5
 };
 
+// One row of the catalogue. Rows are written with designated initialisers;
+// a field left out has the value most parts share, given here.
 struct AvrPartInfo {
-    std::string_view name;
-    uint8_t signature[3];
-    uint32_t flash_bytes;
-    uint32_t eeprom_bytes;
-    uint16_t page_words;            // 0: byte-mode FLASH writes
-    LockReadFormat lock_read;
-    bool mega_instructions;         // fuse and AC E0 lock instructions, signature readable while locked
-    bool has_rcen;                  // AT90S2343, ATtiny22
-    bool has_poll_instruction;      // F0 00 xx xx
-    bool has_extended_fuse;
-    uint8_t default_fuse_low;
-    uint8_t default_fuse_high;
-    uint8_t default_fuse_ext;
-    int8_t eesave_fuse;             // -1 none, 0 low fuse, 1 high fuse
-    uint8_t eesave_mask;            // the EESAVE bit in that fuse (0 = programmed)
-    uint32_t flash_write_us;        // per byte (byte mode) or per page
-    uint32_t eeprom_write_us;
-    uint32_t eeprom_erase_us;       // first part of an EEPROM write: the byte's own erase
-    uint32_t chip_erase_us;
-    uint8_t flash_poll;             // what the location being written reads while busy
-    uint8_t eeprom_poll_erasing;    // ... during the EEPROM byte's erase
-    uint8_t eeprom_poll_writing;    // ... during the rest of the EEPROM write
-    uint32_t default_clock_hz;
-    uint8_t min_low_clocks;         // SCK low must last more than this many target clocks
-    uint8_t min_high_clocks;        // SCK high likewise; 0 in both: 2, or 3 from 12 MHz up
-    bool reset_after_erase;         // classic parts need RESET and a new enable after Chip Erase
+    std::string_view name{};
+    uint8_t signature[3] = {};
+    uint32_t flash_bytes = 0;
+    uint32_t eeprom_bytes = 0;
+    uint16_t page_words = 0;        // 0: byte-mode FLASH writes
+    LockReadFormat lock_read = LockReadFormat::None;
+    bool mega_instructions = false; // fuse and AC E0 lock instructions, signature readable while locked
+    bool has_rcen = false;          // AT90S2343, ATtiny22
+    bool has_poll_instruction = false;  // F0 00 xx xx
+    bool has_extended_fuse = false;
+    uint8_t default_fuse_low = 0xFF;
+    uint8_t default_fuse_high = 0xFF;
+    uint8_t default_fuse_ext = 0xFF;
+    int8_t eesave_fuse = -1;        // -1 none, 0 low fuse, 1 high fuse
+    uint8_t eesave_mask = 0;        // the EESAVE bit in that fuse (0 = programmed)
+    uint32_t flash_write_us = 0;    // per byte (byte mode) or per page
+    uint32_t eeprom_write_us = 0;
+    uint32_t eeprom_erase_us = 0;   // first part of an EEPROM write: the byte's own erase
+    uint32_t chip_erase_us = 0;
+    uint8_t flash_poll = 0xFF;      // what the location being written reads while busy
+    uint8_t eeprom_poll_erasing = 0xFF;  // ... during the EEPROM byte's erase
+    uint8_t eeprom_poll_writing = 0xFF;  // ... during the rest of the EEPROM write
+    uint32_t default_clock_hz = 0;
+    uint8_t min_low_clocks = 0;     // SCK low must last more than this many target clocks
+    uint8_t min_high_clocks = 0;    // SCK high likewise; 0 in both: 2, or 3 from 12 MHz up
+    bool reset_after_erase = false; // classic parts need RESET and a new enable after Chip Erase
 
     bool page_mode() const { return page_words != 0; }
 };
