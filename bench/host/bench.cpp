@@ -4,12 +4,6 @@
 
 namespace tavrik::sim {
 
-namespace {
-
-constexpr int kComPlace = 10;
-
-} // namespace
-
 Bench::Bench()
     : bus_(clock_, {&ports_[0], &ports_[1], &ports_[2]}),
       instructions_(bus_),
@@ -58,40 +52,23 @@ void Bench::update_bios()
         memory_.set_lpt_base(n++, 0);
 }
 
-void Bench::unwire_target()
+void Bench::set_socket_target(AvrTarget* t)
 {
-    const uint64_t t = clock_.now_ns();
-    if (target_place_ >= 0 && target_place_ < 3) {
-        auto& slot = slots_[static_cast<std::size_t>(target_place_)];
-        if (slot.avr) {
-            slot.avr->socket.target = nullptr;
-            slot.avr->refresh(t);
-        }
-    } else if (target_place_ > kComPlace) {
-        auto& k = kavix_[static_cast<std::size_t>(target_place_ - kComPlace - 1)];
-        if (k) {
-            k->socket.target = nullptr;
-            k->refresh(t);
-        }
-    }
-}
-
-void Bench::wire_target()
-{
-    AvrTarget* t = target();
     const uint64_t now = clock_.now_ns();
-    if (target_place_ >= 0 && target_place_ < 3) {
-        auto& slot = slots_[static_cast<std::size_t>(target_place_)];
-        if (slot.avr) {
-            slot.avr->socket.target = t;
-            slot.avr->refresh(now);
-        }
-    } else if (target_place_ > kComPlace) {
-        auto& k = kavix_[static_cast<std::size_t>(target_place_ - kComPlace - 1)];
-        if (k) {
-            k->socket.target = t;
-            k->refresh(now);
-        }
+    auto plug = [&](auto& adapter) {
+        adapter.socket.target = t;
+        adapter.refresh(now);
+    };
+    switch (target_place_.kind) {
+    case TargetPlace::Kind::None: break;
+    case TargetPlace::Kind::Parallel:
+        if (auto& avr = slots_[static_cast<std::size_t>(target_place_.index)].avr)
+            plug(*avr);
+        break;
+    case TargetPlace::Kind::Com:
+        if (auto& k = kavix_[static_cast<std::size_t>(target_place_.index - 1)])
+            plug(*k);
+        break;
     }
 }
 
@@ -142,9 +119,9 @@ void Bench::set_parallel_adapter(uint16_t base, ParallelAdapterKind kind)
     const int i = port_index(base);
     auto& slot = slots_[static_cast<std::size_t>(i)];
     const uint64_t t = clock_.now_ns();
-    if (target_place_ == i) {
+    if (target_place_ == TargetPlace::parallel(i)) {
         unwire_target();
-        target_place_ = -1;
+        target_place_ = TargetPlace::nowhere();
     }
     ports_[static_cast<std::size_t>(i)].attach(nullptr, t);
     slot = ParallelSlot{};
@@ -195,7 +172,7 @@ void Bench::connect_parallel(uint16_t base)
 {
     set_parallel_adapter(base, ParallelAdapterKind::AvrProgramming);
     unwire_target();
-    target_place_ = port_index(base);
+    target_place_ = TargetPlace::parallel(port_index(base));
     wire_target();
 }
 
@@ -205,9 +182,9 @@ void Bench::set_com_port(int n, ComPortState state, ComAdapter adapter)
         throw std::invalid_argument("COM ports are numbered 1 to 8");
     SimComPort& p = com_.port(n);
     const uint64_t t = clock_.now_ns();
-    if (target_place_ == kComPlace + n) {
+    if (target_place_ == TargetPlace::com(n)) {
         unwire_target();
-        target_place_ = -1;
+        target_place_ = TargetPlace::nowhere();
     }
     p.set_state(state);
     auto& k = kavix_[static_cast<std::size_t>(n - 1)];
@@ -224,7 +201,7 @@ void Bench::connect_com(int n, ComAdapter kind)
 {
     set_com_port(n, ComPortState::Present, kind);
     unwire_target();
-    target_place_ = kind == ComAdapter::None ? -1 : kComPlace + n;
+    target_place_ = kind == ComAdapter::None ? TargetPlace::nowhere() : TargetPlace::com(n);
     wire_target();
 }
 

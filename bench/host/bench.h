@@ -26,6 +26,19 @@ namespace tavrik::sim {
 
 enum class ParallelAdapterKind { None, AvrProgramming, An589, P16Pro, P16ProInverted };
 
+// Where the target hangs: nowhere, behind the parallel programming adapter
+// on one of the three parallel ports, or behind the Kavix adapter on a COM port.
+struct TargetPlace {
+    enum class Kind { None, Parallel, Com };
+    Kind kind = Kind::None;
+    int index = 0;  // Parallel: port index 0..2 (0x278, 0x378, 0x3BC); Com: n of COMn, 1..8
+
+    static TargetPlace nowhere() { return {}; }
+    static TargetPlace parallel(int port_index) { return {Kind::Parallel, port_index}; }
+    static TargetPlace com(int n) { return {Kind::Com, n}; }
+    bool operator==(const TargetPlace&) const = default;
+};
+
 class Bench {
 public:
     // Ports 0x278, 0x378, 0x3BC present (standard, not bidirectional),
@@ -104,8 +117,10 @@ private:
         std::unique_ptr<PicAdapter> pic;
     };
     int port_index(uint16_t base) const;
-    void unwire_target();
-    void wire_target();
+    // Puts `t` (null: nothing) into the socket of the adapter at target_place_.
+    void set_socket_target(AvrTarget* t);
+    void unwire_target() { set_socket_target(nullptr); }
+    void wire_target() { set_socket_target(target()); }
     void update_bios();
 
     VirtualClock clock_;
@@ -121,8 +136,7 @@ private:
     std::array<ParallelSlot, 3> slots_;
     std::array<std::unique_ptr<KavixAdapter>, 8> kavix_;
     std::optional<AvrTarget> target_;
-    // where the target hangs: a parallel port index 0..2, a COM port 1..8 (as 10+n), or none (-1)
-    int target_place_ = -1;
+    TargetPlace target_place_;
     bool floating_high_ = true;
 };
 
