@@ -28,7 +28,7 @@ int programming_enable(AvrState& s)
 {
     s.TxWord = OP_PROGRAMMING_ENABLE;
     exchange_word(s);
-    s.TxWord = 0x0000;
+    s.TxWord = ENABLE_FILL;
     exchange_word(s);
     s.EnableReply = static_cast<uint16_t>(s.RxShift & 0xFFFF);
     return static_cast<int>((s.RxShift >> 8) & 0xFF);

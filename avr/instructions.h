@@ -6,6 +6,12 @@
 namespace tavrik {
 
 inline constexpr uint32_t OP_PROGRAMMING_ENABLE = 0xAC53;
+// Bytes 3 and 4 of Programming Enable, which every part ignores. All ones: a
+// chip that already took an enable and then sees the following enables
+// slipped by any number of bits (the SCK pulses of the resynchronisation)
+// never finds a write or erase instruction in them, as it would in zeros
+// (AC 53 00 00 slipped by 14 bits reads C0 .., Write EEPROM).
+inline constexpr uint32_t ENABLE_FILL = 0xFFFF;
 inline constexpr uint32_t OP_CHIP_ERASE = 0xAC80;
 inline constexpr uint32_t OP_READ_PROGRAM_LOW = 0x2000;
 inline constexpr uint32_t OP_READ_PROGRAM_HIGH = 0x2800;
@@ -23,7 +29,7 @@ inline constexpr uint32_t OP_WRITE_LOCK_BITS = 0xAC00;  // plus L in the low byt
 
 // Sends the low 16 bits of TxWord, MSB first; the reply is shifted into RxShift.
 void exchange_word(AvrState& s);
-// AC 53 00 00; returns R3 (0x53 when in step) and stores EnableReply.
+// AC 53 FF FF; returns R3 (0x53 when in step) and stores EnableReply.
 int programming_enable(AvrState& s);
 // AC 80 AC 80, then 40 ms.
 void chip_erase(AvrState& s);

@@ -79,16 +79,73 @@ TEST(ConnectTarget, ClassicPartIdTextAndByteModeEntry)
     EXPECT_EQ(c.app.state.EepromBytes, 128);
 }
 
-TEST(ConnectTarget, OutOfStepTargetIsBroughtBackBySckPulses)
+TEST(ConnectTarget, OutOfStepTargetIsBroughtBackBySckPulsesAtEveryOffset)
 {
-    for (int stray_edges : {1, 5, 8, 31}) {
-        Connected c;
-        c.app.chip().faults().out_of_step_bits = stray_edges;
-        EXPECT_EQ(c.connect(), 0) << stray_edges;
-        EXPECT_TRUE(c.app.state.EchoReceived);
-        // Only the enable after the resynchronisation was framed right.
-        EXPECT_EQ(count_enables(c.app.bench), 1) << stray_edges;
-        EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
+    struct Case {
+        const char* part;
+        const char* id;
+    } cases[] = {{"ATmega8", "1E9307 "}, {"AT90S2313", "1E9101 "}};
+    for (const auto& k : cases) {
+        for (int stray_edges = 0; stray_edges < 32; ++stray_edges) {
+            Connected c(k.part);
+            c.app.chip().faults().out_of_step_bits = stray_edges;
+            EXPECT_EQ(c.connect(), 0) << k.part << " " << stray_edges;
+            EXPECT_TRUE(c.app.state.EchoReceived) << k.part << " " << stray_edges;
+            // Only one enable was framed right: the first one in step, or the one
+            // after the resynchronisation.
+            EXPECT_EQ(count_enables(c.app.bench), 1) << k.part << " " << stray_edges;
+            EXPECT_EQ(c.app.state.DeviceIdText, k.id) << k.part << " " << stray_edges;
+        }
+    }
+}
+
+// What the target decoded as an instruction that writes or erases, also
+// where it was ignored (busy or locked).
+std::vector<std::string> writes_decoded(sim::Bench& bench)
+{
+    std::vector<std::string> out;
+    for (const auto& e : bench.tracer().entries())
+        for (const char* what : {"Write", "Load Program Memory", "Chip Erase", "ignored: busy",
+                                 "ignored: locked", "ignored: fuses locked"})
+            if (e.find(what) != std::string::npos) {
+                out.push_back(e);
+                break;
+            }
+    return out;
+}
+
+TEST(ConnectTarget, AFailedConnectionLeavesTheChipAsItWasAtEveryOffset)
+{
+    // A chip that took the first enable goes on decoding the retries; slipped
+    // by the SCK pulses they pass it at every bit offset. None may read as a
+    // write, an erase or a lock or fuse instruction.
+    for (const char* part : {"AT90S2313", "ATmega8"}) {
+        for (auto fault : {sim::MisoFault::StuckLow, sim::MisoFault::StuckHigh}) {
+            for (int stray_edges = 0; stray_edges < 32; ++stray_edges) {
+                Connected c(part);
+                sim::AvrTarget& chip = c.app.chip();
+                for (std::size_t i = 0; i < chip.flash().size(); ++i)
+                    chip.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
+                for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
+                    chip.eeprom()[i] = static_cast<uint8_t>(i * 5 + 1);
+                const auto flash = chip.flash();
+                const auto eeprom = chip.eeprom();
+                chip.faults().miso = fault;
+                chip.faults().out_of_step_bits = stray_edges;
+                const std::string what = std::string(part) + (fault == sim::MisoFault::StuckLow ? " low " : " high ") +
+                                         std::to_string(stray_edges);
+                EXPECT_EQ(c.connect(), 1) << what;
+                EXPECT_EQ(c.app.state.ErrorText.rfind("No Connection!\n\n", 0), 0u) << what;
+                EXPECT_EQ(writes_decoded(c.app.bench), std::vector<std::string>()) << what;
+                EXPECT_TRUE(chip.flash() == flash) << what;
+                EXPECT_TRUE(chip.eeprom() == eeprom) << what;
+                EXPECT_EQ(chip.lock_bits(), 0xFF) << what;
+                const sim::AvrTarget fresh(chip.part(), c.app.bench.clock());
+                EXPECT_EQ(chip.fuse_low(), fresh.fuse_low()) << what;
+                EXPECT_EQ(chip.fuse_high(), fresh.fuse_high()) << what;
+                EXPECT_EQ(chip.fuse_ext(), fresh.fuse_ext()) << what;
+            }
+        }
     }
 }
 
