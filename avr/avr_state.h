@@ -18,8 +18,11 @@ struct AvrState : LinkState {
     uint8_t DataByte = 0;
     bool HighByteFlag = false;
 
-    // Device list: the shared 100-character line buffer and the current entry
-    std::array<char, 100> LineBuffer{};
+    // The line buffer of the text-line readers, long enough for the longest
+    // Intel HEX record (255 data bytes: 521 characters and the terminator);
+    // the device list reader keeps its own shorter limit. Then the current
+    // device entry.
+    std::array<char, 522> LineBuffer{};
     int32_t FlashWords = 4096;
     int32_t EepromBytes = 1298;
     bool PageMode = false;

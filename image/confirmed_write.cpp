@@ -1,10 +1,18 @@
-#include "image/run_pass.h"
+#include "image/confirmed_write.h"
 
 #include "avr/instructions.h"
 
 namespace tavrik {
 
-bool poll_written_byte(ImageState& s, void (*read)(AvrState&))
+namespace {
+
+// The slowest EEPROM byte write of the supported parts: the classic parts
+// and the ATtiny12 at a low supply voltage take up to 20 ms.
+constexpr uint32_t kSlowestEepromWriteMs = 20;
+
+} // namespace
+
+bool poll_written_byte(AvrState& s, void (*read)(AvrState&))
 {
     // Whole seconds: the limit at the noted second + 2 lies one to two seconds ahead.
     Clock& clock = *s.platform->clock;
@@ -16,6 +24,24 @@ bool poll_written_byte(ImageState& s, void (*read)(AvrState&))
         if (clock.monotonic_seconds() >= limit)
             return false;
     }
+}
+
+bool eeprom_busy_value(uint8_t value)
+{
+    // 0x80 and 0x7F: AT90S2313, 4414 and 8515 (erasing, then writing);
+    // 0x00 and 0xFF: the other classic parts; 0xFF: ATtiny12, ATtiny15 and
+    // every page-mode part.
+    return value == 0x00 || value == 0x7F || value == 0x80 || value == 0xFF;
+}
+
+bool write_eeprom_confirmed(AvrState& s)
+{
+    write_eeprom(s);
+    // A byte equal to the busy answer would read back right while the chip
+    // is still busy, and the next write would be lost: wait the full time.
+    if (eeprom_busy_value(s.DataByte))
+        wait_ms(s, kSlowestEepromWriteMs);
+    return poll_written_byte(s, read_eeprom);
 }
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "avr/instructions.h"
+#include "image/confirmed_write.h"
 #include "image/runs.h"
 
 namespace tavrik {
@@ -13,10 +14,7 @@ int erase_eeprom_data(ImageState& s)
         if (reply_byte(s) == 0xFF)
             continue;
         s.DataByte = 0xFF;
-        write_eeprom(s);
-        wait_ms(s, 10);
-        read_eeprom(s);
-        if (reply_byte(s) != 0xFF) {
+        if (!write_eeprom_confirmed(s)) {
             char text[32];
             std::snprintf(text, sizeof text, "Error at Adr: %04X\n", static_cast<unsigned>(a));
             s.ErrorText = text;

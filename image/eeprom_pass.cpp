@@ -2,7 +2,9 @@
 
 #include "avr/instructions.h"
 #include "image/address_progress.h"
+#include "image/confirmed_write.h"
 #include "image/failure_texts.h"
+#include "image/record_use.h"
 #include "image/run_pass.h"
 
 namespace tavrik {
@@ -27,10 +29,7 @@ int pre_erase(Pass& p)
         read_eeprom(s);
         if (reply_byte(s) == 0xFF)
             continue;
-        write_eeprom(s);
-        wait_ms(s, 10);
-        read_eeprom(s);
-        if (reply_byte(s) != 0xFF) {
+        if (!write_eeprom_confirmed(s)) {
             char text[48];
             std::snprintf(text, sizeof text, "Verify failed,rec: %04X\n", unsigned{reply_byte(s)});
             show_activity_text(s, text);
@@ -62,14 +61,7 @@ int program_record(Pass& p, const RecordHeader& record)
                                    reply_byte(s));
                 return fail(p);
             }
-            write_eeprom(s);
-            if (s.DataByte == 0xFF)
-                wait_ms(s, 10);
-            if (s.DataByte == 0x7F)
-                wait_ms(s, 10);
-            if (s.DataByte == 0x00)
-                wait_ms(s, 10);
-            if (!poll_written_byte(s, read_eeprom)) {
+            if (!write_eeprom_confirmed(s)) {
                 set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
                                   reply_byte(s));
                 return fail(p);
@@ -104,8 +96,10 @@ int eeprom_pass(Pass& p)
         case RecordStart::Data:
             break;
         }
-        // The type is read and ignored: every record holds data here.
-        if (program_record(p, record) != 0)
+        const RecordUse use = sort_record(p.records, record, s);
+        if (ends_run(use))
+            return fail(p);
+        if (use == RecordUse::Data && program_record(p, record) != 0)
             return 1;
         p.records.skip(3);
     }

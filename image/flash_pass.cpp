@@ -5,15 +5,15 @@
 #include "avr/instructions.h"
 #include "image/address_progress.h"
 #include "image/failure_texts.h"
+#include "image/confirmed_write.h"
 #include "image/hex_tmp.h"
+#include "image/record_use.h"
 #include "image/run_pass.h"
 #include "dialog/ui.h"
 
 namespace tavrik {
 
 namespace {
-
-constexpr int kExtendedSegmentRecord = 2;
 
 bool page_loading(const ImageState& s) { return s.PageMode && !s.VerifyOnly; }
 
@@ -31,7 +31,6 @@ bool address_byte(Pass& p, uint32_t a, bool progress_on_every_byte)
         show_address_progress(s);
     if (s.WordAddress + 1 > s.FlashWords) {
         set_out_of_memory(s, static_cast<uint32_t>(s.WordAddress));
-        p.input.close();
         return false;
     }
     return true;
@@ -53,10 +52,13 @@ void write_addressed_byte(AvrState& s)
         write_program_low(s);
 }
 
-// A failed pass only closes its input: a page loaded so far stays unwritten.
+// A failed pass keeps what it wrote so far: in page mode that includes the
+// bytes already loaded into the page buffer, so the page is written first.
 int fail(Pass& p)
 {
     p.input.close();
+    if (page_loading(p.s) && p.PageLoaded)
+        write_page(p);
     return 1;
 }
 
@@ -75,7 +77,7 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
         if (!address_byte(p, record.address + static_cast<uint32_t>(i), false))
-            return 1;
+            return fail(p);
         if (!p.records.read_byte(s.DataByte))
             return fail(p);
         read_addressed_byte(s);
@@ -114,7 +116,7 @@ int load_record_page(Pass& p, const RecordHeader& record)
     const int32_t page_words = s.PageWords > 0 ? s.PageWords : int32_t{1} << page_shift(s);
     for (int i = 0; i < record.count; ++i) {
         if (!address_byte(p, record.address + static_cast<uint32_t>(i), true))
-            return 1;
+            return fail(p);
         if (!p.records.read_byte(s.DataByte))
             return fail(p);
         const int32_t page = s.WordAddress / page_words;
@@ -125,6 +127,7 @@ int load_record_page(Pass& p, const RecordHeader& record)
         p.CurrentPage = page;
         s.WordAddress -= page * page_words;
         write_addressed_byte(s);
+        p.PageLoaded = true;
     }
     return 0;
 }
@@ -139,6 +142,7 @@ int write_page(Pass& p)
     s.TxWord = (first_word << 8) & 0xFFFF;
     exchange_word(s);
     wait_ms(s, 40);
+    p.PageLoaded = false;
     return 0;
 }
 
@@ -162,13 +166,16 @@ int flash_pass(Pass& p)
         case RecordStart::Data:
             break;
         }
-        if (record.type == kExtendedSegmentRecord) {
-            p.records.skip(4);
-        } else if (page_loading(s)) {
-            if (load_record_page(p, record) != 0)
-                return 1;
-        } else if (const int r = program_record_bytes(p, record); r != 0) {
-            return r;
+        const RecordUse use = sort_record(p.records, record, s);
+        if (ends_run(use))
+            return fail(p);
+        if (use == RecordUse::Data) {
+            if (page_loading(s)) {
+                if (load_record_page(p, record) != 0)
+                    return 1;
+            } else if (const int r = program_record_bytes(p, record); r != 0) {
+                return r;
+            }
         }
         p.records.skip(3);
     }

@@ -2,6 +2,8 @@
 // reading that the runs apply character by character.
 #pragma once
 
+#include <string>
+
 #include "image/image_state.h"
 #include "platform/text_file.h"
 
@@ -11,5 +13,11 @@ namespace tavrik {
 int read_text_line(AvrState& s, TextFile& file);
 // 0 accepted, 1 rejected with "Open Error!", "Wrong File-Format!" or "Checksum wrong!".
 int check_hex_file(ImageState& s);
+// Reads the file at `path` by the run's record rules before any device
+// access: 1 with ErrorText naming the record when an address record moves
+// the addresses off the first 64 KB, which a run would refuse only after
+// writing what came before it. 0 otherwise, also for a file that cannot be
+// opened or breaks off in a format error: the run reports those itself.
+int check_first_64k(ImageState& s, const std::string& path);
 
 } // namespace tavrik

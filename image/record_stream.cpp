@@ -19,7 +19,8 @@ void RecordStream::report_bad_char(int c)
     const int code = c < 0 ? c : static_cast<signed char>(static_cast<unsigned char>(c));
     char text[32];
     std::snprintf(text, sizeof text, "fehllesung %04X\n", static_cast<unsigned>(code));
-    show_activity_text(s_, text);
+    if (!quiet_)
+        show_activity_text(s_, text);
     s_.ErrorText = kFormatErrorText;
 }
 
@@ -51,8 +52,10 @@ RecordStart RecordStream::next_record(RecordHeader& header)
     const int c = next_char();
     if (c < 0)
         return RecordStart::EndOfFile;
+    ++records_;
     if (c != ':') {
-        show_activity_text(s_, "Expected ':'\n");
+        if (!quiet_)
+            show_activity_text(s_, "Expected ':'\n");
         report_bad_char(c);
         return RecordStart::FormatError;
     }

@@ -23,11 +23,22 @@ struct RecordHeader {
     int type = 0;
 };
 
+// Record types that carry no memory data. The two address records set the
+// upper bits of the addresses that follow (a segment, or the upper 16 bits);
+// the two start records name where a program starts running.
+inline constexpr int kExtendedSegmentAddressRecord = 2;
+inline constexpr int kStartSegmentAddressRecord = 3;
+inline constexpr int kExtendedLinearAddressRecord = 4;
+inline constexpr int kStartLinearAddressRecord = 5;
+
 inline constexpr const char* kFormatErrorText = "No Intel Int.8/MDS-Format\n";
 
 class RecordStream {
 public:
-    RecordStream(ImageState& s, TextFile& file) : s_(s), file_(file) {}
+    // A quiet stream shows nothing on the activity line when it meets a
+    // format error (ErrorText is still set).
+    RecordStream(ImageState& s, TextFile& file, bool quiet = false)
+        : s_(s), file_(file), quiet_(quiet) {}
 
     RecordStart next_record(RecordHeader& header);
     // The next two characters as a byte; false (format error reported) when
@@ -36,6 +47,8 @@ public:
     // Skips `n` characters whatever they are (checksum and line end, or the
     // data of an ignored record); the end of the file is no error here.
     void skip(int n);
+    // Records begun so far: the number of the current record, from 1.
+    int record_number() const { return records_; }
 
 private:
     int next_char();
@@ -43,6 +56,8 @@ private:
 
     ImageState& s_;
     TextFile& file_;
+    bool quiet_ = false;
+    int records_ = 0;
 };
 
 } // namespace tavrik

@@ -15,6 +15,8 @@ struct Pass {
     TextFile& input;
     RecordStream records;
     int32_t CurrentPage = 0;
+    // Page mode: bytes have been loaded into the page buffer since the last page write.
+    bool PageLoaded = false;
 
     Pass(ImageState& state, TextFile& file) : s(state), input(file), records(state, file) {}
 };
@@ -28,9 +30,5 @@ int program_record_bytes(Pass& p, const RecordHeader& record);
 int load_record_page(Pass& p, const RecordHeader& record);
 // Writes the loaded page CurrentPage, then waits 40 ms.
 int write_page(Pass& p);
-
-// Reads the addressed byte back with `read` until it equals DataByte, for one
-// to two seconds at most. False at the limit; the last byte read is in RxShift.
-bool poll_written_byte(ImageState& s, void (*read)(AvrState&));
 
 } // namespace tavrik

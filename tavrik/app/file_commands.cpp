@@ -24,19 +24,40 @@ void release_after_run(AppState& s)
 
 bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kEraseBeforeWrite); }
 
+// The ".eep" companion of the current file: its last three characters
+// replaced, so x.hex names x.eep.
+std::string companion_path(const AppState& s)
+{
+    std::string path = s.CurrentFilePath;
+    if (path.size() >= 3)
+        path.replace(path.size() - 3, 3, "eep");
+    return path;
+}
+
+// A file that addresses memory beyond 64 KB is refused with the record named.
+bool within_first_64k(AppState& s, const std::string& path)
+{
+    if (check_first_64k(s, path) == 0)
+        return true;
+    report_failure(s);
+    return false;
+}
+
 // Steps shared by Write and Verify before any device access: a file must be
 // selected and, unless it is a dump, pass the HEX pre-check (or the user
-// goes on regardless). False ends the command.
+// goes on regardless) and stay within the first 64 KB. False ends the command.
 bool file_ready(AppState& s)
 {
     if (!s.FileSelected) {
         ask(s, "No File selected!", "ERROR!");
         return false;
     }
-    if (!is_readback_dump(s.CurrentFileName) && check_hex_file(s) != 0 &&
+    if (is_readback_dump(s.CurrentFileName))
+        return true;
+    if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
         return false;
-    return true;
+    return within_first_64k(s, s.CurrentFilePath);
 }
 
 // The ".eep" companion of a FLASH file. Returns false after a failure that
@@ -53,8 +74,7 @@ bool write_eep_companion(AppState& s, bool& sound)
     };
     s.EepromFile = true;
     s.VerifyOnly = false;
-    if (s.CurrentFilePath.size() >= 3)
-        s.CurrentFilePath.replace(s.CurrentFilePath.size() - 3, 3, "eep");
+    s.CurrentFilePath = companion_path(s);
     {
         TextFile companion;
         if (!companion.open(s.CurrentFilePath, TextFile::Mode::Read)) {
@@ -109,6 +129,9 @@ void cmd_write(AppState& s)
     s.MainWindow->set_text(id::kActivityLine, "  ");
     repaint(s);
     if (!file_ready(s))
+        return;
+    // The companion is written after the FLASH file: it is checked first too.
+    if (!s.EepromFile && s.ProgramEepAfterHex && !within_first_64k(s, companion_path(s)))
         return;
     enable_activity_line(s, true);
     repaint(s);

@@ -45,10 +45,40 @@ TEST_F(BadInputRun, FormatFaultsStopThePassWithTheCharacterRead)
             EXPECT_EQ(std::vector<std::string>(shown.end() - static_cast<long>(c.shown.size()), shown.end()),
                       c.shown)
                 << part << ": " << c.what;
-            // Page mode loads but never writes the page of a failed pass.
-            const int written = std::string(part) == "ATmega8" ? 0 : c.bytes_written;
+            // In page mode too: the page loaded before the fault is written.
+            const int written = c.bytes_written;
             EXPECT_EQ(chip.flash()[0], written >= 1 ? 0xAA : 0xFF) << part << ": " << c.what;
             EXPECT_EQ(chip.flash()[1], written >= 2 ? 0xBB : 0xFF) << part << ": " << c.what;
+        }
+    }
+}
+
+TEST_F(BadInputRun, AnAddressRecordLeavingTheFirst64KEndsThePassNamingTheRecord)
+{
+    const std::string first = hex_record(0x0000, 0, {0xAA, 0xBB}) + "\n";
+    const std::string after = hex_record(0x0000, 0, {0x11, 0x22}) + "\n";
+    struct Case {
+        std::string record;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {hex_record(0, 4, {0x00, 0x01}), "The file addresses memory beyond 64 KB:\nrecord 2, :020000040001\n"},
+        {hex_record(0, 2, {0x10, 0x00}), "The file addresses memory beyond 64 KB:\nrecord 2, :020000021000\n"},
+        {hex_record(0, 2, {0x00, 0x01}), "The file addresses memory beyond 64 KB:\nrecord 2, :020000020001\n"},
+        {hex_record(0, 4, {0x00, 0x00, 0x00}), "Record 2 is no valid address record:\n:03000004000000\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* part : {"AT90S2313", "ATmega8"}) {
+            for (const char* name : {"f.hex", "f.eep"}) {
+                sim::AvrTarget& chip = connected(part);
+                select_file(name, first + c.record + "\n" + after + kEndRecord + "\n");
+                EXPECT_EQ(program_file(s), 1) << part << " " << name << ": " << c.record;
+                EXPECT_EQ(s.ErrorText, c.error) << part << " " << name;
+                // What came before stays written; nothing reaches a wrapped address.
+                const auto& memory = s.EepromFile ? chip.eeprom() : chip.flash();
+                EXPECT_EQ(memory[0], 0xAA) << part << " " << name << ": " << c.record;
+                EXPECT_EQ(memory[1], 0xBB) << part << " " << name << ": " << c.record;
+            }
         }
     }
 }

@@ -37,22 +37,29 @@ TEST_F(EepromRun, ThreeBytesOnA64ByteEepromLeaveTheOther61Erased)
     EXPECT_EQ(program_file(s), 0) << s.ErrorText;
 }
 
-TEST_F(EepromRun, AFileWithoutEndRecordEndsWithEofShownAndTypeTwoIsData)
+TEST_F(EepromRun, AFileWithoutEndRecordEndsWithEofShownAndNonDataRecordsAreSkipped)
 {
     sim::AvrTarget& chip = used_chip("AT90S2313");
-    select_file("data.eep", hex_record(0x0002, 2, {0x10, 0x20}) + "\n");
+    // Address records of the first 64 KB and start records hold no EEPROM data.
+    select_file("data.eep", hex_record(0, 4, {0x00, 0x00}) + "\n" +
+                                hex_record(0x0002, 0, {0x10, 0x20}) + "\n" +
+                                hex_record(0x0004, 2, {0x00, 0x00}) + "\n" +
+                                hex_record(0x0006, 3, {0x00, 0x00, 0x00, 0x00}) + "\n" +
+                                hex_record(0x0008, 5, {0x00, 0x00, 0x01, 0x00}) + "\n");
     EXPECT_EQ(program_file(s), 0) << s.ErrorText;
     EXPECT_EQ(activity().back(), "eof aufgetreten");
-    EXPECT_EQ(chip.eeprom()[2], 0x10);
-    EXPECT_EQ(chip.eeprom()[3], 0x20);
-    EXPECT_EQ(chip.eeprom()[4], 0xFF);
+    std::vector<uint8_t> expected(128, 0xFF);
+    expected[2] = 0x10;
+    expected[3] = 0x20;
+    EXPECT_EQ(chip.eeprom(), expected);
 }
 
 TEST_F(EepromRun, ABytePolledAsTheBusyAnswerGetsItsWait)
 {
     // While an EEPROM byte is written the AT90S2313 answers 80, then 7F; the
     // AT90S1200 answers 00, then FF. Such bytes are waited for, not polled.
-    const std::vector<std::pair<const char*, uint8_t>> cases = {{"AT90S2313", 0x7F}, {"AT90S1200", 0x00}};
+    const std::vector<std::pair<const char*, uint8_t>> cases = {
+        {"AT90S2313", 0x80}, {"AT90S2313", 0x7F}, {"AT90S1200", 0x00}, {"AT90S4434", 0x00}};
     for (const auto& [part, busy_answer] : cases) {
         sim::AvrTarget& chip = used_chip(part);
         select_file("data.eep", hex_record(0x0008, 0, {busy_answer, 0x3C}) + "\n" + kEndRecord + "\n");
@@ -105,13 +112,25 @@ TEST_F(EepromRun, PreEraseThatCannotClearAByteStopsBeforeAnyData)
     EXPECT_EQ(chip.eeprom()[0], 0xFF);
 }
 
-TEST_F(EepromRun, BulkEraseClearsEveryByteSilently)
+TEST_F(EepromRun, BulkEraseAndPreEraseClearEveryByteAlsoOnTheSlowestParts)
 {
-    sim::AvrTarget& chip = used_chip("AT90S2313");
-    const auto shown = activity();
-    EXPECT_EQ(erase_eeprom_data(s), 0);
-    EXPECT_EQ(chip.eeprom(), std::vector<uint8_t>(128, 0xFF));
-    EXPECT_EQ(activity(), shown);
+    // 20 ms parts that answer FF while they still write a byte (ATtiny12, and
+    // the AT90S4434 after the byte's own erase), the 80/7F family and a mega.
+    for (const char* part : {"AT90S2313", "AT90S4434", "ATtiny12", "ATmega8"}) {
+        sim::AvrTarget& chip = used_chip(part);
+        const auto shown = activity();
+        EXPECT_EQ(erase_eeprom_data(s), 0) << part << ": " << s.ErrorText;
+        EXPECT_EQ(chip.eeprom(), std::vector<uint8_t>(chip.eeprom().size(), 0xFF)) << part;
+        EXPECT_EQ(activity(), shown) << part;  // silently
+
+        used_chip(part);
+        select_file("data.eep", hex_record(0x0001, 0, {0x42}) + "\n" + kEndRecord + "\n");
+        EXPECT_EQ(program_file(s), 0) << part << ": " << s.ErrorText;
+        std::vector<uint8_t> expected(chip.eeprom().size(), 0xFF);
+        expected[1] = 0x42;
+        EXPECT_EQ(chip.eeprom(), expected) << part;
+        EXPECT_EQ(chip.ignored_writes(), 0u) << part;
+    }
 }
 
 TEST_F(EepromRun, BulkEraseReportsTheFirstByteThatStaysSet)

@@ -46,24 +46,30 @@ std::vector<FileCase> file_cases()
     for (int i = 0; i < 32; ++i)
         thirty_two.push_back(static_cast<uint8_t>(0x80 + i));
     std::vector<uint8_t> sixty_four(64, 0x3C);
+    std::vector<uint8_t> longest;
+    for (int i = 0; i < 255; ++i)
+        longest.push_back(static_cast<uint8_t>(i * 11 + 1));
     return {
         {"odd record address starts with a high byte",
          lines({hex_record(0x0011, 0, {0x12, 0x34, 0x56}), kEndRecord}),
          {{0x0011, {0x12, 0x34, 0x56}}}},
-        {"type-2 record is skipped, its data are not programmed",
-         lines({hex_record(0x0000, 0, {0xAA, 0xBB}), hex_record(0, 2, {0x10, 0x00}), kEndRecord}),
-         {{0x0000, {0xAA, 0xBB}}}},
-        {"records of 32, 5 and 64 bytes (longer than the line buffer)",
+        {"address records of the first 64 KB (types 2 and 4) are skipped",
+         lines({hex_record(0, 4, {0x00, 0x00}), hex_record(0x0000, 0, {0xAA, 0xBB}),
+                hex_record(0, 2, {0x00, 0x00}), hex_record(0x0002, 0, {0xCC}), kEndRecord}),
+         {{0x0000, {0xAA, 0xBB, 0xCC}}}},
+        {"start records (types 3 and 5) carry no data",
+         lines({hex_record(0x0010, 0, {0x11, 0x22}), hex_record(0, 3, {0x00, 0x00, 0x1C, 0x00}),
+                hex_record(0, 5, {0x00, 0x00, 0x00, 0x10}), kEndRecord}),
+         {{0x0010, {0x11, 0x22}}}},
+        {"records of 32, 5, 64 and 255 bytes",
          lines({hex_record(0x0040, 0, thirty_two), hex_record(0x0100, 0, {1, 2, 3, 4, 5}),
-                hex_record(0x0200, 0, sixty_four), kEndRecord}),
-         {{0x0040, thirty_two}, {0x0100, {1, 2, 3, 4, 5}}, {0x0200, sixty_four}}},
+                hex_record(0x0200, 0, sixty_four), hex_record(0x0300, 0, longest), kEndRecord}),
+         {{0x0040, thirty_two}, {0x0100, {1, 2, 3, 4, 5}}, {0x0200, sixty_four}, {0x0300, longest}}},
         {"lower-case digits",
          lower(lines({hex_record(0x0020, 0, {0xDE, 0xAD, 0xBE, 0xEF}), kEndRecord})),
          {{0x0020, {0xDE, 0xAD, 0xBE, 0xEF}}}},
         {"no end record", lines({hex_record(0x0030, 0, {0x01, 0x02}), hex_record(0x0090, 0, {0x03})}),
          {{0x0030, {0x01, 0x02}}, {0x0090, {0x03}}}},
-        {"type-4 record is data at its own address",
-         lines({hex_record(0x0008, 4, {0xAB, 0xCD}), kEndRecord}), {{0x0008, {0xAB, 0xCD}}}},
         {"end record with a wrong checksum ends the records",
          lines({hex_record(0x0004, 0, {0x42}), ":0000000100", "garbage"}), {{0x0004, {0x42}}}},
         {"CR LF line ends and 7F, FF and 00 bytes",

@@ -5,6 +5,7 @@
 
 #include "image/hex_input.h"
 #include "file_fixture.h"
+#include "support/hex_records.h"
 
 namespace tavrik::test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(LineReader, SplitsLinesByTheirEndsAndDropsAnUnendedLastLine)
 TEST_F(LineReader, CutsALongLineAtTheBufferAndGoesOnWithTheNextLine)
 {
     const int32_t flash_words = s.FlashWords;  // the item right behind the buffer
-    const std::string longer(250, 'x');
+    const std::string longer(700, 'x');
     const auto lines = lines_of(longer + "\nnext\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(s.LineBuffer.size() - 1, 'x'));
@@ -103,20 +104,19 @@ TEST_F(PreCheck, AcceptsWellFormedFilesAndRejectsEachFaultWithItsText)
     }
 }
 
-TEST_F(PreCheck, RefusesALineLongerThanTheLineBufferAndAMissingFile)
+TEST_F(PreCheck, TakesRecordsUpToTheLongestAndRefusesAMissingFile)
 {
-    // 64 data bytes make a line of 139 characters, more than the buffer holds:
-    // its checksum cannot be seen, so the line is not taken as checked.
-    std::string rec = ":40000000";
-    unsigned sum = 0x40;
-    for (int i = 0; i < 64; ++i) {
-        rec += "A5";
-        sum += 0xA5;
-    }
-    char cs[3];
-    std::snprintf(cs, sizeof cs, "%02X", (256 - sum % 256) % 256);
-    rec += cs;
-    EXPECT_EQ(check(rec + "\n:00000001FF\n"), std::make_pair(1, std::string("Wrong File-Format!")));
+    // 255 data bytes, the most a record holds: a line of 521 characters.
+    std::vector<uint8_t> data(255);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 37);
+    const std::string rec = test::hex_record(0x0100, 0, data);
+    ASSERT_EQ(rec.size(), 522u);
+    EXPECT_EQ(check(rec + ":00000001FF\n"), std::make_pair(0, std::string()));
+    // Its checksum is seen: a wrong one at the end of the line is found.
+    std::string spoiled = rec;
+    spoiled[519] = spoiled[519] == '0' ? '1' : '0';
+    EXPECT_EQ(check(spoiled + ":00000001FF\n"), std::make_pair(1, std::string("Checksum wrong!")));
 
     s.CurrentFilePath = dir.file("missing.hex").string();
     EXPECT_EQ(check_hex_file(s), 1);

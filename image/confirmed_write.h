@@ -1,0 +1,26 @@
+// Waiting for a written byte: the read-back poll, and the EEPROM byte write
+// with its wait that every EEPROM writer uses (the write pass, its pre-erase,
+// the bulk erase and the EEPROM data window).
+#pragma once
+
+#include <cstdint>
+
+#include "avr/avr_state.h"
+
+namespace tavrik {
+
+// Reads the addressed byte back with `read` until it equals DataByte, for one
+// to two seconds at most. False at the limit; the last byte read is in RxShift.
+bool poll_written_byte(AvrState& s, void (*read)(AvrState&));
+
+// A value some part's EEPROM answers while a write to that byte runs (0x00,
+// 0x7F, 0x80, 0xFF): a read-back of it cannot tell the end of the write.
+bool eeprom_busy_value(uint8_t value);
+
+// Writes DataByte to the EEPROM byte WordAddress and waits until it reads
+// back: for a busy value first the slowest write time of any part, then the
+// poll. False when the byte was not confirmed within the poll limit; the
+// last byte read is in RxShift.
+bool write_eeprom_confirmed(AvrState& s);
+
+} // namespace tavrik
