@@ -1,6 +1,8 @@
 #include "image/hex_tmp.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "image/hex_digits.h"
 #include "image/hex_input.h"
@@ -80,6 +82,51 @@ bool is_readback_dump(const std::string& file_name)
     return file_name.size() >= 1 && file_name.compare(1, std::string::npos, "eadback.txt") == 0;
 }
 
+namespace {
+
+// A conversion that cannot be completed leaves no hex.tmp behind: a part of
+// an image must never be taken for the whole.
+int conversion_failed(ImageState& s, TextFile& out, const char* text)
+{
+    out.close();
+    std::error_code ec;
+    std::filesystem::remove(kHexTmpFile, ec);
+    s.ErrorText = text;
+    return 1;
+}
+
+int convert_lines(ImageState& s, TextFile& dump, TextFile& out)
+{
+    const char* line = s.LineBuffer.data();
+    bool found = false;
+    for (int n = 0; n < kFlashSectionSearchLines && read_text_line(s, dump) == 0; ++n) {
+        if (starts_flash_section(line)) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return conversion_failed(s, out, "Wrong input file!\n");
+
+    std::string bytes;
+    uint32_t records = 0;
+    do {
+        if (records == kMaxRecords)
+            return conversion_failed(s, out, "Dump too long: more than 4096 FLASH lines.\n");
+        if (line_bytes(line, bytes) == LineWords::Bad)
+            return conversion_failed(s, out, "Wrong input file!\n");
+        // A line without any word makes no record: a record of count 0 would end the records.
+        if (!bytes.empty() && !out.write(record_text(records * 16, bytes)))
+            return conversion_failed(s, out, kHexTmpWriteErrorText);
+        ++records;
+    } while (read_text_line(s, dump) == 0 && is_flash_line(line));
+    if (!out.close())
+        return conversion_failed(s, out, kHexTmpWriteErrorText);
+    return 0;
+}
+
+} // namespace
+
 int convert_dump_to_hex(ImageState& s)
 {
     TextFile dump(s.CurrentFilePath, TextFile::Mode::Read);
@@ -93,39 +140,7 @@ int convert_dump_to_hex(ImageState& s)
         s.ErrorText = "Cannot open output file.\n";
         return 1;
     }
-
-    const char* line = s.LineBuffer.data();
-    bool found = false;
-    for (int n = 0; n < kFlashSectionSearchLines && read_text_line(s, dump) == 0; ++n) {
-        if (starts_flash_section(line)) {
-            found = true;
-            break;
-        }
-    }
-    if (!found) {
-        s.ErrorText = "Wrong input file!\n";
-        return 1;
-    }
-
-    std::string bytes;
-    uint32_t records = 0;
-    do {
-        if (records == kMaxRecords) {
-            s.ErrorText = "Dump too long: more than 4096 FLASH lines.\n";
-            return 1;
-        }
-        if (line_bytes(line, bytes) == LineWords::Bad) {
-            s.ErrorText = "Wrong input file!\n";
-            return 1;
-        }
-        // A line without any word makes no record: a record of count 0 would end the records.
-        if (!bytes.empty() && !out.write(record_text(records * 16, bytes))) {
-            s.ErrorText = "Cannot open output file.\n";
-            return 1;
-        }
-        ++records;
-    } while (read_text_line(s, dump) == 0 && is_flash_line(line));
-    return 0;
+    return convert_lines(s, dump, out);
 }
 
 } // namespace tavrik

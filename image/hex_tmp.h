@@ -8,6 +8,7 @@
 namespace tavrik {
 
 inline constexpr const char* kHexTmpFile = "hex.tmp";
+inline constexpr const char* kHexTmpWriteErrorText = "Cannot write hex.tmp (disk full?).\n";
 
 // The current file is a readback dump: its name from the second character on is "eadback.txt".
 bool is_readback_dump(const std::string& file_name);

@@ -24,14 +24,18 @@ std::string line_start(int32_t address)
 
 int dump_readback(ImageState& s)
 {
-    TextFile out(kReadbackFile, TextFile::Mode::Write);
-    if (!out.is_open()) {
+    // The dump is written under a temporary name and put in place only when
+    // complete: a read that fails or is killed leaves the previous dump.
+    ReplacingTextFile dump(kReadbackFile);
+    if (!dump.open()) {
         s.ErrorText = "Cannot open input file.\n";
         return 1;
     }
+    TextFile& out = dump.file();
     bool written = out.write("FLASH-Memory:\n");
     std::string piece;
-    for (int32_t w = 0; w < s.FlashWords; ++w) {
+    // A write that fails ends the reading: the dump cannot be completed.
+    for (int32_t w = 0; written && w < s.FlashWords; ++w) {
         s.WordAddress = w;
         show_address_progress(s);
         read_program_high(s);
@@ -42,22 +46,20 @@ int dump_readback(ImageState& s)
         piece.push_back(' ');
         append_hex(piece, high, 2);
         append_hex(piece, low, 2);
-        written = out.write(piece) && written;
+        written = out.write(piece);
     }
-    written = out.write("\n\n\nEEPROM-Memory:\n") && written;
-    for (int32_t b = 0; b < s.EepromBytes; ++b) {
+    written = written && out.write("\n\n\nEEPROM-Memory:\n");
+    for (int32_t b = 0; written && b < s.EepromBytes; ++b) {
         s.WordAddress = b;
         show_address_progress(s);
         read_eeprom(s);
         piece = b % 8 == 0 ? line_start(b) : std::string();
         piece.push_back(' ');
         append_hex(piece, reply_byte(s), 2);
-        written = out.write(piece) && written;
+        written = out.write(piece);
     }
-    out.close();
-    if (!written) {
-        // A dump that could not be stored completely is no dump.
-        s.ErrorText = "Cannot open input file.\n";
+    if (!written || !dump.commit()) {
+        s.ErrorText = kReadbackWriteErrorText;
         return 1;
     }
     return 0;

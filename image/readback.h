@@ -7,7 +7,11 @@ namespace tavrik {
 
 inline constexpr const char* kReadbackFile = "Readback.txt";
 
-// 0 written, 1 with "Cannot open input file.\n" when the file cannot be created.
+inline constexpr const char* kReadbackWriteErrorText =
+    "Cannot write Readback.txt (disk full?); the previous Readback.txt is kept.\n";
+
+// 0 written, 1 with "Cannot open input file.\n" when the file cannot be
+// created and kReadbackWriteErrorText when it cannot be written completely.
 int dump_readback(ImageState& s);
 
 } // namespace tavrik

@@ -5,11 +5,14 @@
 
 namespace tavrik {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+std::optional<std::size_t> g_disk_space;
 
 bool write_protected(const std::string& path)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
     auto st = fs::status(path, ec);
     if (ec || !fs::exists(st))
@@ -21,15 +24,35 @@ bool write_protected(const std::string& path)
 
 } // namespace
 
+void limit_disk_space(std::optional<std::size_t> bytes) { g_disk_space = bytes; }
+
+FileKind file_kind(const std::string& path)
+{
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found)
+        return FileKind::Missing;
+    if (ec)
+        return FileKind::Other;
+    return fs::is_regular_file(st) ? FileKind::Regular : FileKind::Other;
+}
+
 bool TextFile::open(const std::string& path, Mode mode)
 {
     close();
+    failed_ = false;
+    not_regular_ = false;
     const char* m = "rb";
     switch (mode) {
     case Mode::Read: m = "rb"; break;
     case Mode::Update: m = "r+b"; break;
     case Mode::Write: m = "wb"; break;
     case Mode::CreateUpdate: m = "w+b"; break;
+    }
+    // Checked before the open: opening a FIFO would wait for a writer.
+    if (file_kind(path) == FileKind::Other) {
+        not_regular_ = true;
+        return false;
     }
     if (mode != Mode::Read && write_protected(path))
         return false;
@@ -39,12 +62,18 @@ bool TextFile::open(const std::string& path, Mode mode)
     return f_ != nullptr;
 }
 
-void TextFile::close()
+bool TextFile::close()
 {
-    if (f_) {
-        std::fclose(f_);
-        f_ = nullptr;
-    }
+    if (!f_)
+        return false;
+    bool ok = !failed_;
+    if (std::fflush(f_) != 0)
+        ok = false;
+    if (std::fclose(f_) != 0)
+        ok = false;
+    f_ = nullptr;
+    failed_ = false;
+    return ok;
 }
 
 void TextFile::switch_to(bool writing)
@@ -75,14 +104,32 @@ int TextFile::get()
     return c;
 }
 
+bool TextFile::put_byte(char c)
+{
+    if (g_disk_space) {
+        // The byte is lost, but as in a stream's buffer the write itself
+        // seems to work: only close() tells.
+        if (*g_disk_space == 0) {
+            failed_ = true;
+            return true;
+        }
+        --*g_disk_space;
+    }
+    if (std::fputc(static_cast<unsigned char>(c), f_) == EOF) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
 bool TextFile::put(char c)
 {
     if (!f_)
         return false;
     switch_to(true);
-    if (c == '\n' && std::fputc('\r', f_) == EOF)
+    if (c == '\n' && !put_byte('\r'))
         return false;
-    return std::fputc(static_cast<unsigned char>(c), f_) != EOF;
+    return put_byte(c);
 }
 
 bool TextFile::write(std::string_view text)
@@ -115,6 +162,36 @@ bool TextFile::read_line(std::string& out, std::size_t max)
             break;
     }
     return !out.empty();
+}
+
+ReplacingTextFile::ReplacingTextFile(std::string path) : path_(std::move(path)), temp_(path_ + ".new") {}
+
+ReplacingTextFile::~ReplacingTextFile()
+{
+    file_.close();
+    if (opened_ && !committed_) {
+        std::error_code ec;
+        fs::remove(temp_, ec);
+    }
+}
+
+bool ReplacingTextFile::open()
+{
+    // A read-only file keeps its protection although a rename could replace it.
+    if (file_kind(path_) == FileKind::Other || write_protected(path_))
+        return false;
+    opened_ = file_.open(temp_, TextFile::Mode::Write);
+    return opened_;
+}
+
+bool ReplacingTextFile::commit()
+{
+    if (!opened_ || committed_ || !file_.close())
+        return false;
+    std::error_code ec;
+    fs::rename(temp_, path_, ec);
+    committed_ = !ec;
+    return committed_;
 }
 
 } // namespace tavrik

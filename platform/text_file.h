@@ -2,13 +2,25 @@
 // on every host: a line feed written is stored as CR LF, CR LF reads as one
 // line feed, and a byte 0x1A ends the file on reading. Offsets are byte
 // offsets from the start of the file.
+//
+// Every file the programs touch comes from outside, so the layer refuses a
+// name that is not a regular file (a FIFO would block the open forever, a
+// device or a folder is no file of ours) and tracks every write, so that a
+// failure that only shows when the data leaves the buffer (a full disk) is
+// still seen by close().
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavrik {
+
+// What is found under a name: nothing, a regular file (symlinks followed),
+// or something else (FIFO, device, folder, socket).
+enum class FileKind { Missing, Regular, Other };
+FileKind file_kind(const std::string& path);
 
 class TextFile {
 public:
@@ -27,10 +39,16 @@ public:
 
     // A file without any write permission counts as read-only for the
     // modes that write, whoever runs the program (as a read-only file
-    // attribute does).
+    // attribute does). A name that is not a regular file is refused.
     bool open(const std::string& path, Mode mode);
-    void close();
+    // True when every write since the open reached the file and the file
+    // was closed without error; false also when nothing was open.
+    bool close();
     bool is_open() const { return f_ != nullptr; }
+    // The last open failed because the name is not a regular file.
+    bool refused_not_regular() const { return not_regular_; }
+    // No write has failed so far (a failure inside the buffer shows at close).
+    bool good() const { return !failed_; }
 
     // Next character (0..255) or -1 at the end of the file.
     int get();
@@ -45,10 +63,48 @@ public:
 
 private:
     void switch_to(bool writing);
+    bool put_byte(char c);
 
     std::FILE* f_ = nullptr;
     bool writing_ = false;
     bool eof_ = false;
+    bool failed_ = false;
+    bool not_regular_ = false;
 };
+
+// A file written whole under a temporary name in the same folder and put in
+// place by commit(): until then, and whenever anything fails, a previous file
+// of that name stays exactly as it was.
+class ReplacingTextFile {
+public:
+    explicit ReplacingTextFile(std::string path);
+    // Removes the temporary file unless it was committed.
+    ~ReplacingTextFile();
+    ReplacingTextFile(const ReplacingTextFile&) = delete;
+    ReplacingTextFile& operator=(const ReplacingTextFile&) = delete;
+
+    // Creates the temporary file. False when the name is taken by something
+    // that is not a regular file or by a read-only file, or when the
+    // temporary file cannot be created.
+    bool open();
+    TextFile& file() { return file_; }
+    // Closes the temporary file (every write checked) and renames it over
+    // the file. False when anything failed; the old file is then untouched.
+    bool commit();
+
+    const std::string& temporary_path() const { return temp_; }
+
+private:
+    std::string path_;
+    std::string temp_;
+    TextFile file_;
+    bool opened_ = false;
+    bool committed_ = false;
+};
+
+// For tests of a full disk: with a limit, the bytes all files write after
+// that many more are lost, and the failure shows when the file is closed, as
+// it does with buffered writes on a full disk. std::nullopt lifts the limit.
+void limit_disk_space(std::optional<std::size_t> bytes);
 
 } // namespace tavrik

@@ -16,6 +16,8 @@ struct AppState : ImageState {
     std::unique_ptr<DialogModel> window;
     // Set while a command runs, so that a second one cannot start meanwhile.
     bool CommandRunning = false;
+    // A write to tavrik.cfg failed and the user has been told (once per run).
+    bool SettingsWriteFailureShown = false;
 };
 
 } // namespace tavrik

@@ -45,15 +45,24 @@ bool within_first_64k(AppState& s, const std::string& path)
 
 // Steps shared by Write and Verify before any device access: a file must be
 // selected and, unless it is a dump, pass the HEX pre-check (or the user
-// goes on regardless) and stay within the first 64 KB. False ends the command.
+// goes on regardless) and stay within the first 64 KB; a dump must convert
+// into hex.tmp. False ends the command.
 bool file_ready(AppState& s)
 {
     if (!s.FileSelected) {
         ask(s, "No File selected!", "ERROR!");
         return false;
     }
-    if (is_readback_dump(s.CurrentFileName))
+    if (is_readback_dump(s.CurrentFileName)) {
+        // The conversion the runs make of a dump is tried once before the
+        // chip is touched, so that a dump that cannot become hex.tmp (a bad
+        // dump, a full disk) is reported before an erase.
+        if (convert_dump_to_hex(s) != 0) {
+            report_failure(s);
+            return false;
+        }
         return true;
+    }
     if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
         return false;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <string>
 
+#include "dialog/ui.h"
 #include "platform/text_file.h"
 #include "tavrik/resources/main_window.h"
 
@@ -23,6 +24,8 @@ constexpr std::size_t kPortNameLength = 4;
 constexpr std::size_t kPathPadding = 20;
 
 constexpr const char* kOpenErrorText = "Open Error 'tavrik.cfg'!";
+constexpr const char* kWriteErrorText =
+    "Cannot write 'tavrik.cfg' (disk full?)! The settings are not kept.";
 constexpr const char* kPathTooLongText =
     "Path too long to keep in 'tavrik.cfg' (at most 250 characters)!";
 
@@ -61,16 +64,41 @@ int write_path_field(AppState& s, TextFile& file)
     return 0;
 }
 
+// A store whose writes did not all reach the file is told once per run, so a
+// full disk does not lose the settings silently, nor ask after every click.
+void store_failed(AppState& s)
+{
+    if (s.SettingsWriteFailureShown)
+        return;
+    s.SettingsWriteFailureShown = true;
+    s.platform->ui->message_box(kWriteErrorText, "Warning!", MsgButtons::Ok, nullptr);
+}
+
+void finish_store(AppState& s, TextFile& file)
+{
+    if (!file.close())
+        store_failed(s);
+}
+
+// The same for a store that reports failure to its caller.
+int finish_checked_store(AppState& s, TextFile& file)
+{
+    if (file.close())
+        return 0;
+    s.ErrorText = kWriteErrorText;
+    return 1;
+}
+
 } // namespace
 
 void settings_read_at_startup(AppState& s)
 {
     TextFile file;
     bool writable = file.open(kSettingsFile, TextFile::Mode::Update);
+    bool created = false;
     if (!writable) {
-        std::error_code ec;
-        const bool missing = !std::filesystem::exists(kSettingsFile, ec) && !ec;
-        if (missing) {
+        if (file_kind(kSettingsFile) == FileKind::Missing) {
+            created = true;
             s.PortName = has_parallel_access(s) ? "0378" : "COM2";
             writable = file.open(kSettingsFile, TextFile::Mode::CreateUpdate);
         } else {
@@ -103,6 +131,15 @@ void settings_read_at_startup(AppState& s)
     else
         s.SpeedLevel = s.PortDriverLoaded ? 3 : 2;
     check_speed_item(s);
+    if (writable && !file.close()) {
+        // A new file that could not even take the port name is not left
+        // behind empty: the next start creates it afresh.
+        if (created) {
+            std::error_code ec;
+            std::filesystem::remove(kSettingsFile, ec);
+        }
+        store_failed(s);
+    }
     // The manual-selection byte at offset 7 is not applied: every start
     // begins with the Autodetection box checked.
 }
@@ -117,6 +154,7 @@ void settings_store_speed(AppState& s)
         return;
     file.seek(kSpeedOffset);
     file.put(static_cast<char>('0' + s.SpeedLevel));
+    finish_store(s, file);
 }
 
 bool settings_mark_file_selected(AppState& s)
@@ -129,6 +167,7 @@ bool settings_mark_file_selected(AppState& s)
     file.put('\n');
     file.seek(kFileSelectedOffset);
     file.put('1');
+    finish_store(s, file);
     return true;
 }
 
@@ -146,7 +185,9 @@ int settings_store_current_path(AppState& s)
     }
     file.seek(kPathLineOffset);
     file.put('\n');
-    return write_path_field(s, file);
+    if (write_path_field(s, file) != 0)
+        return 1;
+    return finish_checked_store(s, file);
 }
 
 int settings_store_command_line_path(AppState& s)
@@ -156,7 +197,9 @@ int settings_store_command_line_path(AppState& s)
         s.ErrorText = kOpenErrorText;
         return 1;
     }
-    return write_path_field(s, file);
+    if (write_path_field(s, file) != 0)
+        return 1;
+    return finish_checked_store(s, file);
 }
 
 bool settings_read_stored_file(AppState& s, int& selected)
@@ -188,6 +231,7 @@ void settings_decline_stored_file(AppState& s)
         return;
     file.seek(kFileSelectedOffset);
     file.put('0');
+    finish_store(s, file);
 }
 
 void settings_write_at_exit(AppState& s)
@@ -203,6 +247,7 @@ void settings_write_at_exit(AppState& s)
     file.write(name);
     file.seek(kManualSelectionOffset);
     file.put(s.IgnoreDeviceCode ? '\x01' : '\x00');
+    finish_store(s, file);
 }
 
 } // namespace tavrik

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include "platform/clock.h"
 #include "dialog/dialog_model.h"
 #include "platform/text_file.h"
+#include "support/disk_full.h"
 #include "support/temp_dir.h"
 
 using namespace tavrik;
@@ -78,4 +83,72 @@ TEST(DialogModel, SortedComboAndFindStringWrapAround)
     EXPECT_EQ(m.combo_find_string(5, 0, "atmega"), 1);
     EXPECT_EQ(m.combo_find_string(5, 0, "AT90"), 0);
     EXPECT_EQ(m.combo_find_string(5, 0, "xyz"), -1);
+}
+
+TEST(TextFile, CloseTellsOfWritesLostOnAFullDisk)
+{
+    test::TempDir dir;
+    TextFile f("t.txt", TextFile::Mode::Write);
+    {
+        test::DiskFull disk(3);
+        // The writes seem to work, as they do into a stream's buffer.
+        EXPECT_TRUE(f.write("abcdef"));
+        EXPECT_FALSE(f.good());
+    }
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(test::read_file("t.txt"), "abc");
+
+    TextFile g("u.txt", TextFile::Mode::Write);
+    g.write("all\n");
+    EXPECT_TRUE(g.close());
+    EXPECT_FALSE(g.close());  // nothing open any more
+}
+
+TEST(TextFile, RefusesWhatIsNotARegularFile)
+{
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_symlink("pipe", "link-to-pipe");
+    for (const char* name : {"pipe", "folder", "link-to-pipe", "/dev/null"}) {
+        for (auto mode : {TextFile::Mode::Read, TextFile::Mode::Update, TextFile::Mode::Write}) {
+            TextFile f;
+            EXPECT_FALSE(f.open(name, mode)) << name;
+            EXPECT_TRUE(f.refused_not_regular()) << name;
+        }
+        EXPECT_EQ(file_kind(name), FileKind::Other) << name;
+    }
+    EXPECT_EQ(file_kind("none"), FileKind::Missing);
+}
+
+TEST(ReplacingTextFile, TheOldFileStaysUntilTheNewOneIsComplete)
+{
+    test::TempDir dir;
+    test::write_file("d.txt", "old");
+    {
+        ReplacingTextFile r("d.txt");
+        ASSERT_TRUE(r.open());
+        r.file().write("new\n");
+        EXPECT_EQ(test::read_file("d.txt"), "old");
+        // Given up without commit: the temporary file goes, the old one stays.
+    }
+    EXPECT_EQ(test::read_file("d.txt"), "old");
+    EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
+    {
+        ReplacingTextFile r("d.txt");
+        ASSERT_TRUE(r.open());
+        test::DiskFull disk(2);
+        r.file().write("new\n");
+        EXPECT_FALSE(r.commit());
+    }
+    EXPECT_EQ(test::read_file("d.txt"), "old");
+    EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
+    {
+        ReplacingTextFile r("d.txt");
+        ASSERT_TRUE(r.open());
+        r.file().write("new\n");
+        EXPECT_TRUE(r.commit());
+    }
+    EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
+    EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
 }

@@ -33,6 +33,8 @@ std::optional<std::string> HeadlessUi::open_file(const OpenFileRequest& request)
 void HeadlessUi::repaint(const DialogModel& dialog)
 {
     ++repaints;
+    if (on_repaint)
+        on_repaint();
     for (int id : watched_) {
         if (!dialog.has_control(id))
             continue;

@@ -46,6 +46,8 @@ public:
     void watch(int control_id) { watched_.push_back(control_id); }
     // Called inside every message box, for tests that act while a box is open.
     std::function<void(const RecordedMessageBox&)> on_message_box;
+    // Called at every repaint, for tests that look at the world mid-command.
+    std::function<void()> on_repaint;
 
     const std::vector<ControlSnapshot>& history(int control_id) const;
     std::vector<std::string> texts(int control_id) const;
