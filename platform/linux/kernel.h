@@ -28,6 +28,7 @@ enum class Request {
     PpWData,     // PPWDATA: arg in, data register
     PpRData,     // PPRDATA: arg out
     PpRStatus,   // PPRSTATUS: arg out
+    PpWControl,  // PPWCONTROL: arg in, control register (strobe, auto-feed, init, select-in)
     PpDataDir,   // PPDATADIR: arg in, 0 = forward (output), non-zero = reverse
     TiocExcl,    // TIOCEXCL: no further opens of the tty
     TiocNxcl,    // TIOCNXCL

@@ -62,6 +62,12 @@ bool PpdevPort::write_data(uint8_t value)
     return request(Request::PpWData, &v);
 }
 
+bool PpdevPort::write_control(uint8_t value)
+{
+    int v = value;
+    return request(Request::PpWControl, &v);
+}
+
 bool PpdevPort::read_byte(Request r, uint8_t& value)
 {
     int v = 0;

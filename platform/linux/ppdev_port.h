@@ -30,6 +30,7 @@ public:
     bool write_data(uint8_t value);
     bool read_data(uint8_t& value);
     bool read_status(uint8_t& value);
+    bool write_control(uint8_t value);
 
     const std::string& advice() const { return advice_; }
 

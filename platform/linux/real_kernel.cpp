@@ -38,6 +38,7 @@ const char* request_name(Request r)
     case Request::PpWData: return "PPWDATA";
     case Request::PpRData: return "PPRDATA";
     case Request::PpRStatus: return "PPRSTATUS";
+    case Request::PpWControl: return "PPWCONTROL";
     case Request::PpDataDir: return "PPDATADIR";
     case Request::TiocExcl: return "TIOCEXCL";
     case Request::TiocNxcl: return "TIOCNXCL";
@@ -105,6 +106,7 @@ public:
         case Request::PpWData: return byte_ioctl_in(fd, PPWDATA, arg);
         case Request::PpRData: return byte_ioctl_out(fd, PPRDATA, arg);
         case Request::PpRStatus: return byte_ioctl_out(fd, PPRSTATUS, arg);
+        case Request::PpWControl: return byte_ioctl_in(fd, PPWCONTROL, arg);
         case Request::PpDataDir: return int_ioctl(fd, PPDATADIR, arg);
         case Request::TiocExcl: return result(::ioctl(fd, TIOCEXCL));
         case Request::TiocNxcl: return result(::ioctl(fd, TIOCNXCL));

@@ -353,6 +353,7 @@ private:
             return "";
         switch (r) {
         case Request::PpWData:
+        case Request::PpWControl:
             return " " + hex(static_cast<unsigned>(*arg), 2);
         case Request::PpDataDir:
             return *arg ? " reverse" : " forward";
@@ -404,6 +405,7 @@ private:
         case Request::PpWData: m.write(0, static_cast<uint8_t>(*arg)); return 0;
         case Request::PpRData: *arg = m.read(0); return 0;
         case Request::PpRStatus: *arg = m.read(1); return 0;
+        case Request::PpWControl: m.write(2, static_cast<uint8_t>(*arg)); return 0;
         case Request::PpDataDir:
             node.reverse = *arg != 0;
             m.write(2, static_cast<uint8_t>((m.read(2) & ~0x20) | (node.reverse ? 0x20 : 0)));
