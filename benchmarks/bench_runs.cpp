@@ -61,7 +61,7 @@ std::string hex_image(const std::vector<uint8_t>& bytes)
     std::string out;
     char buf[8];
     for (std::size_t a = 0; a < bytes.size(); a += 16) {
-        unsigned sum = 16 + (a >> 8 & 0xFF) + (a & 0xFF);
+        unsigned sum = 16 + static_cast<unsigned>((a >> 8 & 0xFF) + (a & 0xFF));
         std::snprintf(buf, sizeof buf, ":10%04X", static_cast<unsigned>(a));
         out += buf;
         out += "00";

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "longer than 250 characters"},
         RefusalCase{"unknown_device", {"--sim", "--device", "ATmega9", "write", "blink.hex"},
                     "the device 'ATmega9' is not in tavrik.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(CliStartFolder, WithoutTavrikIniTheWindowsErrorIsShown)
 {

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "OK"},
         StatusCase{"device_chosen", {"--device", "atmega8", "write", "blink.hex"}, nullptr, 0,
                    "OK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)
 {

@@ -72,7 +72,7 @@ TEST_F(DumpConversion, NumbersRecordsByLineOrderNotByThePrintedAddress)
     ASSERT_EQ(convert(dump), 0);
     std::vector<uint8_t> d(16, 0);
     std::string expected;
-    for (uint8_t n : {1, 3, 2}) {
+    for (uint8_t n : {uint8_t{1}, uint8_t{3}, uint8_t{2}}) {
         d[14] = n;
         expected += hex_record(static_cast<uint32_t>(expected.size() / 45 * 16), 0, d) + "\r\n";
     }

@@ -58,9 +58,10 @@ TEST_F(RandomInput, EveryReaderEndsWithItsOwnResultAndText)
         ui.default_answer = MsgAnswer::Ok;
         const int ran = program_file(s);
         EXPECT_TRUE(ran == 0 || ran == 1) << shown;
-        if (ran == 1 && s.ErrorText.rfind("Out of memory: ", 0) != 0 &&
-            s.ErrorText.rfind("Write Error at Adr: ", 0) != 0)
+        if (ran == 1 && !s.ErrorText.starts_with("Out of memory: ") &&
+            !s.ErrorText.starts_with("Write Error at Adr: ")) {
             EXPECT_TRUE(run_texts.count(s.ErrorText)) << s.ErrorText << " for " << shown;
+        }
     }
 }
 
