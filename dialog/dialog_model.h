@@ -28,6 +28,8 @@ struct ControlState {
     std::size_t caret = 0;
     std::size_t sel_start = 0, sel_end = 0;
     bool modified = false;
+    // The box shows the system's fixed-width font instead of the dialog's.
+    bool fixed_font = false;
 };
 
 class DialogModel {

@@ -32,6 +32,8 @@ struct ControlResource {
     bool read_only = false;
     bool sorted = false;       // combo and list boxes: the list keeps its items sorted
     int bitmap = 0;            // ControlKind::Bitmap: the bitmap resource id
+    bool upper_case = false;   // edits: typed letters become capitals
+    bool default_button = false;  // push buttons: the one Enter presses
 };
 
 struct MenuItemResource {

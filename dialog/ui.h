@@ -2,6 +2,7 @@
 // open-file dialog, handing a file or web address to the desktop, repaint.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,15 @@ struct OpenFileRequest {
     std::string title;
 };
 
+// The procedure of a tool dialog: what it does when the dialog has been
+// shown, and with each command of its controls (button clicks, check-box
+// toggles after the box has toggled itself, and every notification of an
+// edit box, by the control's id). Esc and the close box send the id 2.
+struct DialogProcedure {
+    std::function<void()> on_open;
+    std::function<void(int id)> on_command;
+};
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -32,6 +42,11 @@ public:
     virtual void shell_open(const std::string& target) = 0;
     // Pushes the model to the screen at once.
     virtual void repaint(const DialogModel& dialog) = 0;
+    // Shows `dialog` as a modal dialog owned by `owner` and runs it until its
+    // procedure ends it; returns the end result. A dialog layer that cannot
+    // show dialogs opens it, sends Cancel, and closes it if that did not.
+    virtual int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                           const DialogModel* owner);
 };
 
 } // namespace tavrik

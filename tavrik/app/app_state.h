@@ -1,6 +1,7 @@
 // AppState: every process-wide item of the programmer, one instance per run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace tavrik {
 struct AppState : ImageState {
     bool ProgramEepAfterHex = false;
     bool ExitAfterWrite = false;
+    // The tool dialogs: the 32 bits received by the last Read Lock Bits (bit
+    // 0 is RCEN, 0 = programmed), and the program's copy of the EEPROM listing.
+    uint32_t LockReply = 0;
+    std::string EepromText;
     // The main window's model; MainWindow points at it while the window is open.
     std::unique_ptr<DialogModel> window;
     // Set while a command runs, so that a second one cannot start meanwhile.

@@ -1,6 +1,7 @@
 #include "tavrik/app/commands.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
+#include "tavrik/tools/tool_commands.h"
 
 namespace tavrik {
 
@@ -23,6 +24,8 @@ void dispatch(AppState& s, int command)
     case id::kHelpTopics: cmd_help_topics(s); return;
     case id::kNewVersion: cmd_new_version(s); return;
     case id::kAbout: cmd_about(s); return;
+    case id::kFuseBits: cmd_fuse_bits(s); return;
+    case id::kDataWindow: cmd_data_window(s); return;
     case id::kFileExit:
     case id::kCancel: cmd_exit(s); return;
     default: break;
@@ -42,7 +45,7 @@ void dispatch(AppState& s, int command)
             return;
         }
     }
-    // Every other id does nothing (the tool dialogs are not wired yet).
+    // Every other id does nothing.
 }
 
 } // namespace

@@ -36,6 +36,9 @@ void cmd_choose_parallel_port(AppState& s, int item_id);
 void cmd_choose_com_port(AppState& s, int item_id);
 void cmd_choose_speed(AppState& s, int level);
 void cmd_help_topics(AppState& s);
+// Hands "tavrik-hlp.htm" of the current folder to the desktop, or says
+// "tavrik-hlp.htm not found!" in a box without owner.
+void open_help_page(AppState& s);
 void cmd_new_version(AppState& s);
 void cmd_about(AppState& s);
 void cmd_exit(AppState& s);

@@ -95,9 +95,8 @@ void cmd_choose_speed(AppState& s, int level)
     settings_store_speed(s);
 }
 
-void cmd_help_topics(AppState& s)
+void open_help_page(AppState& s)
 {
-    s.MainWindow = s.window.get();
     TextFile page;
     if (!page.open(kHelpPage, TextFile::Mode::Read)) {
         ask(s, "tavrik-hlp.htm not found!", "Error");
@@ -107,6 +106,12 @@ void cmd_help_topics(AppState& s)
     std::error_code ec;
     auto full = std::filesystem::absolute(kHelpPage, ec);
     s.platform->ui->shell_open(ec ? std::string(kHelpPage) : full.string());
+}
+
+void cmd_help_topics(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    open_help_page(s);
 }
 
 void cmd_new_version(AppState& s) { s.platform->ui->shell_open(TAVRIK_MAKER_PAGE); }

@@ -48,6 +48,12 @@ void BenchApp::press(int control)
     on_command(state, control);
 }
 
+void BenchApp::press(int control, DialogScript script)
+{
+    ui.script_dialog(std::move(script));
+    press(control);
+}
+
 std::vector<std::string> BenchApp::activity() const
 {
     std::vector<std::string> out;

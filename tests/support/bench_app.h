@@ -27,6 +27,9 @@ public:
     void prepare();
     // A click on a control or menu item; auto check boxes toggle first.
     void press(int id);
+    // A click on a control or menu item that opens a dialog, which `script`
+    // then drives.
+    void press(int id, DialogScript script);
 
     sim::AvrTarget& chip() { return *bench.target(); }
     DialogModel& window() { return *state.window; }

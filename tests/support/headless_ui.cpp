@@ -1,5 +1,7 @@
 #include "support/headless_ui.h"
 
+#include <algorithm>
+
 namespace tavrik {
 
 MsgAnswer HeadlessUi::message_box(const std::string& text, const std::string& caption,
@@ -50,6 +52,54 @@ void HeadlessUi::repaint(const DialogModel& dialog)
         if (h->empty() || h->back().text != c.text || h->back().enabled != c.enabled)
             h->push_back({c.text, c.enabled});
     }
+}
+
+int HeadlessUi::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                           const DialogModel* owner)
+{
+    constexpr int kCancel = 2;
+    if (procedure.on_open)
+        procedure.on_open();
+    if (!dialog_scripts_.empty()) {
+        DialogScript script = std::move(dialog_scripts_.front());
+        dialog_scripts_.pop_front();
+        ScriptedDialog scripted(dialog, procedure);
+        script(scripted);
+    }
+    bool left_open = false;
+    if (!dialog.ended()) {
+        left_open = true;
+        procedure.on_command(kCancel);
+    }
+    if (!dialog.ended())
+        dialog.end(0);
+    const int id = dialog.resource() ? dialog.resource()->id : 0;
+    dialogs.push_back({id, owner != nullptr, dialog.end_result(), left_open});
+    return dialog.end_result();
+}
+
+void ScriptedDialog::press(int id)
+{
+    if (model.has_control(id) && model.control(id).kind == ControlKind::AutoCheckBox)
+        model.set_checked(id, !model.checked(id));
+    procedure_.on_command(id);
+}
+
+void ScriptedDialog::type(int id, std::size_t pos, std::size_t erase, const std::string& text)
+{
+    ControlState& c = model.control(id);
+    pos = std::min(pos, c.text.size());
+    c.text.replace(pos, erase, text);
+    c.caret = c.sel_start = c.sel_end = pos + text.size();
+    c.modified = true;
+    procedure_.on_command(id);
+}
+
+void ScriptedDialog::put_caret(int id, std::size_t pos)
+{
+    ControlState& c = model.control(id);
+    c.caret = c.sel_start = c.sel_end = std::min(pos, c.text.size());
+    procedure_.on_command(id);
 }
 
 const std::vector<ControlSnapshot>& HeadlessUi::history(int control_id) const

@@ -22,6 +22,36 @@ struct RecordedMessageBox {
     MsgAnswer answer;
 };
 
+struct RecordedDialog {
+    int resource_id;
+    bool owned;
+    int result;
+    bool left_open;  // the script ended without closing it; it was closed for it
+};
+
+// An open dialog as a test script drives it.
+class ScriptedDialog {
+public:
+    ScriptedDialog(DialogModel& dialog, const DialogProcedure& procedure)
+        : model(dialog), procedure_(procedure)
+    {
+    }
+    // A click on control `id`; an auto check box toggles itself first.
+    void press(int id);
+    // Typing into edit `id`: `erase` characters at `pos` are replaced by
+    // `text`, the caret stands after it, and the box notifies the dialog.
+    void type(int id, std::size_t pos, std::size_t erase, const std::string& text);
+    // Moves the caret to `pos` of edit `id` and notifies the dialog.
+    void put_caret(int id, std::size_t pos);
+
+    DialogModel& model;
+
+private:
+    const DialogProcedure& procedure_;
+};
+
+using DialogScript = std::function<void(ScriptedDialog&)>;
+
 struct ControlSnapshot {
     std::string text;
     bool enabled;
@@ -35,6 +65,12 @@ public:
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
     void shell_open(const std::string& target) override { shell_opens.push_back(target); }
     void repaint(const DialogModel& dialog) override;
+    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                   const DialogModel* owner) override;
+
+    // Scripts for the dialogs that open, in order; a dialog without one is
+    // sent Cancel and closed.
+    void script_dialog(DialogScript script) { dialog_scripts_.push_back(std::move(script)); }
 
     // Answers for OK/Cancel boxes in order; when the script runs dry the
     // default answer is given.
@@ -53,6 +89,7 @@ public:
     std::vector<std::string> texts(int control_id) const;
 
     std::vector<RecordedMessageBox> boxes;
+    std::vector<RecordedDialog> dialogs;
     std::vector<OpenFileRequest> file_requests;
     std::vector<std::string> shell_opens;
     int beeps = 0;
@@ -61,6 +98,7 @@ public:
 private:
     std::deque<MsgAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
+    std::deque<DialogScript> dialog_scripts_;
     std::vector<int> watched_;
     std::vector<std::pair<int, std::vector<ControlSnapshot>>> histories_;
 };

@@ -1,0 +1,134 @@
+// The Data Window command and the procedure of the EEPROM data window: the
+// listing read from the chip, edited in place and written back.
+#include <cstdio>
+
+#include "avr/connection.h"
+#include "avr/instructions.h"
+#include "dialog/edit_lines.h"
+#include "image/confirmed_write.h"
+#include "image/hex_digits.h"
+#include "tavrik/app/commands.h"
+#include "tavrik/resources/tool_dialogs.h"
+#include "tavrik/tools/eeprom_listing.h"
+#include "tavrik/tools/tool_commands.h"
+
+namespace tavrik {
+
+namespace {
+
+using namespace data_id;
+
+class DataWindowProcedure {
+public:
+    DataWindowProcedure(AppState& s, DialogModel& d) : s_(s), d_(d) {}
+
+    void open()
+    {
+        d_.set_text(kListing, " ");
+        status("reading....");
+        d_.control(kListing).fixed_font = true;
+        format_eeprom_text(s_);
+        d_.set_text(kListing, s_.EepromText);
+        status(" ");
+    }
+
+    void command(int id)
+    {
+        switch (id) {
+        case kListing: guard_listing_edit(d_, kListing, s_.EepromText); return;
+        case kReadData: read_data(); return;
+        case kWriteData: write_data(); return;
+        case kExit: d_.end(1); return;
+        default: return;
+        }
+    }
+
+private:
+    void paint() { s_.platform->ui->repaint(d_); }
+
+    void status(const char* text)
+    {
+        d_.set_text(kStatus, text);
+        paint();
+    }
+
+    // The connection made by the command that opened the window still holds.
+    void read_data()
+    {
+        d_.set_text(kListing, " ");
+        paint();
+        status("reading....");
+        format_eeprom_text(s_);
+        d_.set_text(kListing, s_.EepromText);
+        status(" ");
+    }
+
+    void stop(const std::string& text)
+    {
+        s_.platform->ui->message_box(text, "", MsgButtons::Ok, nullptr);
+        status(" ");
+    }
+
+    // Line i goes to EEPROM address i; the last line (the empty one after
+    // the final line break) is never written. A byte that already reads
+    // right is not written again.
+    void write_data()
+    {
+        status("writing....");
+        const std::string listing = d_.text(kListing);
+        const std::size_t lines = edit_line_count(listing) - 1;
+        for (std::size_t i = 0; i < lines; ++i) {
+            const std::string line = edit_line(listing, i);
+            char where[64];
+            std::snprintf(where, sizeof where, "Line %u (address %04X) is not written: ",
+                          static_cast<unsigned>(i + 1), static_cast<unsigned>(i));
+            if (static_cast<int64_t>(i) >= s_.EepromBytes) {
+                stop(std::string(where) + "the EEPROM ends before it!");
+                return;
+            }
+            const int value = line.size() >= 8 ? hex_pair_value(line[6], line[7]) : -1;
+            if (value < 0) {
+                stop(std::string(where) + "columns 7-8 hold no hex byte!");
+                return;
+            }
+            s_.WordAddress = static_cast<int32_t>(i);
+            s_.DataByte = static_cast<uint8_t>(value);
+            read_eeprom(s_);
+            if (reply_byte(s_) == s_.DataByte)
+                continue;
+            // The written byte is waited for as every EEPROM writer waits: a
+            // single read-back after 10 ms would call the slower parts' good
+            // writes failed and lose the next write to a busy chip.
+            if (!write_eeprom_confirmed(s_)) {
+                stop("Write Error!");
+                return;
+            }
+        }
+        status(" ");
+    }
+
+    AppState& s_;
+    DialogModel& d_;
+};
+
+} // namespace
+
+void cmd_data_window(AppState& s)
+{
+    start_command(s);
+    if (connect_target(s) != 0) {
+        report_failure(s);
+        return;
+    }
+    set_activity_line(s, "  ");
+    enable_activity_line(s, false);
+    repaint(s);
+    DialogModel dialog(data_window_resource());
+    DataWindowProcedure procedure(s, dialog);
+    s.platform->ui->run_dialog(dialog,
+                               {.on_open = [&] { procedure.open(); },
+                                .on_command = [&](int id) { procedure.command(id); }},
+                               s.MainWindow);
+}
+
+} // namespace tavrik

@@ -1,0 +1,252 @@
+// The Data Window command and the EEPROM data window as a user meets them
+// on the bench: the listing, edits of the data digits, the edit guard and
+// Write Data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/bench_app.h"
+#include "tavrik/resources/main_window.h"
+#include "tavrik/resources/tool_dialogs.h"
+
+using namespace tavrik;
+using namespace tavrik::data_id;
+
+namespace {
+
+constexpr std::size_t kLine = 11;
+
+std::string listing_line(unsigned address, unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X: %02X \r\n", address, value);
+    return text;
+}
+
+std::string listing_of(const std::vector<uint8_t>& bytes, std::size_t count)
+{
+    std::string text;
+    for (std::size_t a = 0; a < count; ++a)
+        text += listing_line(static_cast<unsigned>(a), bytes[a]);
+    return text;
+}
+
+struct DataWindow {
+    explicit DataWindow(const std::string& part) : app(part)
+    {
+        app.bench.enable_trace(true);
+        EXPECT_TRUE(app.start());
+    }
+    void run(DialogScript script) { app.press(id::kDataWindow, std::move(script)); }
+    // Instructions beginning with `prefix` that the chip saw.
+    std::vector<std::string> seen(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const auto& i : test::instructions_seen(app.bench))
+            if (i.rfind(prefix, 0) == 0)
+                out.push_back(i.substr(0, 11));
+        return out;
+    }
+    test::BenchApp app;
+};
+
+} // namespace
+
+TEST(DataWindowDialog, ListsA64ByteEepromAndWritesNothingUnchanged)
+{
+    DataWindow w("AT90S1200");
+    std::string listing, status;
+    bool fixed = false;
+    w.run([&](ScriptedDialog& d) {
+        listing = d.model.text(kListing);
+        status = d.model.text(kStatus);
+        fixed = d.model.control(kListing).fixed_font;
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    EXPECT_EQ(listing, listing_of(std::vector<uint8_t>(64, 0xFF), 64));
+    EXPECT_EQ(listing.substr(63 * kLine), "003F: FF \r\n");
+    EXPECT_EQ(status, " ");
+    EXPECT_TRUE(fixed);
+    // All 64 lines were read back, none needed a write.
+    EXPECT_EQ(w.seen("A0").size(), 64u * 2);
+    EXPECT_TRUE(w.seen("C0").empty());
+    EXPECT_TRUE(w.app.boxes().empty());
+    ASSERT_EQ(w.app.ui.dialogs.size(), 1u);
+    EXPECT_EQ(w.app.ui.dialogs[0].result, 1);
+    EXPECT_TRUE(w.app.ui.dialogs[0].owned);
+}
+
+TEST(DataWindowDialog, ListsOnlyTheFirst2048BytesOfA4KbEeprom)
+{
+    DataWindow w("ATmega128");
+    auto& eeprom = w.app.chip().eeprom();
+    for (std::size_t a = 0; a < eeprom.size(); ++a)
+        eeprom[a] = static_cast<uint8_t>(a * 7);
+    std::string listing;
+    w.run([&](ScriptedDialog& d) {
+        listing = d.model.text(kListing);
+        d.press(kExit);
+    });
+    EXPECT_EQ(listing, listing_of(eeprom, 2048));
+}
+
+TEST(DataWindowDialog, EditingLineFiveWritesExactlyThatByte)
+{
+    DataWindow w("AT90S8515");
+    w.run([&](ScriptedDialog& d) {
+        d.type(kListing, 5 * kLine + 6, 2, "5A");
+        d.press(kWriteData);
+        EXPECT_EQ(d.model.text(kStatus), " ");
+        d.press(kExit);
+    });
+    EXPECT_EQ(w.seen("C0"), std::vector<std::string>{"C0 00 05 5A"});
+    EXPECT_EQ(w.app.chip().eeprom()[5], 0x5A);
+    EXPECT_EQ(w.app.chip().eeprom()[4], 0xFF);
+    EXPECT_TRUE(w.app.boxes().empty());
+}
+
+TEST(DataWindowDialog, TypingInAnAddressRestoresTheListingWithTheAcceptedDigitEdits)
+{
+    DataWindow w("AT90S2313");
+    std::string before, after_digit, after_address;
+    w.run([&](ScriptedDialog& d) {
+        before = d.model.text(kListing);
+        d.type(kListing, 2 * kLine + 6, 1, "A");
+        d.type(kListing, 2 * kLine + 7, 1, "B");
+        after_digit = d.model.text(kListing);
+        d.type(kListing, 3 * kLine + 1, 0, "7");
+        after_address = d.model.text(kListing);
+        EXPECT_EQ(d.model.control(kListing).caret, 0u);
+        EXPECT_FALSE(d.model.control(kListing).modified);
+        d.press(kExit);
+    });
+    std::string expected = before;
+    expected.replace(2 * kLine + 6, 2, "AB");
+    EXPECT_EQ(after_digit, expected);
+    EXPECT_EQ(after_address, expected);
+}
+
+// The guard's other rules: an edit of the separator blank restores, a
+// line whose address part no longer matches takes nothing over, a caret
+// move without a change does nothing.
+TEST(DataWindowDialog, TheGuardUndoesSeparatorEditsAndIgnoresShiftedLines)
+{
+    DataWindow w("AT90S2313");
+    std::string before, after_separator, after_shift, after_restore;
+    w.run([&](ScriptedDialog& d) {
+        before = d.model.text(kListing);
+        d.put_caret(kListing, 4);
+        EXPECT_EQ(d.model.text(kListing), before);
+        d.type(kListing, 1 * kLine + 5, 1, "X");  // the blank after the colon
+        after_separator = d.model.text(kListing);
+        // A character inserted in front of line 1 shifts it: its address part
+        // no longer matches, so nothing is taken over, and it stays shown.
+        d.type(kListing, 1 * kLine + 6, 0, " ");
+        after_shift = d.model.text(kListing);
+        d.type(kListing, 4 * kLine + 2, 1, "9");
+        after_restore = d.model.text(kListing);
+        d.press(kExit);
+    });
+    EXPECT_EQ(after_separator, before);
+    EXPECT_NE(after_shift, before);
+    EXPECT_EQ(after_restore, before);
+}
+
+TEST(DataWindowDialog, DeletingTheFinalLineBreakSkipsTheLastByte)
+{
+    DataWindow w("AT90S1200");
+    w.run([&](ScriptedDialog& d) {
+        d.type(kListing, 62 * kLine + 6, 2, "11");
+        d.type(kListing, 63 * kLine + 6, 2, "22");
+        const std::size_t end = d.model.text(kListing).size();
+        d.type(kListing, end - 2, 2, "");
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    EXPECT_EQ(w.seen("C0"), std::vector<std::string>{"C0 00 3E 11"});
+    EXPECT_EQ(w.app.chip().eeprom()[63], 0xFF);
+}
+
+TEST(DataWindowDialog, ABadLineStopsWriteDataAndNamesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedDialog&)> edit;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"non-hex digits",
+         [](ScriptedDialog& d) { d.type(kListing, 3 * kLine + 6, 2, "G1"); },
+         "Line 4 (address 0003) is not written: columns 7-8 hold no hex byte!"},
+        {"a line beyond the EEPROM",
+         [](ScriptedDialog& d) { d.type(kListing, 64 * kLine, 0, "0040: 00 \r\n"); },
+         "Line 65 (address 0040) is not written: the EEPROM ends before it!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataWindow w("AT90S1200");
+        std::string status;
+        w.run([&](ScriptedDialog& d) {
+            d.type(kListing, 1 * kLine + 6, 2, "42");
+            c.edit(d);
+            d.press(kWriteData);
+            status = d.model.text(kStatus);
+            d.press(kExit);
+        });
+        ASSERT_EQ(w.app.boxes().size(), 1u);
+        EXPECT_EQ(w.app.last_box()->text, c.message);
+        EXPECT_EQ(status, " ");
+        // The lines before it are written.
+        EXPECT_EQ(w.app.chip().eeprom()[1], 0x42);
+    }
+}
+
+TEST(DataWindowDialog, ReadDataReadsAgainOverTheSameConnection)
+{
+    DataWindow w("AT90S8515");
+    std::string listing;
+    std::size_t enables = 0;
+    w.run([&](ScriptedDialog& d) {
+        enables = w.seen("AC 53").size();
+        w.app.chip().eeprom()[9] = 0x3C;
+        d.type(kListing, 2 * kLine + 6, 2, "00");  // an edit Read Data discards
+        d.press(kReadData);
+        listing = d.model.text(kListing);
+        EXPECT_EQ(d.model.text(kStatus), " ");
+        d.press(kExit);
+    });
+    EXPECT_EQ(w.seen("AC 53").size(), enables);
+    EXPECT_EQ(listing.substr(9 * kLine, kLine), "0009: 3C \r\n");
+    EXPECT_EQ(listing.substr(2 * kLine, kLine), "0002: FF \r\n");
+    EXPECT_EQ(w.app.state.EepromText, listing);
+}
+
+TEST(DataWindowDialog, AFailedConnectionOpensNoWindow)
+{
+    DataWindow w("ATmega8");
+    w.app.chip().faults().miso = sim::MisoFault::StuckHigh;
+    w.run([](ScriptedDialog&) { ADD_FAILURE() << "the window opened"; });
+    EXPECT_TRUE(w.app.ui.dialogs.empty());
+    ASSERT_EQ(w.app.boxes().size(), 1u);
+    EXPECT_EQ(w.app.last_box()->caption, "Error");
+}
+
+TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)
+{
+    DataWindow w("ATmega8");
+    w.app.chip().faults().stuck_cell = sim::StuckCell{sim::AvrMemory::Eeprom, 6, 0xFF};
+    w.run([&](ScriptedDialog& d) {
+        d.type(kListing, 2 * kLine + 6, 2, "12");
+        d.type(kListing, 6 * kLine + 6, 2, "34");
+        d.type(kListing, 7 * kLine + 6, 2, "56");
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    ASSERT_EQ(w.app.boxes().size(), 1u);
+    EXPECT_EQ(w.app.last_box()->text, "Write Error!");
+    EXPECT_EQ(w.app.last_box()->caption, "");
+    EXPECT_EQ(w.app.chip().eeprom()[2], 0x12);
+    EXPECT_EQ(w.app.chip().eeprom()[7], 0xFF);
+}
