@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "backend/option_scan.h"
+
 namespace tavrik::cli {
 
 namespace {
@@ -34,26 +36,49 @@ std::string upper(std::string s)
     return s;
 }
 
-std::optional<SimFault> fault_by_name(const std::string& name)
-{
-    if (name == "no-target")
-        return SimFault::NoTarget;
-    if (name == "miso-low")
-        return SimFault::MisoLow;
-    if (name == "miso-high")
-        return SimFault::MisoHigh;
-    if (name == "out-of-step")
-        return SimFault::OutOfStep;
-    if (name == "slow-write")
-        return SimFault::SlowWrite;
-    return std::nullopt;
-}
+enum Code : int { kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes };
 
-// Options that take a value accept both "--opt VALUE" and "--opt=VALUE".
-bool takes_value(const std::string& name)
+constexpr std::array<backend::ProgramOption, 8> kOptions{{
+    {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
+    {.name = "version", .takes_value = false, .code = kVersion},
+    {.name = "port", .takes_value = true, .code = kPort},
+    {.name = "speed", .takes_value = true, .code = kSpeed},
+    {.name = "device", .takes_value = true, .code = kDevice},
+    {.name = "no-erase", .takes_value = false, .code = kNoErase},
+    {.name = "eep", .takes_value = false, .code = kEep},
+    {.name = "yes", .takes_value = false, .code = kYes, .short_name = 'y'},
+}};
+
+std::string take_option(CliOptions& o, int code, const std::string& value)
 {
-    return name == "--port" || name == "--speed" || name == "--device" || name == "--sim-part" ||
-           name == "--sim-adapter" || name == "--sim-fault";
+    switch (code) {
+    case kHelp: o.help = true; break;
+    case kVersion: o.version = true; break;
+    case kPort: {
+        std::string port = upper(value);
+        bool known = false;
+        for (const char* p : kPortNames)
+            known = known || port == p;
+        if (!known)
+            return "unknown port '" + value + "' (choose 0278, 0378, 03BC or COM1..COM8)";
+        o.port = port;
+        break;
+    }
+    case kSpeed:
+        if (value.size() != 1 || value[0] < '0' || value[0] > '3')
+            return "unknown speed '" + value + "' (0 very low, 1 Low, 2 Normal, 3 High)";
+        o.speed = value[0] - '0';
+        break;
+    case kDevice:
+        if (value.empty())
+            return "option --device needs a device name";
+        o.device = value;
+        break;
+    case kNoErase: o.no_erase = true; break;
+    case kEep: o.eep = true; break;
+    case kYes: o.yes = true; break;
+    }
+    return {};
 }
 
 } // namespace
@@ -75,104 +100,23 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
 {
     ParseResult r;
     CliOptions& o = r.options;
-    std::vector<std::string> positional;
-    bool sim_option_seen = false;
-    bool options_end = false;
-
     auto fail = [&r](std::string message) {
         r.error = std::move(message);
         return r;
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (options_end || arg.size() < 2 || arg[0] != '-') {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            options_end = true;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> value;
-        if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        if (takes_value(name) && !value) {
-            if (i + 1 >= args.size())
-                return fail("option " + name + " needs a value");
-            value = args[++i];
-        }
-
-        if (name == "--help" || name == "-h") {
-            o.help = true;
-        } else if (name == "--version") {
-            o.version = true;
-        } else if (name == "--port") {
-            std::string port = upper(*value);
-            bool known = false;
-            for (const char* p : kPortNames)
-                known = known || port == p;
-            if (!known)
-                return fail("unknown port '" + *value +
-                            "' (choose 0278, 0378, 03BC or COM1..COM8)");
-            o.port = port;
-        } else if (name == "--speed") {
-            if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '3')
-                return fail("unknown speed '" + *value +
-                            "' (0 very low, 1 Low, 2 Normal, 3 High)");
-            o.speed = (*value)[0] - '0';
-        } else if (name == "--device") {
-            if (value->empty())
-                return fail("option --device needs a device name");
-            o.device = *value;
-        } else if (name == "--no-erase") {
-            o.no_erase = true;
-        } else if (name == "--eep") {
-            o.eep = true;
-        } else if (name == "--yes" || name == "-y") {
-            o.yes = true;
-        } else if (name == "--sim") {
-            o.sim = true;
-            if (value) {
-                if (value->empty())
-                    return fail("option --sim= needs a folder");
-                o.sim_dir = *value;
-            }
-        } else if (name == "--sim-part") {
-            if (value->empty())
-                return fail("option --sim-part needs a part name");
-            o.sim_part = *value;
-            sim_option_seen = true;
-        } else if (name == "--sim-adapter") {
-            if (*value == "kavix1")
-                o.sim_adapter = SimAdapter::Kavix1;
-            else if (*value == "kavix2")
-                o.sim_adapter = SimAdapter::Kavix2;
-            else if (*value == "none")
-                o.sim_adapter = SimAdapter::None;
-            else
-                return fail("unknown adapter '" + *value + "' (choose kavix1, kavix2 or none)");
-            sim_option_seen = true;
-        } else if (name == "--sim-fault") {
-            auto fault = fault_by_name(*value);
-            if (!fault)
-                return fail("unknown fault '" + *value +
-                            "' (choose no-target, miso-low, miso-high, out-of-step or "
-                            "slow-write)");
-            o.sim_fault = *fault;
-            sim_option_seen = true;
-        } else {
-            return fail("unknown option '" + arg + "'");
-        }
-    }
+    auto scan = backend::scan_options(
+        args, kOptions, [&o](int code, const std::string& value) { return take_option(o, code, value); },
+        /*options_first=*/false);
+    o.bench = scan.bench;
+    if (!scan.error.empty())
+        return fail(scan.error);
+    const std::vector<std::string>& positional = scan.positional;
 
     if (o.help || o.version)
         return r;
-    if (sim_option_seen && !o.sim)
-        return fail("the options --sim-part, --sim-adapter and --sim-fault need --sim");
+    if (std::string error = backend::bench_options_error(o.bench); !error.empty())
+        return fail(error);
     if (positional.empty())
         return fail("no command given");
 

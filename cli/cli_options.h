@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/bench_options.h"
+
 namespace tavrik::cli {
 
 enum class Command { Check, Signature, Reset, Erase, BulkErase, Read, Write, Verify };
-
-// None: the COM ports have nothing on their modem lines.
-enum class SimAdapter { Kavix1, Kavix2, None };
-enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite };
 
 struct CliOptions {
     bool help = false;
@@ -28,11 +26,7 @@ struct CliOptions {
     bool eep = false;
     bool yes = false;
 
-    bool sim = false;
-    std::string sim_dir = "tavrik-sim";
-    std::string sim_part = "ATmega8";
-    SimAdapter sim_adapter = SimAdapter::Kavix2;
-    SimFault sim_fault = SimFault::None;
+    backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault
 };
 
 struct ParseResult {

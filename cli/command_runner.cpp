@@ -113,18 +113,18 @@ bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream
 // Where the command will reach the target: the port of --port, else the
 // one the window took from tavrik.cfg (a name that names no port leaves the
 // parallel port at PortBase in use).
-void announce_port(const AppState& s, const CliOptions& o, CliPlatform& platform)
+void announce_port(const AppState& s, const CliOptions& o, backend::ProgramBackend& backend)
 {
     std::string name = o.port.value_or(s.PortName);
     for (const auto& p : kPortItems) {
         if (name == p.name) {
-            platform.use_port(p.base, p.base != 0 ? 0 : std::stoi(name.substr(3)));
+            backend.hang_target_at(p.base, p.base != 0 ? 0 : std::stoi(name.substr(3)));
             return;
         }
     }
     if (s.ComPortSelected)
         return;
-    platform.use_port(s.PortBase, 0);
+    backend.hang_target_at(s.PortBase, 0);
 }
 
 // What the port back ends know about a failed access (a missing device
@@ -143,11 +143,11 @@ void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err
 
 } // namespace
 
-int run_command(const CliOptions& o, CliPlatform& platform, ConsoleUi& ui, std::ostream& err)
+int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi& ui, std::ostream& err)
 {
     AppState s;
     ui.watch_state(&s);
-    if (!process_start(s, platform.platform())) {
+    if (!process_start(s, backend.platform())) {
         err << "tavrik-cli: the program's built-in texts are damaged\n";
         return kExitFailure;
     }
@@ -158,7 +158,7 @@ int run_command(const CliOptions& o, CliPlatform& platform, ConsoleUi& ui, std::
 
     int status = kExitFailure;
     if (!main_window_ended(s))
-        announce_port(s, o, platform);
+        announce_port(s, o, backend);
     if (!main_window_ended(s) && set_up_window(s, o, ui, err)) {
         ui.mark_command();
         on_command(s, command_id(o.command));

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "cli/cli_options.h"
-#include "cli/cli_platform.h"
+#include "backend/program_backend.h"
 #include "cli/console_ui.h"
 #include "platform/platform.h"
 
@@ -14,6 +14,6 @@ namespace tavrik::cli {
 
 // The exit status (see command_outcome.h). `err` receives tavrik-cli's own
 // messages; the window's go through `ui`.
-int run_command(const CliOptions& options, CliPlatform& platform, ConsoleUi& ui, std::ostream& err);
+int run_command(const CliOptions& options, backend::ProgramBackend& backend, ConsoleUi& ui, std::ostream& err);
 
 } // namespace tavrik::cli

@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
+#include "backend/program_backend.h"
 #include "build_settings.h"
 #include "cli/cli_options.h"
-#include "cli/cli_platform.h"
 #include "cli/command_outcome.h"
 #include "cli/command_runner.h"
 #include "cli/console_ui.h"
@@ -33,18 +33,22 @@ int main(int argc, char** argv)
     }
 
     ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes);
-    std::string error;
-    auto platform = o.sim ? make_sim_platform(o, ui, error) : make_host_platform(ui, error);
-    if (!platform) {
+    auto [backend, error] = tavrik::backend::make_program_backend(o.bench, ui, tavrik::backend::BenchPace::Virtual);
+    if (!backend) {
         std::cerr << "tavrik-cli: " << error << '\n';
         return kExitFailure;
     }
+    // A damaged port settings file is no reason to stop: the defaults stand.
+    for (const auto& problem : backend->port_settings_problems())
+        std::cerr << "tavrik-cli: " << problem << '\n';
+    if (const std::string note = backend->note(); !note.empty())
+        std::cerr << "tavrik-cli: " << note << '\n';
 
-    int status = run_command(o, *platform, ui, std::cerr);
+    int status = run_command(o, *backend, ui, std::cerr);
 
-    error = platform->finish();
-    if (!error.empty()) {
-        std::cerr << "tavrik-cli: " << error << '\n';
+    // The bench keeps its chip, also after a failing command.
+    if (std::string save_error = backend->save(); !save_error.empty()) {
+        std::cerr << "tavrik-cli: " << save_error << '\n';
         return kExitFailure;
     }
     return status;

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
-namespace tavrik::gui {
+#include "backend/bench_options.h"
 
-enum class SimAdapter { Parallel, Kavix1, Kavix2 };
+namespace tavrik::gui {
 
 struct GuiOptions {
     bool help = false;
     bool version = false;
-    bool sim = false;
-    std::string sim_dir = "tavrik-sim";
-    std::optional<std::string> sim_part;  // for a new chip; ATmega8 when not given
-    SimAdapter sim_adapter = SimAdapter::Parallel;
+    backend::BenchOptions bench;
     std::optional<std::string> file;
 };
 

@@ -11,14 +11,16 @@
 #include "build_settings.h"
 #include "gui/app_icon.h"
 #include "gui/command_line.h"
-#include "gui/host_backends.h"
 #include "gui/main_window_session.h"
 #include "gui/qt_ui.h"
-#include "gui/sim_backends.h"
 #include "gui/text_conv.h"
+#include "gui/window_backend.h"
 #include "tavrik/app/tavrik_app.h"
 
 namespace {
+
+// A command line that is not understood, or a back end that cannot be set up.
+constexpr int kExitFailure = 1;
 
 std::vector<std::string> arguments(int argc, char** argv)
 {
@@ -71,41 +73,34 @@ int main(int argc, char** argv)
     const auto parsed = parse_gui_command_line(arguments(argc, argv));
     if (!parsed.error.empty()) {
         std::cerr << "tavrik: " << parsed.error << "\n\n" << gui_usage_text();
-        return 0;
+        return kExitFailure;
     }
     const GuiOptions& options = parsed.options;
     if (answered_at_once(options))
         return 0;
 
     QtUi ui;
-    std::unique_ptr<ProgramBackends> backends;
-    if (options.sim) {
-        auto sim = std::make_unique<SimBackends>(ui, /*real_time=*/true);
-        if (std::string error = sim->set_up(options); !error.empty()) {
-            tell_user(error);
-            return 0;
-        }
-        if (!sim->note().empty())
-            std::cerr << "tavrik: " << sim->note() << "\n";
-        backends = std::move(sim);
-    } else {
-        auto host = make_host_backends(ui);
-        std::string problems;
-        for (const auto& problem : host->problems())
-            problems += problem + "\n";
-        if (!problems.empty())
-            tell_user("tavrik-ports.cfg:\n" + problems);
-        backends = std::move(host);
+    auto [backend, error] = make_window_backend(options.bench, ui, backend::BenchPace::RealTime);
+    if (!backend) {
+        tell_user(error);
+        return kExitFailure;
     }
+    if (const std::string note = backend->note(); !note.empty())
+        std::cerr << "tavrik: " << note << "\n";
+    std::string problems;
+    for (const auto& problem : backend->port_settings_problems())
+        problems += problem + "\n";
+    if (!problems.empty())
+        tell_user("tavrik-ports.cfg:\n" + problems);
 
     AppState state;
-    if (!process_start(state, backends->platform()))
-        return 0;
+    if (!process_start(state, backend->platform()))
+        return kExitFailure;
 
     MainWindowSession session(state, ui);
-    session.after_command = [&backends] {
-        if (std::string error = backends->save(); !error.empty())
-            std::cerr << "tavrik: " << error << "\n";
+    session.after_command = [&backend] {
+        if (std::string save_error = backend->save(); !save_error.empty())
+            std::cerr << "tavrik: " << save_error << "\n";
     };
     session.on_finished = [] { QCoreApplication::quit(); };
     session.open(options.file);

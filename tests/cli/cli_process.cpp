@@ -36,12 +36,12 @@ std::filesystem::path example_firmware_dir()
 
 namespace {
 
-// Starts tavrik-cli in `folder` with the given file actions; 0 when it could not start.
-pid_t spawn_cli(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                posix_spawn_file_actions_t& actions)
+// Starts `program` in `folder` with the given file actions; 0 when it could not start.
+pid_t spawn_program(const char* program, const std::filesystem::path& folder,
+                    const std::vector<std::string>& args, posix_spawn_file_actions_t& actions)
 {
     std::vector<std::string> argv_storage;
-    argv_storage.push_back(TAVRIK_CLI_PATH);
+    argv_storage.push_back(program);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argv_storage)
@@ -52,7 +52,7 @@ pid_t spawn_cli(const std::filesystem::path& folder, const std::vector<std::stri
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, TAVRIK_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     std::filesystem::current_path(previous);
     return rc == 0 ? pid : 0;
 }
@@ -68,6 +68,12 @@ int wait_for(pid_t pid)
 
 CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args)
 {
+    return run_program(TAVRIK_CLI_PATH, folder, args);
+}
+
+CliRun run_program(const char* program, const std::filesystem::path& folder,
+                   const std::vector<std::string>& args)
+{
     CliRun r;
     auto out_path = folder / ".cli-stdout";
     auto err_path = folder / ".cli-stderr";
@@ -79,7 +85,7 @@ CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::strin
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    pid_t pid = spawn_cli(folder, args, actions);
+    pid_t pid = spawn_program(program, folder, args, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (pid == 0)
         return r;
@@ -110,7 +116,7 @@ CliRun run_cli_on_terminal(const std::filesystem::path& folder,
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, slave.c_str(), O_RDWR | O_NOCTTY, 0);
-    pid_t pid = spawn_cli(folder, args, actions);
+    pid_t pid = spawn_program(TAVRIK_CLI_PATH, folder, args, actions);
     posix_spawn_file_actions_destroy(&actions);
     if (pid == 0) {
         close(master);

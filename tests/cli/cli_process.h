@@ -15,6 +15,9 @@ struct CliRun {
 };
 
 CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::string>& args);
+// Any other built program, the same way.
+CliRun run_program(const char* program, const std::filesystem::path& folder,
+                   const std::vector<std::string>& args);
 // The same with standard error on a terminal (a pseudo-terminal whose screen
 // output lands in `err`).
 CliRun run_cli_on_terminal(const std::filesystem::path& folder,

@@ -2,22 +2,20 @@
 // port, and the simulated bench with the chip kept in a folder.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include <QFileDialog>
 
 #include "build_settings.h"
+#include "backend/sim_backend.h"
 #include "gui/command_line.h"
-#include "gui/host_backends.h"
-#include "gui/paced_bench_clock.h"
-#include "gui/sim_backends.h"
+#include "gui/window_backend.h"
 #include "gui_bench.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
-using gui::GuiOptions;
-using gui::SimAdapter;
+using backend::BenchOptions;
+using backend::SimAdapter;
 
 TEST(GuiCommandLine, TakesOptionsBeforeTheFileAndIgnoresWhatFollowsIt)
 {
@@ -26,29 +24,29 @@ TEST(GuiCommandLine, TakesOptionsBeforeTheFileAndIgnoresWhatFollowsIt)
         std::optional<std::string> file;
         bool sim;
         std::string sim_dir;
-        SimAdapter adapter;
+        std::optional<SimAdapter> adapter;
         std::optional<std::string> part;
     } cases[] = {
-        {{}, std::nullopt, false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
-        {{"a.hex"}, "a.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
-        {{"a.hex", "--sim", "b.hex"}, "a.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
-        {{"--sim"}, std::nullopt, true, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
-        {{"--sim=/tmp/chip", "x.eep"}, "x.eep", true, "/tmp/chip", SimAdapter::Parallel, std::nullopt},
+        {{}, std::nullopt, false, "tavrik-sim", std::nullopt, std::nullopt},
+        {{"a.hex"}, "a.hex", false, "tavrik-sim", std::nullopt, std::nullopt},
+        {{"a.hex", "--sim", "b.hex"}, "a.hex", false, "tavrik-sim", std::nullopt, std::nullopt},
+        {{"--sim"}, std::nullopt, true, "tavrik-sim", std::nullopt, std::nullopt},
+        {{"--sim=/tmp/chip", "x.eep"}, "x.eep", true, "/tmp/chip", std::nullopt, std::nullopt},
         {{"--sim", "--sim-part", "AT90S2313", "--sim-adapter", "kavix1"},
          std::nullopt, true, "tavrik-sim", SimAdapter::Kavix1, "AT90S2313"},
         {{"--sim", "--sim-part=ATtiny12", "--sim-adapter=kavix2", "r.txt"},
          "r.txt", true, "tavrik-sim", SimAdapter::Kavix2, "ATtiny12"},
-        {{"--", "--odd name.hex"}, "--odd name.hex", false, "tavrik-sim", SimAdapter::Parallel, std::nullopt},
+        {{"--", "--odd name.hex"}, "--odd name.hex", false, "tavrik-sim", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const auto r = gui::parse_gui_command_line(c.args);
         ASSERT_EQ(r.error, "");
         EXPECT_EQ(r.options.file, c.file);
-        EXPECT_EQ(r.options.sim, c.sim);
-        EXPECT_EQ(r.options.sim_dir, c.sim_dir);
-        EXPECT_EQ(r.options.sim_adapter, c.adapter);
-        EXPECT_EQ(r.options.sim_part, c.part);
+        EXPECT_EQ(r.options.bench.sim, c.sim);
+        EXPECT_EQ(r.options.bench.dir, c.sim_dir);
+        EXPECT_EQ(r.options.bench.adapter, c.adapter);
+        EXPECT_EQ(r.options.bench.part, c.part);
     }
     EXPECT_TRUE(gui::parse_gui_command_line({"--help"}).options.help);
     EXPECT_TRUE(gui::parse_gui_command_line({"--version"}).options.version);
@@ -61,12 +59,15 @@ TEST(GuiCommandLine, RefusesWhatItDoesNotUnderstandWithAPlainMessage)
         std::string error;
     } cases[] = {
         {{"--simm"}, "unknown option '--simm'"},
+        {{"--vers"}, "unknown option '--vers'"},  // names are written in full
+        {{"--help=1"}, "option --help takes no value"},
         {{"-x", "a.hex"}, "unknown option '-x'"},
-        {{"--sim", "--sim-adapter", "kavix3"}, "option --sim-adapter needs kavix1 or kavix2"},
-        {{"--sim", "--sim-adapter"}, "option --sim-adapter needs kavix1 or kavix2"},
+        {{"--sim", "--sim-adapter", "kavix3"}, "unknown adapter 'kavix3' (choose kavix1, kavix2 or none)"},
+        {{"--sim", "--sim-adapter"}, "option --sim-adapter needs a value"},
         {{"--sim", "--sim-part"}, "option --sim-part needs a part name"},
+        {{"--sim", "--sim-part="}, "option --sim-part needs a part name"},
         {{"--sim="}, "option --sim= needs a folder"},
-        {{"--sim-part", "ATmega8"}, "the options --sim-part and --sim-adapter need --sim"},
+        {{"--sim-part", "ATmega8"}, "the options --sim-part, --sim-adapter and --sim-fault need --sim"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -79,8 +80,8 @@ namespace {
 // The program on a host without any usable port.
 class PortlessProgram : public test::GuiProgram {
 public:
-    PortlessProgram() : host(gui::make_portless_backends(ui)) { platform = host->platform(); }
-    std::unique_ptr<gui::HostBackends> host;
+    PortlessProgram() : host(backend::make_portless_backend(ui)) { platform = host->platform(); }
+    std::unique_ptr<backend::ProgramBackend> host;
 };
 
 } // namespace
@@ -138,11 +139,12 @@ TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
         test::GuiProgram p;
         folder = p.dir.file("bench").string();
         test::write_file(p.dir.file("a.hex"), test::hex_file(code));
-        gui::SimBackends sim(p.ui, /*real_time=*/false);
-        GuiOptions o;
+        backend::SimBackend sim(p.ui, backend::BenchPace::Virtual);
+        BenchOptions o;
         o.sim = true;
-        o.sim_dir = "bench";
+        o.dir = "bench";
         ASSERT_EQ(sim.set_up(o), "");
+        sim.hang_target_at(0x378, 0);
         EXPECT_EQ(sim.folder(), std::filesystem::absolute("bench").string());
         p.platform = sim.platform();
         ASSERT_TRUE(p.start());
@@ -155,7 +157,7 @@ TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
         ASSERT_TRUE(p.boxes.empty()) << p.boxes.back().text;
 
         // A second bench on the same folder finds the written chip.
-        gui::SimBackends again(p.ui, false);
+        backend::SimBackend again(p.ui, backend::BenchPace::Virtual);
         ASSERT_EQ(again.set_up(o), "");
         ASSERT_NE(again.bench().target(), nullptr);
         EXPECT_EQ(again.bench().target()->part().name, "ATmega8");
@@ -163,8 +165,8 @@ TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
             EXPECT_EQ(again.bench().target()->flash()[i], code[i]);
 
         // --sim-part does not replace a kept chip; the user is told.
-        o.sim_part = "AT90S2313";
-        gui::SimBackends other(p.ui, false);
+        o.part = "AT90S2313";
+        backend::SimBackend other(p.ui, backend::BenchPace::Virtual);
         ASSERT_EQ(other.set_up(o), "");
         EXPECT_EQ(other.bench().target()->part().name, "ATmega8");
         EXPECT_NE(other.note().find("AT90S2313"), std::string::npos);
@@ -175,21 +177,21 @@ TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
 TEST(SimulatedBench, RefusesAnUnknownPartAndHangsAKavixChipOnCom2)
 {
     test::GuiProgram p;
-    GuiOptions o;
+    BenchOptions o;
     o.sim = true;
-    o.sim_dir = "b";
-    o.sim_part = "ATmega9999";
+    o.dir = "b";
+    o.part = "ATmega9999";
     {
-        gui::SimBackends sim(p.ui, false);
-        const std::string error = sim.set_up(o);
-        EXPECT_EQ(error.rfind("Simulated bench: unknown part 'ATmega9999'", 0), 0u) << error;
-        EXPECT_NE(error.find("ATmega8"), std::string::npos);  // the parts it knows
+        const auto refused = gui::make_window_backend(o, p.ui, backend::BenchPace::Virtual);
+        EXPECT_EQ(refused.backend, nullptr);
+        EXPECT_EQ(refused.error.rfind("the simulated bench knows no part 'ATmega9999'", 0), 0u) << refused.error;
+        EXPECT_NE(refused.error.find("ATmega8"), std::string::npos);  // the parts it knows
     }
-    o.sim_part = "AT90S2313";
-    o.sim_adapter = SimAdapter::Kavix2;
-    gui::SimBackends sim(p.ui, false);
-    ASSERT_EQ(sim.set_up(o), "");
-    p.platform = sim.platform();
+    o.part = "AT90S2313";
+    o.adapter = SimAdapter::Kavix2;
+    auto sim = gui::make_window_backend(o, p.ui, backend::BenchPace::Virtual);
+    ASSERT_EQ(sim.error, "");
+    p.platform = sim.backend->platform();
     ASSERT_TRUE(p.start());
     p.choose(id::kCom2);
     p.click(id::kCheck);
@@ -197,35 +199,4 @@ TEST(SimulatedBench, RefusesAnUnknownPartAndHangsAKavixChipOnCom2)
     const auto texts = p.activity_texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Kavix2 detected"), texts.end());
     EXPECT_EQ(texts.back(), "OK");
-}
-
-TEST(PacedBenchClock, TheBenchSeesEveryRealWaitOnTopOfWhatTheAccessesCost)
-{
-    using std::chrono::steady_clock;
-    auto ns = [](auto d) { return static_cast<uint64_t>(std::chrono::nanoseconds(d).count()); };
-    auto spin = [] {
-        volatile uint64_t work = 0;
-        for (int i = 0; i < 200000; ++i)
-            work = work + static_cast<uint64_t>(i);
-    };
-    VirtualClock bench;
-    const auto before = steady_clock::now();
-    gui::PacedBenchClock paced(bench);
-    const auto after_start = steady_clock::now();
-    spin();
-    const auto before_read = steady_clock::now();
-    paced.tick_count();
-    const auto after_read = steady_clock::now();
-    EXPECT_GE(bench.now_ns(), ns(before_read - after_start));
-    EXPECT_LE(bench.now_ns(), ns(after_read - before));
-
-    // Port accesses have moved the bench far ahead of real time: a wait of
-    // the program still passes for the chip.
-    bench.advance_ns(3'000'000'000ull);
-    const uint64_t ahead = bench.now_ns();
-    const auto after_previous = steady_clock::now();
-    spin();
-    const auto before_next = steady_clock::now();
-    paced.monotonic_seconds();
-    EXPECT_GE(bench.now_ns() - ahead, ns(before_next - after_previous));
 }

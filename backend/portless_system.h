@@ -5,7 +5,7 @@
 #include "platform/os.h"
 #include "platform/serial.h"
 
-namespace tavrik::gui {
+namespace tavrik::backend {
 
 class PortlessOs final : public StdDirectoryOs {
 public:
@@ -29,4 +29,4 @@ public:
     }
 };
 
-} // namespace tavrik::gui
+} // namespace tavrik::backend

@@ -1,6 +1,6 @@
-#include "gui/paced_bench_clock.h"
+#include "backend/paced_bench_clock.h"
 
-namespace tavrik::gui {
+namespace tavrik::backend {
 
 PacedBenchClock::PacedBenchClock(VirtualClock& bench)
     : bench_(bench), last_(std::chrono::steady_clock::now())
@@ -28,4 +28,4 @@ int64_t PacedBenchClock::monotonic_seconds()
     return real_.monotonic_seconds();
 }
 
-} // namespace tavrik::gui
+} // namespace tavrik::backend

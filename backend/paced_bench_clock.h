@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 
-namespace tavrik::gui {
+namespace tavrik::backend {
 
 class PacedBenchClock final : public Clock {
 public:
@@ -28,4 +28,4 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
-} // namespace tavrik::gui
+} // namespace tavrik::backend

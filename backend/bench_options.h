@@ -1,0 +1,37 @@
+// The options that choose the simulated bench instead of the real ports:
+// --sim[=DIR], --sim-part, --sim-adapter and --sim-fault. Every program
+// takes them with the same names, values and messages.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tavrik::backend {
+
+// What sits between a COM port and the target. None: the COM port is there,
+// with nothing on its modem lines.
+enum class SimAdapter { Kavix1, Kavix2, None };
+inline constexpr SimAdapter kDefaultSimAdapter = SimAdapter::Kavix2;
+
+enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite };
+
+inline constexpr const char* kDefaultSimFolder = "tavrik-sim";
+inline constexpr const char* kDefaultSimPart = "ATmega8";
+
+struct BenchOptions {
+    bool sim = false;
+    std::string dir = kDefaultSimFolder;
+    std::optional<std::string> part;        // the part of a new chip; kDefaultSimPart when not given
+    std::optional<SimAdapter> adapter;      // kDefaultSimAdapter when not given
+    SimFault fault = SimFault::None;
+
+    SimAdapter com_adapter() const { return adapter.value_or(kDefaultSimAdapter); }
+    std::string new_chip_part() const { return part.value_or(kDefaultSimPart); }
+    // True when one of --sim-part, --sim-adapter, --sim-fault was given.
+    bool bench_details_given() const { return part || adapter || fault != SimFault::None; }
+};
+
+// The message for bench details given without --sim; empty when they fit.
+std::string bench_options_error(const BenchOptions& options);
+
+} // namespace tavrik::backend

@@ -1,0 +1,87 @@
+#include "backend/sim_backend.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavrik::backend {
+
+SimBackend::SimBackend(UiServices& ui, BenchPace pace)
+{
+    platform_ = bench_.platform(ui);
+    if (pace == BenchPace::RealTime) {
+        paced_ = std::make_unique<PacedBenchClock>(bench_.clock());
+        platform_.clock = paced_.get();
+    }
+}
+
+std::string SimBackend::set_up(const BenchOptions& options)
+{
+    com_adapter_ = options.com_adapter();
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::absolute(options.dir, ec);
+    if (ec)
+        return "the simulated bench cannot use the folder '" + options.dir + "'";
+    folder_ = dir.string();
+    shown_dir_ = options.dir;
+
+    const std::string part = options.new_chip_part();
+    const sim::AvrPartInfo* asked = sim::find_avr_part(part);
+    if (!asked)
+        return "the simulated bench knows no part '" + part + "'; it knows " +
+               sim::known_part_names();
+    if (sim::folder_holds_chip(folder_)) {
+        if (std::string error = bench_.load_target(folder_); !error.empty())
+            return "the simulated chip in " + options.dir + " cannot be used: " + error;
+        // A kept chip is never replaced behind the user's back.
+        const sim::AvrPartInfo& kept = bench_.target()->part();
+        if (options.part && asked != &kept)
+            note_ = "the chip kept in '" + folder_ + "' is an " + std::string(kept.name) +
+                    "; --sim-part " + *options.part +
+                    " applies to a new chip (empty the folder for one)";
+    } else {
+        bench_.insert_target(*asked);
+    }
+    apply_fault(options.fault);
+    return {};
+}
+
+void SimBackend::apply_fault(SimFault fault)
+{
+    sim::AvrTarget* t = bench_.target();
+    switch (fault) {
+    case SimFault::None: break;
+    case SimFault::NoTarget: bench_.remove_target(); break;
+    case SimFault::MisoLow: t->faults().miso = sim::MisoFault::StuckLow; break;
+    case SimFault::MisoHigh: t->faults().miso = sim::MisoFault::StuckHigh; break;
+    // A few stray edges: the connection has to find the frame again.
+    case SimFault::OutOfStep: t->faults().out_of_step_bits = 3; break;
+    case SimFault::SlowWrite: t->faults().write_never_finishes = true; break;
+    }
+}
+
+void SimBackend::hang_target_at(uint16_t base, int com)
+{
+    if (com == 0) {
+        bench_.connect_parallel(base);
+        return;
+    }
+    switch (com_adapter_) {
+    case SimAdapter::Kavix1: bench_.connect_com(com, sim::ComAdapter::Kavix1); break;
+    case SimAdapter::Kavix2: bench_.connect_com(com, sim::ComAdapter::Kavix2); break;
+    case SimAdapter::None:
+        bench_.set_com_port(com, sim::ComPortState::Present, sim::ComAdapter::None);
+        break;
+    }
+}
+
+std::string SimBackend::save()
+{
+    // With no chip in the socket (--sim-fault no-target) the folder is not touched.
+    if (folder_.empty() || !bench_.target())
+        return {};
+    if (std::string error = bench_.save_target(folder_); !error.empty())
+        return "the simulated chip cannot be saved in " + shown_dir_ + ": " + error;
+    return {};
+}
+
+} // namespace tavrik::backend

@@ -1,0 +1,44 @@
+// The simulated bench as a program's back end: the chip kept in a folder
+// between runs, put in the socket at start with the fault asked for, and
+// hung on the port the program says it uses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/bench_options.h"
+#include "backend/paced_bench_clock.h"
+#include "backend/program_backend.h"
+#include "bench/host/bench.h"
+
+namespace tavrik::backend {
+
+class SimBackend final : public ProgramBackend {
+public:
+    SimBackend(UiServices& ui, BenchPace pace);
+
+    // Loads the chip kept in options.dir, or puts a new erased chip of the
+    // part asked for in the socket when the folder holds none; then applies
+    // the fault. Empty on success, else the message for the user.
+    std::string set_up(const BenchOptions& options);
+
+    void hang_target_at(uint16_t base, int com) override;
+    std::string save() override;
+    std::string note() const override { return note_; }
+
+    sim::Bench& bench() { return bench_; }
+    // The chip's folder as an absolute path.
+    const std::string& folder() const { return folder_; }
+
+private:
+    void apply_fault(SimFault fault);
+
+    sim::Bench bench_;
+    std::unique_ptr<PacedBenchClock> paced_;
+    SimAdapter com_adapter_ = kDefaultSimAdapter;
+    std::string folder_;
+    std::string shown_dir_;  // the folder as the user gave it, for messages
+    std::string note_;
+};
+
+} // namespace tavrik::backend
