@@ -31,6 +31,7 @@ struct OptionScan {
 // ("" for an option without value); returns an error message, or empty.
 using OptionHandler = std::function<std::string(int code, const std::string& value)>;
 
+// getopt_long keeps its state in globals: one scan at a time, from one thread.
 // `args` without the program name. With `options_first` the options end at
 // the first other argument: it and everything after it are positional.
 // Otherwise options and other arguments may be mixed. "--" ends the options.
