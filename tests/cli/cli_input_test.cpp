@@ -93,6 +93,14 @@ TEST(CliSimFolder, ANewChipIsTheNamedPartAndAnUnknownPartIsRefused)
     // The folder now holds that chip; --sim-part no longer matters.
     CliRun again = f.sim({"--sim-part", "ATmega8", "signature"});
     EXPECT_NE(again.err.find("Part Family: 94"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("is an ATmega16; --sim-part ATmega8 applies to a new chip"),
+              std::string::npos)
+        << again.err;
+    // A part the bench does not know is refused also when a chip is kept.
+    CliRun kept_unknown = f.sim({"--sim-part", "ATmega9", "check"});
+    EXPECT_EQ(kept_unknown.status, 1);
+    EXPECT_NE(kept_unknown.err.find("knows no part 'ATmega9'"), std::string::npos) << kept_unknown.err;
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")).size(), 16384u);
 
     CliFolder g;
     CliRun unknown = g.sim({"--sim-part", "ATmega9", "check"});
