@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
-          qt6-base-dev libgl1-mesa-dev gcc-avr binutils-avr avr-libc)
+          qt6-base-dev libgl1-mesa-dev gcc-avr binutils-avr avr-libc srecord)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,213 @@
+// HEX files as other tools write them (avr-gcc/avr-objcopy and srecord's
+// srec_cat), written, verified and refused through the window's buttons.
+// What the chip holds afterwards is compared byte for byte with the image
+// srec_cat makes of the same file (gaps filled with FF).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bench_app.h"
+#include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+
+namespace {
+
+std::filesystem::path tool_file(const std::string& name)
+{
+    return std::filesystem::path(TAVRIK_TOOL_FILES) / name;
+}
+
+#define SKIP_WITHOUT_TOOLS()                                                                   \
+    if (std::string(TAVRIK_TOOL_FILES).empty())                                                \
+    GTEST_SKIP() << "avr-gcc and srec_cat are needed to make these files"
+
+// The chip's files as the bench keeps them.
+struct ChipFiles {
+    std::vector<unsigned char> flash;
+    std::vector<unsigned char> eeprom;
+    bool operator==(const ChipFiles&) const = default;
+};
+
+ChipFiles chip_files(test::BenchApp& app)
+{
+    const auto folder = app.dir.file("chip");
+    EXPECT_EQ(app.bench.save_target(folder.string()), "");
+    return {test::read_bytes(folder / "flash.bin"), test::read_bytes(folder / "eeprom.bin")};
+}
+
+// Copies a tool-made file into the start folder under `name` and opens it.
+void open_tool_file(test::BenchApp& app, const std::string& file, const std::string& name)
+{
+    std::filesystem::copy_file(tool_file(file), app.dir.file(name),
+                               std::filesystem::copy_options::overwrite_existing);
+    app.ui.choose_file(app.dir.file(name).string());
+    app.press(id::kFileOpen);
+}
+
+// Presses `button` and tells whether the command ended in "OK" with no box
+// shown but the `questions` it asks first.
+::testing::AssertionResult ends_ok(test::BenchApp& app, int button, std::size_t questions = 0)
+{
+    const std::size_t boxes = app.boxes().size() + questions;
+    app.press(button);
+    if (app.boxes().size() != boxes)
+        return ::testing::AssertionFailure() << app.last_box()->caption << ": " << app.last_box()->text;
+    if (app.activity().back() != "OK")
+        return ::testing::AssertionFailure() << "the activity line ended with " << app.activity().back();
+    return ::testing::AssertionSuccess();
+}
+
+// A chip that holds something else already, so that any write or erase shows.
+void fill_with_leftovers(sim::AvrTarget& chip)
+{
+    for (std::size_t i = 0; i < chip.flash().size(); ++i)
+        chip.flash()[i] = static_cast<uint8_t>(i * 13 + 5);
+    for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
+        chip.eeprom()[i] = static_cast<uint8_t>(i * 3 + 1);
+}
+
+// The number of the line of `text` that is `record` (from 1), 0 when absent.
+int line_of(const std::string& text, const std::string& record)
+{
+    int line = 1;
+    for (std::size_t pos = 0; pos < text.size(); ++line) {
+        const std::size_t end = text.find('\n', pos);
+        std::string l = text.substr(pos, end - pos);
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        if (l == record)
+            return line;
+        if (end == std::string::npos)
+            break;
+        pos = end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ToolFiles, FlashFilesOfTheToolsAreWrittenAndVerifiedByteExact)
+{
+    SKIP_WITHOUT_TOOLS();
+    struct Case {
+        const char* file;
+        const char* image;
+        const char* what;
+    } cases[] = {
+        {"boot.hex", "boot.bin", "avr-objcopy bootloader with a start-address record (03)"},
+        {"merged.hex", "merged.bin", "srec_cat merge of application and bootloader (04, 05)"},
+        {"blink-srec.hex", "blink-srec.bin", "srec_cat rewrite of the example (04 first)"},
+        {"long.hex", "long.bin", "srec_cat records of 255 bytes"},
+    };
+    for (const char* part : {"ATmega8", "AT90S8515"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(part) + ", " + c.what);
+            test::BenchApp app(part);
+            fill_with_leftovers(app.chip());
+            ASSERT_TRUE(app.start());
+            open_tool_file(app, c.file, "firmware.hex");
+            EXPECT_TRUE(ends_ok(app, id::kWrite));
+            EXPECT_EQ(chip_files(app).flash, test::read_bytes(tool_file(c.image)));
+            EXPECT_TRUE(ends_ok(app, id::kVerify));
+        }
+    }
+}
+
+TEST(ToolFiles, AFileAddressingBeyond64KIsRefusedNamingTheRecordWithTheChipUnchanged)
+{
+    SKIP_WITHOUT_TOOLS();
+    // avr-objcopy writes a program at 0x1E000 with a segment record (02);
+    // srec_cat writes the same program twice, the second 64 KB higher, with
+    // upper-address records (04): the first part alone would fit.
+    struct Case {
+        const char* file;
+        const char* record;
+    } cases[] = {{"far-segment.hex", ":020000021000EC"}, {"far-linear.hex", ":020000040001F9"}};
+    for (const char* part : {"ATmega8", "AT90S8515"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(part) + ", " + c.file);
+            const std::string text = test::read_file(tool_file(c.file));
+            const int line = line_of(text, c.record);
+            ASSERT_GT(line, 0);
+            const std::string expected = "The file addresses memory beyond 64 KB:\nrecord " + std::to_string(line) +
+                                         ", " + std::string(c.record).substr(0, 13) + "\n";
+
+            test::BenchApp app(part);
+            fill_with_leftovers(app.chip());
+            const ChipFiles before = chip_files(app);
+            ASSERT_TRUE(app.start());
+            app.bench.enable_trace(true);
+            open_tool_file(app, c.file, "far.hex");
+            for (int button : {id::kWrite, id::kVerify}) {
+                app.press(button);
+                ASSERT_TRUE(app.last_box());
+                EXPECT_EQ(app.last_box()->caption, "Error");
+                EXPECT_EQ(app.last_box()->text, expected);
+                EXPECT_NE(app.activity().back(), "OK");
+            }
+            // Refused before the chip was spoken to at all.
+            EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+            EXPECT_TRUE(chip_files(app) == before);
+        }
+    }
+}
+
+TEST(ToolFiles, AnEepCompanionBeyond64KIsRefusedBeforeTheFlashIsTouched)
+{
+    SKIP_WITHOUT_TOOLS();
+    test::BenchApp app("ATmega8");
+    fill_with_leftovers(app.chip());
+    const ChipFiles before = chip_files(app);
+    std::filesystem::copy_file(tool_file("far-linear.hex"), app.dir.file("firmware.eep"));
+    ASSERT_TRUE(app.start());
+    app.bench.enable_trace(true);
+    open_tool_file(app, "app.hex", "firmware.hex");
+    app.press(id::kProgramEepAfterHex);
+    app.press(id::kWrite);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text.rfind("The file addresses memory beyond 64 KB:\nrecord ", 0), 0u)
+        << app.last_box()->text;
+    EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+    EXPECT_TRUE(chip_files(app) == before);
+    EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("firmware.hex").string());
+}
+
+TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeFamily)
+{
+    SKIP_WITHOUT_TOOLS();
+    // One part of each way of answering a read of a byte being written, at
+    // the bench's slowest write times: 80 then 7F (AT90S4414, 20 ms), 00
+    // then FF (AT90S1200, 9 ms; AT90S4434, 20 ms), FF throughout (ATtiny12,
+    // 20 ms). A 64-byte EEPROM takes the 256 values in four images.
+    struct Case {
+        const char* part;
+        std::vector<std::string> images;  // written in this order, each over the one before
+    };
+    const std::vector<std::string> big = {"values-a", "values-b"};
+    const std::vector<std::string> small = {"values-a-64-0", "values-a-64-1", "values-a-64-2", "values-a-64-3",
+                                            "values-b-64-0"};
+    const Case cases[] = {{"AT90S4414", big}, {"AT90S4434", big}, {"AT90S1200", small}, {"ATtiny12", small}};
+    for (const auto& c : cases) {
+        test::BenchApp app(c.part);
+        fill_with_leftovers(app.chip());
+        ASSERT_TRUE(app.start());
+        const std::size_t size = app.chip().eeprom().size();
+        for (const auto& image : c.images) {
+            SCOPED_TRACE(std::string(c.part) + ", " + image);
+            open_tool_file(app, image + ".eep", "data.eep");
+            EXPECT_TRUE(ends_ok(app, id::kWrite));
+            const std::string bin = size == 64 ? image + ".bin" : image + "-256.bin";
+            EXPECT_EQ(chip_files(app).eeprom, test::read_bytes(tool_file(bin)));
+            EXPECT_TRUE(ends_ok(app, id::kVerify));
+        }
+        SCOPED_TRACE(std::string(c.part) + ", Bulk Erase Data");
+        app.ui.answer(MsgAnswer::Ok);
+        EXPECT_TRUE(ends_ok(app, id::kBulkEraseData, 1));
+        EXPECT_EQ(chip_files(app).eeprom, std::vector<unsigned char>(size, 0xFF));
+        EXPECT_EQ(app.chip().ignored_writes(), 0u);
+    }
+}
