@@ -149,6 +149,29 @@ TEST(ConnectTarget, AFailedConnectionLeavesTheChipAsItWasAtEveryOffset)
     }
 }
 
+TEST(ConnectTarget, AFailedConnectionWritesNothingOnAnyPartOrComAdapter)
+{
+    // A chip in step takes the first enable; the 35 retries after it, each
+    // slipped by one more bit, then pass it at every offset. Every part knows
+    // its own set of instructions, and a Kavix2 keeps MOSI high between bits.
+    for (const auto& part : sim::avr_parts()) {
+        Connected c(std::string(part.name));
+        c.app.chip().faults().miso = sim::MisoFault::StuckLow;
+        EXPECT_EQ(c.connect(), 1) << part.name;
+        EXPECT_EQ(writes_decoded(c.app.bench), std::vector<std::string>()) << part.name;
+    }
+    for (auto adapter : {sim::ComAdapter::Kavix1, sim::ComAdapter::Kavix2}) {
+        Connected c("AT90S2313");
+        c.app.bench.connect_com(2, adapter);
+        c.app.state.PortName = "COM2";
+        c.app.state.ComPortSelected = true;
+        c.app.chip().faults().miso = sim::MisoFault::StuckHigh;
+        EXPECT_EQ(c.connect(), 1) << c.app.state.ErrorText;
+        EXPECT_EQ(c.app.state.ErrorText.rfind("No Connection!", 0), 0u) << c.app.state.ErrorText;
+        EXPECT_EQ(writes_decoded(c.app.bench), std::vector<std::string>());
+    }
+}
+
 TEST(ConnectTarget, StuckMisoEndsInNoConnectionAfterTheWholeRetrySequence)
 {
     struct Case {
