@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "gui/decoration_bitmaps.h"
+#include "gui/edit_box_text.h"
+#include "gui/upper_case_keys.h"
 #include "gui/text_conv.h"
 
 namespace tavrik::gui {
@@ -28,6 +31,8 @@ namespace {
 
 // The command a dialog gets from Esc and from closing its window.
 constexpr int kDialogCancel = 2;
+// The height of one line of label text, in dialog units.
+constexpr int kLabelLineHeight = 8;
 
 Qt::WindowFlags window_flags(const DialogResource& r)
 {
@@ -63,6 +68,16 @@ QStringList list_items(const QListWidget* w)
     for (int i = 0; i < w->count(); ++i)
         out << w->item(i)->text();
     return out;
+}
+
+// The caret and selection of a multi-line edit as the program counts them.
+void take_caret(ControlState& s, const QPlainTextEdit* e)
+{
+    const QTextCursor cur = e->textCursor();
+    const QString text = e->toPlainText();
+    s.caret = program_position(text, cur.position());
+    s.sel_start = program_position(text, cur.selectionStart());
+    s.sel_end = program_position(text, cur.selectionEnd());
 }
 
 } // namespace
@@ -123,6 +138,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
     case ControlKind::PushButton: {
         auto* b = new QPushButton(text, client);
         b->setAutoDefault(false);
+        b->setDefault(c.default_button);
         QObject::connect(b, &QPushButton::clicked, this, [this, id] { send(id); });
         w = b;
         break;
@@ -142,12 +158,16 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
     case ControlKind::Label: {
         auto* l = new QLabel(text, client);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A label with room for more than one line wraps its text at words.
+        l->setWordWrap(c.h >= 2 * kLabelLineHeight);
         w = l;
         break;
     }
     case ControlKind::Edit: {
         auto* e = new QLineEdit(text, client);
         e->setReadOnly(c.read_only);
+        if (c.upper_case)
+            take_typed_letters_as_capitals(e);
         QObject::connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) {
             if (id != kNoControlId)
                 model_.control(id).text = to_std(t);
@@ -156,24 +176,27 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         break;
     }
     case ControlKind::MultiLineEdit: {
-        auto* e = new QPlainTextEdit(text, client);
+        auto* e = new QPlainTextEdit(client);
         e->setReadOnly(c.read_only);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Every change reaches the dialog as a notification of the box, with
+        // the text and caret as the program counts them (lines end in CR LF).
         QObject::connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
             if (rendering_ || id == kNoControlId)
                 return;
             auto& s = model_.control(id);
-            s.text = to_std(e->toPlainText());
+            s.text = program_text(e->toPlainText());
             s.modified = true;
+            take_caret(s, e);
+            send(id);
         });
         QObject::connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, id, e] {
             if (rendering_ || id == kNoControlId)
                 return;
-            auto& s = model_.control(id);
-            const QTextCursor cur = e->textCursor();
-            s.caret = static_cast<std::size_t>(cur.position());
-            s.sel_start = static_cast<std::size_t>(cur.selectionStart());
-            s.sel_end = static_cast<std::size_t>(cur.selectionEnd());
+            take_caret(model_.control(id), e);
         });
+        if (c.upper_case)
+            take_typed_letters_as_capitals(e);
         w = e;
         break;
     }
@@ -305,15 +328,19 @@ void DialogView::render_control(int id, QWidget* w)
         }
         e->setReadOnly(c.read_only);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        if (m->toPlainText() != text) {
-            m->setPlainText(text);
+        const QString shown = widget_text(c.text);
+        if (m->toPlainText() != shown) {
+            m->setPlainText(shown);
             QTextCursor cur = m->textCursor();
-            const int n = static_cast<int>(text.size());
-            cur.setPosition(std::min(n, static_cast<int>(c.sel_start)));
-            cur.setPosition(std::min(n, static_cast<int>(c.sel_end)), QTextCursor::KeepAnchor);
+            cur.setPosition(widget_position(c.text, c.sel_start));
+            cur.setPosition(widget_position(c.text, c.sel_end), QTextCursor::KeepAnchor);
             m->setTextCursor(cur);
         }
         m->setReadOnly(c.read_only);
+        const QFont font = c.fixed_font ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                        : this->font();
+        if (m->font() != font)
+            m->setFont(font);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
         const QStringList items = to_qstrings(c.items);
         if (items_of(box) != items) {

@@ -32,6 +32,10 @@ public:
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
     void shell_open(const std::string& target) override;
     void repaint(const DialogModel& dialog) override;
+    // A tool dialog: a window of its own over its owner, which it blocks
+    // until the dialog has ended (qt_dialog_runner.cpp).
+    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                   const DialogModel* owner) override;
 
     // The views of the open dialogs, for owners and repaints.
     void attach(DialogView* view);
@@ -49,6 +53,9 @@ public:
     std::function<void(const QUrl&)> open_url_hook;
     // Called in place of the system sound.
     std::function<void()> beep_hook;
+    // Called with a tool dialog shown and opened in place of waiting for the
+    // user; a dialog still open afterwards is closed (its Cancel).
+    std::function<void(DialogView&)> dialog_hook;
     // Called after each repaint of a dialog, once its widgets show the model.
     std::function<void(const DialogView&)> after_repaint;
 

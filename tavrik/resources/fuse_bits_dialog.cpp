@@ -23,14 +23,15 @@ DialogResource build()
                                .upper_case = true};
     };
     auto digit_label = [](const char* text, int x) {
-        return ControlResource{.kind = K::Label, .text = text, .x = x, .y = 42, .w = 8, .h = 8};
+        return ControlResource{.kind = K::Label, .text = text, .x = x, .y = 43, .w = 8, .h = 8};
     };
     d.controls = {
+        // Room for two lines, should the first text not fit on one.
         {.kind = K::Label, .text = "Use Serial Programming Instructions for all Fuse- and Lock Bits",
-         .x = 7, .y = 7, .w = 188, .h = 8},
+         .x = 7, .y = 5, .w = 188, .h = 16},
         {.kind = K::Label, .text = "Look in the AVR datasheet for details",
-         .x = 7, .y = 17, .w = 188, .h = 8},
-        {.kind = K::GroupBox, .text = "Byte", .x = 7, .y = 30, .w = 188, .h = 42},
+         .x = 7, .y = 21, .w = 188, .h = 8},
+        {.kind = K::GroupBox, .text = "Byte", .x = 7, .y = 32, .w = 188, .h = 40},
         digit_label("1", 17),
         digit_label("2", 47),
         digit_label("3", 77),

@@ -1,0 +1,164 @@
+// The two tool dialogs on screen: opened from the main window's menu, used
+// through their real widgets, and pictured for the documentation.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+
+#include "gui/text_conv.h"
+#include "gui_bench.h"
+#include "tavrik/resources/main_window.h"
+#include "tavrik/resources/tool_dialogs.h"
+
+using namespace tavrik;
+using test::GuiBench;
+
+namespace {
+
+// The picture of a dialog: always into the build folder, into docs/ when asked for.
+void save_screenshot(QWidget& dialog, const char* name)
+{
+    const QPixmap shot = dialog.grab();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/") +
+                              QString::fromLatin1(name),
+                          "PNG"));
+    if (qEnvironmentVariable("TAVRIK_UPDATE_SCREENSHOT") == QStringLiteral("1")) {
+        const auto docs = test::source_dir() / "docs" / name;
+        EXPECT_TRUE(shot.save(QString::fromStdString(docs.string()), "PNG"));
+    }
+}
+
+std::string line_edit_text(gui::DialogView& d, int id)
+{
+    return gui::to_std(qobject_cast<QLineEdit*>(d.control(id))->text());
+}
+
+QPlainTextEdit* listing(gui::DialogView& d)
+{
+    return qobject_cast<QPlainTextEdit*>(d.control(data_id::kListing));
+}
+
+// Selects `count` characters at `position` of the listing (as the widget
+// counts them, lines ending in LF) and types `keys` over them.
+void type_over(gui::DialogView& d, int position, int count, const char* keys)
+{
+    QPlainTextEdit* e = listing(d);
+    e->setFocus();
+    QTextCursor cur = e->textCursor();
+    cur.setPosition(position);
+    cur.setPosition(position + count, QTextCursor::KeepAnchor);
+    e->setTextCursor(cur);
+    QTest::keyClicks(e, QString::fromLatin1(keys));
+}
+
+} // namespace
+
+TEST(ToolDialogsOnScreen, FuseBitsWritesBothLockBitsThroughTheWidgets)
+{
+    using namespace fuse_id;
+    GuiBench b("AT90S2313");
+    ASSERT_TRUE(b.start());
+    b.enable_trace_of_chip();
+    bool opened = false;
+    b.ui.dialog_hook = [&](gui::DialogView& d) {
+        opened = true;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Serial Programming Instructions"));
+        EXPECT_EQ(d.parentWidget(), &b.view());
+        EXPECT_EQ(d.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(line_edit_text(d, kByte1), "58");
+        EXPECT_EQ(line_edit_text(d, kByte4), "00");
+        EXPECT_TRUE(d.control(kWriteLockBits)->isEnabled());
+        EXPECT_FALSE(d.control(kWriteRcen)->isEnabled());
+        EXPECT_TRUE(d.control(kReadLockBits)->isHidden());
+        save_screenshot(d, "screenshot-fuse-bits.png");
+
+        // Typed letters become capitals, as in an upper-case edit box.
+        auto* box2 = qobject_cast<QLineEdit*>(d.control(kByte2));
+        box2->clear();
+        QTest::keyClicks(box2, QStringLiteral("0a"));
+        EXPECT_EQ(line_edit_text(d, kByte2), "0A");
+        EXPECT_EQ(d.model().text(kByte2), "0A");
+
+        test::click_control(d, kLb1);
+        test::click_control(d, kLb2);
+        test::click_control(d, kWriteLockBits);
+        EXPECT_EQ(line_edit_text(d, kStatus), "OK");
+        EXPECT_FALSE(d.control(kStatus)->isEnabled());
+        test::click_control(d, kDone);
+        EXPECT_TRUE(d.model().ended());
+    };
+    b.choose(id::kFuseBits);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(b.chip().lock1_programmed());
+    EXPECT_TRUE(b.chip().lock2_programmed());
+    const auto seen = b.instructions_seen();
+    EXPECT_NE(std::find_if(seen.begin(), seen.end(),
+                           [](const std::string& i) { return i.rfind("AC F9 AC F9", 0) == 0; }),
+              seen.end());
+    EXPECT_EQ(test::shown_text(b.view(), id::kActivityLine), "");
+    EXPECT_TRUE(b.boxes.empty());
+}
+
+TEST(ToolDialogsOnScreen, EscapeEndsTheFuseBitsDialogLikeDone)
+{
+    GuiBench b("ATmega8");
+    ASSERT_TRUE(b.start());
+    int result = -1;
+    b.ui.dialog_hook = [&](gui::DialogView& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        result = d.model().ended() ? d.model().end_result() : -1;
+    };
+    b.choose(id::kFuseBits);
+    EXPECT_EQ(result, 1);
+}
+
+TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
+{
+    using namespace data_id;
+    GuiBench b("AT90S1200");
+    ASSERT_TRUE(b.start());
+    b.enable_trace_of_chip();
+    bool opened = false;
+    b.ui.dialog_hook = [&](gui::DialogView& d) {
+        opened = true;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("EEPROM (max. 2048 bytes)"));
+        EXPECT_EQ(d.parentWidget(), &b.view());
+        EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+        QPlainTextEdit* e = listing(d);
+        EXPECT_TRUE(QFontInfo(e->font()).fixedPitch());
+        const QString original = e->toPlainText();
+        EXPECT_EQ(original.count(QLatin1Char('\n')), 64);
+        EXPECT_TRUE(original.startsWith(QStringLiteral("0000: FF \n0001: FF \n")));
+        save_screenshot(d, "screenshot-data-window.png");
+
+        // Line 5's data digits, typed in lower case (lines are 10 characters here).
+        type_over(d, 5 * 10 + 6, 2, "5a");
+        EXPECT_EQ(e->toPlainText().mid(50, 9), QStringLiteral("0005: 5A "));
+        // A key in line 3's address brings the listing back, line 5's edit kept.
+        type_over(d, 3 * 10 + 2, 0, "7");
+        QString expected = original;
+        expected.replace(5 * 10 + 6, 2, QStringLiteral("5A"));
+        EXPECT_EQ(e->toPlainText(), expected);
+
+        test::click_control(d, kWriteData);
+        EXPECT_EQ(gui::to_std(qobject_cast<QLineEdit*>(d.control(kStatus))->text()), " ");
+        test::click_control(d, kExit);
+        EXPECT_TRUE(d.model().ended());
+    };
+    b.choose(id::kDataWindow);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(b.chip().eeprom()[5], 0x5A);
+    std::vector<std::string> writes;
+    for (const auto& i : b.instructions_seen())
+        if (i.rfind("C0", 0) == 0)
+            writes.push_back(i.substr(0, 11));
+    EXPECT_EQ(writes, std::vector<std::string>{"C0 00 05 5A"});
+    EXPECT_TRUE(b.boxes.empty());
+}
