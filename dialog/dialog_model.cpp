@@ -56,11 +56,30 @@ DialogModel::DialogModel(const DialogResource& resource) : resource_(&resource)
                      ? std::string()
                      : c.text;
         s.visible = !c.hidden;
+        s.enabled = !c.disabled;
+        s.radio_group = c.radio_group;
         s.read_only = c.read_only;
         s.sorted = c.sorted;
         controls_[c.id] = s;
     }
     collect_menu_ids(resource.menu, menu_enabled_);
+}
+
+void DialogModel::click_auto_radio(int id)
+{
+    ControlState& clicked = control(id);
+    for (auto& [other_id, c] : controls_)
+        if (c.kind == ControlKind::AutoRadioButton && c.radio_group == clicked.radio_group)
+            c.checked = other_id == id;
+}
+
+void DialogModel::take_own_click(int id)
+{
+    ControlState& c = control(id);
+    if (c.kind == ControlKind::AutoRadioButton)
+        click_auto_radio(id);
+    else if (c.kind == ControlKind::AutoCheckBox)
+        c.checked = !c.checked;
 }
 
 ControlState& DialogModel::control(int id)

@@ -20,6 +20,7 @@ struct ControlState {
     bool visible = true;
     bool checked = false;
     bool read_only = false;
+    int radio_group = 0;
     // combo and list boxes
     bool sorted = false;
     std::vector<std::string> items;
@@ -49,6 +50,12 @@ public:
     bool enabled(int id) const { return control(id).enabled; }
     void set_checked(int id, bool on) { control(id).checked = on; }
     bool checked(int id) const { return control(id).checked; }
+    // A click on an auto radio button: it is checked and every other auto
+    // radio button of its group unchecked.
+    void click_auto_radio(int id);
+    // What a click does to the control by itself, before its command
+    // arrives: an auto radio button or auto check box takes its mark.
+    void take_own_click(int id);
 
     // Combo box rules the program relies on.
     // Adds an item; a sorted box inserts it in case-insensitive order after

@@ -11,6 +11,8 @@ enum class ControlKind {
     GroupBox,
     PushButton,
     AutoCheckBox,   // a check box that toggles itself when clicked
+    RadioButton,    // a radio button whose mark only the program sets
+    AutoRadioButton,  // checks itself when clicked and unchecks its group
     Label,
     Edit,           // single-line edit
     MultiLineEdit,
@@ -34,6 +36,8 @@ struct ControlResource {
     int bitmap = 0;            // ControlKind::Bitmap: the bitmap resource id
     bool upper_case = false;   // edits: typed letters become capitals
     bool default_button = false;  // push buttons: the one Enter presses
+    bool disabled = false;     // disabled when the dialog opens
+    int radio_group = 0;       // auto radio buttons of one group uncheck each other
 };
 
 struct MenuItemResource {

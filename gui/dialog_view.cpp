@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -150,6 +151,24 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
             if (rendering_ || id == kNoControlId)
                 return;
             model_.set_checked(id, on);
+            send(id);
+        });
+        w = b;
+        break;
+    }
+    case ControlKind::RadioButton:
+    case ControlKind::AutoRadioButton: {
+        // The model keeps the marks and the groups: the toolkit's own
+        // exclusivity is off, and a plain radio button's mark comes back
+        // from the model when the command has run.
+        auto* b = new QRadioButton(text, client);
+        b->setAutoExclusive(false);
+        const bool own_mark = c.kind == ControlKind::AutoRadioButton;
+        QObject::connect(b, &QRadioButton::clicked, this, [this, id, own_mark] {
+            if (rendering_ || id == -1)
+                return;
+            if (own_mark)
+                model_.click_auto_radio(id);
             send(id);
         });
         w = b;
@@ -313,6 +332,10 @@ void DialogView::render_control(int id, QWidget* w)
         if (cb->text() != text)
             cb->setText(text);
         cb->setChecked(c.checked);
+    } else if (auto* rb = qobject_cast<QRadioButton*>(w)) {
+        if (rb->text() != text)
+            rb->setText(text);
+        rb->setChecked(c.checked);
     } else if (auto* b = qobject_cast<QPushButton*>(w)) {
         if (b->text() != text)
             b->setText(text);

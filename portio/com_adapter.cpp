@@ -1,7 +1,5 @@
 #include "portio/com_adapter.h"
 
-#include <cstdio>
-
 #include "portio/link.h"
 
 namespace tavrik {
@@ -10,15 +8,7 @@ namespace {
 
 ComSystem& com(PortAccess& s) { return *s.platform->com; }
 
-void escape(PortAccess& s, ComEscape request) { com(s).escape(s.ComHandle, request); }
-
-// Reads the modem status; a failed read keeps the previous value.
-void read_modem_status(PortAccess& s)
-{
-    uint32_t status = 0;
-    if (com(s).get_modem_status(s.ComHandle, status))
-        s.ModemStatus = status;
-}
+constexpr ComDetectionTiming kProgrammerDetection{50, 50, 150, 150, "No Adaptor found at "};
 
 // A port whose settings fail is closed again at once: it was opened
 // without sharing, so a kept handle would block every later attempt.
@@ -32,15 +22,31 @@ int settings_failed(PortAccess& s, const char* text)
 
 } // namespace
 
-int com_open(PortAccess& s)
+void com_escape(PortAccess& s, ComEscape request) { com(s).escape(s.ComHandle, request); }
+
+void com_read_modem_status(PortAccess& s)
 {
-    if (s.ComPortOpen)
-        return 0;
-    s.ComHandle = com(s).open(s.PortName);
+    uint32_t status = 0;
+    if (com(s).get_modem_status(s.ComHandle, status))
+        s.ModemStatus = status;
+}
+
+int com_open_device(PortAccess& s, const std::string& device_name)
+{
+    s.ComHandle = com(s).open(device_name);
     if (s.ComHandle == kInvalidComHandle) {
         s.ErrorText = "COM-Init-Error!";
         return 1;
     }
+    return 0;
+}
+
+int com_open(PortAccess& s)
+{
+    if (s.ComPortOpen)
+        return 0;
+    if (com_open_device(s, s.PortName) != 0)
+        return 1;
     ComSettings settings;
     if (!com(s).get_state(s.ComHandle, settings))
         return settings_failed(s, "Kann COM-Port Einstellung nicht lesen.");
@@ -69,16 +75,16 @@ void com_close(PortAccess& s)
     s.ComPortOpen = false;
 }
 
-void com_sck_low(PortAccess& s) { escape(s, s.Kavix1 ? ComEscape::SETRTS : ComEscape::CLRRTS); }
-void com_sck_high(PortAccess& s) { escape(s, s.Kavix1 ? ComEscape::CLRRTS : ComEscape::SETRTS); }
-void com_mosi_low(PortAccess& s) { escape(s, s.Kavix1 ? ComEscape::SETDTR : ComEscape::CLRDTR); }
-void com_mosi_high(PortAccess& s) { escape(s, s.Kavix1 ? ComEscape::CLRDTR : ComEscape::SETDTR); }
-void com_reset_low(PortAccess& s) { escape(s, ComEscape::CLRBREAK); }
-void com_reset_high(PortAccess& s) { escape(s, ComEscape::SETBREAK); }
+void com_sck_low(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::SETRTS : ComEscape::CLRRTS); }
+void com_sck_high(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::CLRRTS : ComEscape::SETRTS); }
+void com_mosi_low(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::SETDTR : ComEscape::CLRDTR); }
+void com_mosi_high(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::CLRDTR : ComEscape::SETDTR); }
+void com_reset_low(PortAccess& s) { com_escape(s, ComEscape::CLRBREAK); }
+void com_reset_high(PortAccess& s) { com_escape(s, ComEscape::SETBREAK); }
 
 int com_read_miso(PortAccess& s)
 {
-    read_modem_status(s);
+    com_read_modem_status(s);
     if (s.Kavix1)
         return (s.ModemStatus & kModemDsrOn) ? 0 : 1;
     return (s.ModemStatus & kModemCtsOn) ? 1 : 0;
@@ -90,17 +96,22 @@ int detect_com_adapter(PortAccess& s)
         return 0;
     if (com_open(s) != 0)
         return 1;
+    return run_com_detection(s, kProgrammerDetection);
+}
+
+int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
+{
     s.Kavix1 = false;
     s.Kavix2 = false;
 
     // Kavix1 loops the TXD break state back to RING.
-    escape(s, ComEscape::SETBREAK);
-    wait_ms(s, 50);
-    read_modem_status(s);
+    com_escape(s, ComEscape::SETBREAK);
+    wait_ms(s, timing.break_set_ms);
+    com_read_modem_status(s);
     if (s.ModemStatus & kModemRingOn) {
-        escape(s, ComEscape::CLRBREAK);
-        wait_ms(s, 50);
-        read_modem_status(s);
+        com_escape(s, ComEscape::CLRBREAK);
+        wait_ms(s, timing.break_cleared_ms);
+        com_read_modem_status(s);
         if (!(s.ModemStatus & kModemRingOn)) {
             s.Kavix1 = true;
             return 0;
@@ -108,22 +119,20 @@ int detect_com_adapter(PortAccess& s)
     }
 
     // Kavix2 loops DTR back to DSR.
-    escape(s, ComEscape::SETDTR);
-    wait_ms(s, 150);
-    read_modem_status(s);
+    com_escape(s, ComEscape::SETDTR);
+    wait_ms(s, timing.dtr_set_ms);
+    com_read_modem_status(s);
     if (s.ModemStatus & kModemDsrOn) {
-        escape(s, ComEscape::CLRDTR);
-        wait_ms(s, 150);
-        read_modem_status(s);
+        com_escape(s, ComEscape::CLRDTR);
+        wait_ms(s, timing.dtr_cleared_ms);
+        com_read_modem_status(s);
         if (!(s.ModemStatus & kModemDsrOn)) {
             s.Kavix2 = true;
             return 0;
         }
     }
 
-    char text[64];
-    std::snprintf(text, sizeof text, "No Adaptor found at %s\n", s.PortName.c_str());
-    s.ErrorText = text;
+    s.ErrorText = std::string(timing.failure_text) + s.PortName + "\n";
     return 1;
 }
 

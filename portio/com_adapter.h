@@ -2,6 +2,9 @@
 // per line level with the adapter's inversions, and the adapter detection.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "portio/port_access.h"
 
 namespace tavrik {
@@ -16,5 +19,27 @@ void com_reset_low(PortAccess& s);
 void com_reset_high(PortAccess& s);
 int com_read_miso(PortAccess& s);
 int detect_com_adapter(PortAccess& s);
+
+// The pieces the tester builds its own COM handling from.
+// Opens the named device exclusively into ComHandle, nothing else (no
+// settings, ComPortOpen untouched): 0, or 1 with "COM-Init-Error!".
+int com_open_device(PortAccess& s, const std::string& device_name);
+// One modem-line request on the open port.
+void com_escape(PortAccess& s, ComEscape request);
+// Reads the modem status into ModemStatus; a failed read keeps the old value.
+void com_read_modem_status(PortAccess& s);
+
+// The loop-back test of the two adapters on an open port: the settling
+// time after each of its four line changes and the failure text, which
+// PortName and a line end follow. Sets the Kavix1 or Kavix2 flag and returns 0, or returns
+// 1 with ErrorText set.
+struct ComDetectionTiming {
+    uint32_t break_set_ms;
+    uint32_t break_cleared_ms;
+    uint32_t dtr_set_ms;
+    uint32_t dtr_cleared_ms;
+    const char* failure_text;
+};
+int run_com_detection(PortAccess& s, const ComDetectionTiming& timing);
 
 } // namespace tavrik

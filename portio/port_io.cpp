@@ -27,18 +27,29 @@ void driver_access_failed(PortAccess& s)
         s.MainWindow->end(1);
 }
 
+constexpr const char* kPortDriverName = "DLPORTIO.dll";
+
 } // namespace
 
-void port_write_data(PortAccess& s)
+void choose_port_backend(PortAccess& s)
+{
+    s.DirectPortAccess = s.platform->os->os_family() == OsFamily::Win9x;
+    s.PortDriverModule = s.platform->os->load_port_driver(kPortDriverName);
+    s.PortDriverLoaded = !s.DirectPortAccess && s.PortDriverModule != nullptr;
+}
+
+void port_write_data(PortAccess& s) { port_write_value(s, s.LptDataImage); }
+
+void port_write_value(PortAccess& s, uint32_t value)
 {
     if (s.DirectPortAccess) {
         if (auto* io = direct_ports(s))
-            io->out8(s.PortBase, static_cast<uint8_t>(s.LptDataImage & 0xFF));
+            io->out8(s.PortBase, static_cast<uint8_t>(value & 0xFF));
         return;
     }
     PortDriverLibrary* lib = s.PortDriverModule;
     if (lib && lib->has_export(kWritePortUshortExport)) {
-        lib->write_port_ushort(s.PortBase, static_cast<uint16_t>(s.LptDataImage & 0xFFFF));
+        lib->write_port_ushort(s.PortBase, static_cast<uint16_t>(value & 0xFFFF));
         return;
     }
     driver_access_failed(s);

@@ -13,8 +13,16 @@ inline constexpr uint32_t kLptSck = 0x02;    // data bit 1, pin 3
 inline constexpr uint32_t kLptReset = 0x08;  // data bit 3, pin 5
 inline constexpr uint16_t kReadMiso = 0x4000;  // status bit 6 (ACK, pin 10) in LastPortRead
 
+// The backend in force, chosen once at process start from the platform:
+// direct instructions on the 9x family; the port-driver library, loaded in
+// every case and kept for the whole run, on the others.
+void choose_port_backend(PortAccess& s);
+
 // Writes LptDataImage to the data register.
 void port_write_data(PortAccess& s);
+// Writes `value` to the data register through the same backend (the tester
+// writes an inverted image this way).
+void port_write_value(PortAccess& s, uint32_t value);
 // Reads data (low byte) and status (high byte) into LastPortRead and returns it.
 uint16_t port_read(PortAccess& s);
 

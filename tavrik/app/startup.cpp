@@ -2,7 +2,9 @@
 
 #include "avr/device_list.h"
 #include "build_settings.h"
+#include "platform/text_hash.h"
 #include "portio/com_adapter.h"
+#include "portio/port_io.h"
 #include "portio/link.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
@@ -13,20 +15,12 @@ namespace tavrik {
 
 namespace {
 
-constexpr const char* kPortDriverName = "DLPORTIO.dll";
 constexpr const char kCredits[] = TAVRIK_CREDITS;
 
-// FNV-1a over the credits text; a changed text stops the program at start.
-constexpr uint32_t fnv1a(const char* text)
-{
-    uint32_t h = 2166136261u;
-    for (; *text; ++text)
-        h = (h ^ static_cast<uint8_t>(*text)) * 16777619u;
-    return h;
-}
-constexpr uint32_t kCreditsHash = fnv1a(kCredits);
+// A changed text stops the program at start.
+constexpr uint32_t kCreditsHash = text_hash(kCredits);
 
-bool credits_intact(const char* text) { return fnv1a(text) == kCreditsHash; }
+bool credits_intact(const char* text) { return text_hash(text) == kCreditsHash; }
 
 } // namespace
 
@@ -38,10 +32,7 @@ bool process_start(AppState& s, Platform& platform)
     if (!credits_intact(credits_text()))
         return false;
     s.platform = &platform;
-    OsFamily family = platform.os->os_family();
-    s.DirectPortAccess = family == OsFamily::Win9x;
-    s.PortDriverModule = platform.os->load_port_driver(kPortDriverName);
-    s.PortDriverLoaded = !s.DirectPortAccess && s.PortDriverModule != nullptr;
+    choose_port_backend(s);
     s.window = std::make_unique<DialogModel>(main_window_resource());
     s.MainWindow = s.window.get();
     return true;

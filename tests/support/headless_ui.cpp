@@ -80,8 +80,8 @@ int HeadlessUi::run_dialog(DialogModel& dialog, const DialogProcedure& procedure
 
 void ScriptedDialog::press(int id)
 {
-    if (model.has_control(id) && model.control(id).kind == ControlKind::AutoCheckBox)
-        model.set_checked(id, !model.checked(id));
+    if (model.has_control(id))
+        model.take_own_click(id);
     procedure_.on_command(id);
 }
 

@@ -36,7 +36,7 @@ public:
         : model(dialog), procedure_(procedure)
     {
     }
-    // A click on control `id`; an auto check box toggles itself first.
+    // A click on control `id`; an auto check box or radio button takes its mark first.
     void press(int id);
     // Typing into edit `id`: `erase` characters at `pos` are replaced by
     // `text`, the caret stands after it, and the box notifies the dialog.

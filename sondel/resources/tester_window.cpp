@@ -1,0 +1,158 @@
+#include "sondel/resources/tester_window.h"
+
+#include "build_settings.h"
+
+namespace tavrik::sondel {
+
+namespace {
+
+using K = ControlKind;
+
+// Auto radio button groups of the main window.
+constexpr int kSideGroup = 1;
+constexpr int kDataOutGroup = 2;
+constexpr int kAvrLineGroup = 3;
+
+ControlResource radio(int id, const char* text, int x, int y, bool disabled = false)
+{
+    return {.id = id, .kind = K::RadioButton, .text = text, .x = x, .y = y, .w = 62, .h = 10,
+            .disabled = disabled};
+}
+
+ControlResource auto_radio(int id, const char* text, int x, int y, int group, bool disabled)
+{
+    return {.id = id, .kind = K::AutoRadioButton, .text = text, .x = x, .y = y, .w = 62, .h = 10,
+            .disabled = disabled, .radio_group = group};
+}
+
+ControlResource label(const char* text, int x, int y, int w)
+{
+    return {.kind = K::Label, .text = text, .x = x, .y = y, .w = w, .h = 8};
+}
+
+DialogResource build_window()
+{
+    DialogResource d{
+        .id = kTesterDialogId,
+        .caption = "Sondel" SONDEL_TITLE_CREDIT,
+        .font_name = "MS Shell Dlg",
+        .font_points = 8,
+        .w = 288,
+        .h = 191,
+        .menu_id = kTesterMenuId,
+    };
+    d.controls = {
+        {.kind = K::GroupBox, .text = "PIC", .x = 7, .y = 10, .w = 134, .h = 132},
+        auto_radio(id::kPicSide, "PIC", 14, 21, kSideGroup, false),
+        radio(id::kMclr13V, "Set MCLR to 13V", 14, 35),
+        radio(id::kMclrLow, "MCLR low", 14, 47),
+        radio(id::kClkHigh, "CLK-high", 14, 63),
+        radio(id::kClkLow, "CLK-low", 14, 75),
+        {.id = id::kReadDataIn, .kind = K::PushButton, .text = "Read Data-in",
+         .x = 14, .y = 90, .w = 56, .h = 14},
+        radio(id::kDataInHigh, "Data-in high", 76, 88),
+        radio(id::kDataInLow, "Data-in low", 76, 100),
+        {.id = id::kInOutMode, .kind = K::PushButton, .text = "IN<-->OUT-Mode",
+         .x = 14, .y = 118, .w = 56, .h = 14},
+        auto_radio(id::kDataOutHigh, "Data-out high", 76, 116, kDataOutGroup, true),
+        auto_radio(id::kDataOutLow, "Data-out-low", 76, 128, kDataOutGroup, true),
+
+        {.kind = K::GroupBox, .text = "AVR", .x = 147, .y = 10, .w = 134, .h = 132},
+        auto_radio(id::kAvrSide, "AVR", 154, 21, kSideGroup, false),
+        auto_radio(id::kResetHigh, "Reset-high", 154, 35, kAvrLineGroup, true),
+        auto_radio(id::kResetLow, "Reset-low", 154, 47, kAvrLineGroup, true),
+        auto_radio(id::kSckHigh, "SCK-high", 154, 63, kAvrLineGroup, true),
+        auto_radio(id::kSckLow, "SCK-low", 154, 75, kAvrLineGroup, true),
+        auto_radio(id::kMosiHigh, "MOSI-high", 216, 35, kAvrLineGroup, true),
+        auto_radio(id::kMosiLow, "MOSI-low", 216, 47, kAvrLineGroup, true),
+        {.id = id::kReadMiso, .kind = K::PushButton, .text = "Read MISO",
+         .x = 154, .y = 90, .w = 56, .h = 14, .disabled = true},
+        radio(id::kMisoHigh, "MISO-high", 216, 88, true),
+        radio(id::kMisoLow, "MISO-low", 216, 100, true),
+
+        {.kind = K::GroupBox, .text = "Supported", .x = 7, .y = 146, .w = 200, .h = 40},
+        label("PIC:", 12, 157, 18),
+        label("AN589-based/PP", 32, 157, 56),
+        label("P16PRO/PP", 90, 157, 38),
+        label("Kavix1/Com", 130, 157, 36),
+        label("Kavix2/Com", 168, 157, 36),
+        label("AVR:", 12, 170, 18),
+        label("AVR PP direct", 32, 170, 56),
+        label("Kavix1/Com", 130, 170, 36),
+        label("Kavix2/Com", 168, 170, 36),
+
+        label("Selected Interface:", 212, 147, 70),
+        {.id = id::kInterfaceField, .kind = K::Edit, .x = 212, .y = 157, .w = 70, .h = 12,
+         .read_only = true},
+        {.id = id::kExit, .kind = K::PushButton, .text = "Exit", .x = 212, .y = 173, .w = 70, .h = 14},
+    };
+    // Decoration: four thin lines along the top edge.
+    for (int x : {7, 77, 147, 217})
+        d.controls.push_back({.kind = K::Bitmap, .x = x, .y = 3, .w = 104, .h = 2, .bitmap = id::kBitmapLine});
+    d.menu = {
+        {.text = "Options",
+         .items = {{.text = "Connection PC<-->AVR", .id = id::kConnection},
+                   {.text = "Look for new versions", .id = id::kNewVersions},
+                   {.text = "About", .id = id::kAbout}}},
+        {.text = "Port",
+         .items = {{.text = "PP 0278", .id = id::kPort0278},
+                   {.text = "PP 0378", .id = id::kPort0378},
+                   {.text = "PP 03BC", .id = id::kPort03BC},
+                   {.text = "COM1", .id = id::kCom1},
+                   {.text = "COM2", .id = id::kCom2}}},
+    };
+    return d;
+}
+
+// Auto radio button groups of the interface dialog.
+constexpr int kAvrDirectGroup = 1;
+constexpr int kPicInterfaceGroup = 2;
+constexpr int kVppGroup = 3;
+
+DialogResource build_interface_dialog()
+{
+    DialogResource d{
+        .id = kInterfaceDialogId,
+        .caption = "Parallelport Interface",
+        .font_name = "MS Sans Serif",
+        .font_points = 8,
+        .w = 102,
+        .h = 159,
+        .minimise_box = false,
+    };
+    d.controls = {
+        {.kind = K::GroupBox, .text = "AVR", .x = 7, .y = 4, .w = 88, .h = 24},
+        {.id = id::kAvrDirect, .kind = K::AutoRadioButton, .text = "AVR direct", .x = 14, .y = 14,
+         .w = 76, .h = 10, .radio_group = kAvrDirectGroup},
+        {.kind = K::GroupBox, .text = "PIC", .x = 7, .y = 32, .w = 88, .h = 100},
+        {.id = id::kAn589, .kind = K::AutoRadioButton, .text = "AN589 based", .x = 14, .y = 43,
+         .w = 76, .h = 10, .radio_group = kPicInterfaceGroup},
+        {.kind = K::GroupBox, .text = "P16PRO", .x = 12, .y = 56, .w = 78, .h = 72},
+        {.id = id::kP16ProNonInverted, .kind = K::AutoRadioButton, .text = "non inverted buffers",
+         .x = 17, .y = 67, .w = 71, .h = 10, .radio_group = kPicInterfaceGroup},
+        {.id = id::kP16ProInverted, .kind = K::AutoRadioButton, .text = "inverted buffers",
+         .x = 17, .y = 80, .w = 71, .h = 10, .radio_group = kPicInterfaceGroup},
+        {.id = id::kVppD3, .kind = K::AutoRadioButton, .text = "Vpp switched by D3", .x = 17, .y = 99,
+         .w = 71, .h = 10, .radio_group = kVppGroup},
+        {.id = id::kVppD4, .kind = K::AutoRadioButton, .text = "Vpp switched by D4", .x = 17, .y = 112,
+         .w = 71, .h = 10, .radio_group = kVppGroup},
+        {.id = id::kOk, .kind = K::PushButton, .text = "OK", .x = 26, .y = 138, .w = 50, .h = 14},
+    };
+    return d;
+}
+
+} // namespace
+
+const DialogResource& tester_window_resource()
+{
+    static const DialogResource resource = build_window();
+    return resource;
+}
+
+const DialogResource& interface_dialog_resource()
+{
+    static const DialogResource resource = build_interface_dialog();
+    return resource;
+}
+
+} // namespace tavrik::sondel
