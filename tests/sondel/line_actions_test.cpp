@@ -156,8 +156,9 @@ TEST(TesterLineActions, ReadsOnTheParallelPort)
         EXPECT_EQ(f.port_reads() - reads, c.reads);
         EXPECT_EQ(f.bench.parallel(0x378).ack_line(), c.ack_pin);
         EXPECT_EQ(level, c.level);
-        if (c.command == id::kReadDataIn)
+        if (c.command == id::kReadDataIn) {
             EXPECT_EQ(f.state.LptDataImage & 0x05u, 0x05u);
+        }
     }
 }
 

@@ -40,8 +40,8 @@ TEST(TesterStart, FirstStartCreatesTheSettingsAndSendsNothing)
     EXPECT_TRUE(t.window().checked(id::kPicSide));
     EXPECT_FALSE(t.window().enabled(id::kInterfaceField));
     EXPECT_TRUE(t.bench.com_port(2).calls().empty());
-    for (uint16_t base : {0x278, 0x378, 0x3BC})
-        EXPECT_EQ(t.writes(static_cast<uint16_t>(base)), 0u);
+    for (uint16_t base : std::initializer_list<uint16_t>{0x278, 0x378, 0x3BC})
+        EXPECT_EQ(t.writes(base), 0u);
     t.exit();
     EXPECT_EQ(t.settings_bytes(), "COM20003");
     EXPECT_TRUE(t.ui.boxes.empty());
