@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace tavrik::cli {
 
@@ -23,8 +24,8 @@ std::string trim_activity(const std::string& text)
 
 int progress_address(const std::string& text)
 {
-    const std::string prefix = kProgressPrefix;
-    if (text.compare(0, prefix.size(), prefix) != 0)
+    const std::string_view prefix = kProgressPrefix;
+    if (!text.starts_with(prefix))
         return -1;
     int value = 0;
     std::size_t digits = 0;
@@ -86,7 +87,7 @@ void ActivityProgress::show_progress(int address, const MemorySizes& sizes)
     }
     last_address_ = address;
 
-    bool reading = phase_.rfind("reading", 0) == 0;
+    bool reading = phase_.starts_with("reading");
     bool eeprom = sizes.eeprom_pass || (reading && passes_ > 1);
     int total = eeprom ? sizes.eeprom_bytes : sizes.flash_words;
     // The run shows every 16th address, as it starts on the next 16: at the

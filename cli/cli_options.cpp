@@ -1,10 +1,10 @@
 #include "cli/cli_options.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include "backend/option_scan.h"
+#include "base/ascii_case.h"
 
 namespace tavrik::cli {
 
@@ -29,13 +29,6 @@ constexpr std::array<CommandName, 8> kCommands{{
 constexpr std::array<const char*, 11> kPortNames{
     "0278", "0378", "03BC", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 enum Code : int { kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes };
 
 constexpr std::array<backend::ProgramOption, 8> kOptions{{
@@ -55,7 +48,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kHelp: o.help = true; break;
     case kVersion: o.version = true; break;
     case kPort: {
-        std::string port = upper(value);
+        std::string port = to_upper_ascii(value);
         bool known = false;
         for (const char* p : kPortNames)
             known = known || port == p;

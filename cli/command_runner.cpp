@@ -1,7 +1,6 @@
 #include "cli/command_runner.h"
 
-#include <cctype>
-
+#include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
 #include "tavrik/app/app_state.h"
@@ -27,17 +26,6 @@ int command_id(Command c)
     return 0;
 }
 
-bool same_name(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Autodetection off and NAME chosen in the device box, as a user does it.
 // The box's own search matches prefixes ("ATmega8" would find
 // "ATmega8515" first in some lists), so the entry is found by its whole name.
@@ -47,7 +35,7 @@ bool choose_device(AppState& s, const std::string& name, std::ostream& err)
     const auto& items = w.control(id::kDeviceBox).items;
     int index = -1;
     for (std::size_t i = 0; i < items.size() && index < 0; ++i)
-        if (same_name(items[i], name))
+        if (equal_nocase(items[i], name))
             index = static_cast<int>(i);
     if (index < 0) {
         err << "tavrik-cli: the device '" << name << "' is not in tavrik.ini";
@@ -131,7 +119,7 @@ void announce_port(const AppState& s, const CliOptions& o, backend::ProgramBacke
 // node, missing access rights), which the window's texts do not say.
 void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err)
 {
-    bool com = o.port ? o.port->rfind("COM", 0) == 0 : s.ComPortSelected;
+    bool com = o.port ? o.port->starts_with("COM") : s.ComPortSelected;
     std::string advice;
     if (com && s.platform && s.platform->com)
         advice = s.platform->com->advice();

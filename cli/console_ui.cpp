@@ -1,16 +1,18 @@
 #include "cli/console_ui.h"
 
+#include <string_view>
+
 #include "tavrik/resources/main_window.h"
 
 namespace tavrik::cli {
 
 bool is_last_file_offer(const std::string& text, const std::string& caption, MsgButtons buttons)
 {
-    const std::string head = "Open '";
-    const std::string tail = "' ?";
+    const std::string_view head = "Open '";
+    const std::string_view tail = "' ?";
     return buttons == MsgButtons::OkCancel && caption == "Tavrik" &&
-           text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+           text.size() >= head.size() + tail.size() && text.starts_with(head) &&
+           text.ends_with(tail);
 }
 
 MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& caption,

@@ -1,10 +1,10 @@
 #include "cli/file_argument.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "base/ascii_case.h"
 #include "tavrik/app/settings_file.h"
 
 namespace tavrik::cli {
@@ -15,9 +15,7 @@ namespace {
 // finds it; npos when there is none.
 std::size_t first_known_extension(const std::string& name)
 {
-    std::string lower = name;
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = to_lower_ascii(name);
     std::size_t best = std::string::npos;
     for (const char* ext : {".hex", ".eep", ".txt"})
         best = std::min(best, lower.find(ext));

@@ -1,19 +1,12 @@
 #include "vxdenv/win9x_environment.h"
 
-#include <cctype>
 #include <string>
+
+#include "base/ascii_case.h"
 
 namespace tavrik::vxdenv {
 
 namespace {
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The descriptor block's name, without the padding after it.
 std::string ddb_name(const vornex::VxdDeviceDescriptorBlock& ddb)
@@ -56,7 +49,7 @@ bool Win9xEnvironment::load()
 
 Handle Win9xEnvironment::create_file(std::string_view path)
 {
-    const std::string name = upper(path);
+    const std::string name = to_upper_ascii(path);
     const std::string prefix = "\\\\.\\";
     const std::string device = ddb_name(vornex::_The_DDB);
     const bool by_file = name == prefix + vornex::kModuleFileName;

@@ -29,9 +29,9 @@ ComHandle SimComSystem::open(const std::string& name)
     const uint64_t t = step();
     // "COM1".."COM8", also in the device-path form "\\.\COMn".
     std::string n = name;
-    if (n.rfind("\\\\.\\", 0) == 0)
+    if (n.starts_with("\\\\.\\"))
         n = n.substr(4);
-    if (n.size() != 4 || n.compare(0, 3, "COM") != 0 || n[3] < '1' || n[3] > '8')
+    if (n.size() != 4 || !n.starts_with("COM") || n[3] < '1' || n[3] > '8')
         return kInvalidComHandle;
     const std::size_t i = static_cast<std::size_t>(n[3] - '1');
     if (!ports_[i]->open(t))

@@ -1,6 +1,6 @@
 #include "bench/host/sim_os.h"
 
-#include <cctype>
+#include "base/ascii_case.h"
 
 namespace tavrik::sim {
 
@@ -16,12 +16,8 @@ PortDriverLibrary* SimOs::load_port_driver(const std::string& name)
     ++loads_;
     last_name_ = name;
     static constexpr std::string_view kName = "DLPORTIO.dll";
-    if (name.size() != kName.size())
+    if (!equal_nocase(name, kName))
         return nullptr;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) !=
-            std::tolower(static_cast<unsigned char>(kName[i])))
-            return nullptr;
     if (library_->state() == DriverState::Absent)
         return nullptr;
     return library_;

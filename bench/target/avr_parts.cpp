@@ -1,6 +1,6 @@
 #include "bench/target/avr_parts.h"
 
-#include <cctype>
+#include "base/ascii_case.h"
 
 namespace tavrik::sim {
 
@@ -205,17 +205,6 @@ constexpr AvrPartInfo kParts[] = {
      .default_clock_hz = 1000000},
 };
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::span<const AvrPartInfo> avr_parts()
@@ -236,7 +225,7 @@ std::string known_part_names()
 const AvrPartInfo* find_avr_part(std::string_view name)
 {
     for (const auto& p : kParts)
-        if (same_name(p.name, name))
+        if (equal_nocase(p.name, name))
             return &p;
     return nullptr;
 }

@@ -1,22 +1,9 @@
 #include "platform/linux/linux_os.h"
 
-#include <cctype>
-
+#include "base/ascii_case.h"
 #include "platform/linux/parport_finder.h"
 
 namespace tavrik::linux_hw {
-
-namespace {
-bool same_name(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-} // namespace
 
 LinuxOs::LinuxOs(Kernel& kernel, const PortSettings& settings)
     : kernel_(kernel), settings_(settings), ports_(kernel)
@@ -42,8 +29,8 @@ OsFamily LinuxOs::os_family()
 
 PortDriverLibrary* LinuxOs::load_port_driver(const std::string& name)
 {
-    // Library names compare without case, as the original system's do.
-    if (!same_name(name, kPortDriverName))
+    // Library names compare without case, as Windows compares file names.
+    if (!equal_nocase(name, kPortDriverName))
         return nullptr;
     if (!library_) {
         if (!any_parport(kernel_, settings_))

@@ -12,7 +12,7 @@ namespace {
 std::optional<int> parport_number(const std::string& name)
 {
     constexpr std::string_view prefix = "parport";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() <= prefix.size() || !name.starts_with(prefix))
         return std::nullopt;
     int n = 0;
     const char* first = name.data() + prefix.size();

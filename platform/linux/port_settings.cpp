@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ascii_case.h"
+
 namespace tavrik::linux_hw {
 
 namespace {
@@ -16,14 +18,6 @@ std::string_view trim(std::string_view s)
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
         s.remove_suffix(1);
     return s;
-}
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Printable form of an outside text for a message (control bytes as '?').
@@ -99,11 +93,11 @@ PortSettings parse_port_settings(std::string_view text)
             complain("\"" + printable(line) + "\" is not of the form NAME=VALUE; ignored");
             continue;
         }
-        std::string key = upper(trim(line.substr(0, eq)));
+        std::string key = to_upper_ascii(trim(line.substr(0, eq)));
         std::string_view value = trim(line.substr(eq + 1));
 
         if (key == "DIRECT_IO") {
-            std::string v = upper(value);
+            std::string v = to_upper_ascii(value);
             if (v == "ON")
                 s.direct_io = true;
             else if (v == "OFF")

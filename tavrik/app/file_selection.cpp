@@ -1,6 +1,7 @@
-#include <cctype>
 #include <filesystem>
+#include <string_view>
 
+#include "base/ascii_case.h"
 #include "platform/text_file.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
@@ -25,17 +26,6 @@ std::size_t last_separator(const std::string& path)
     return std::max(a, b);
 }
 
-bool matches_nocase(const std::string& text, std::size_t at, const char* ext)
-{
-    for (std::size_t i = 0; ext[i]; ++i) {
-        if (at + i >= text.size())
-            return false;
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != ext[i])
-            return false;
-    }
-    return true;
-}
-
 struct FoundExtension {
     std::size_t at = std::string::npos;
     bool eeprom = false;
@@ -48,9 +38,10 @@ FoundExtension find_extension(const std::string& path)
     std::size_t start = sep == std::string::npos ? 0 : sep + 1;
     std::size_t end = std::min(path.size(), kExtensionSearchLimit);
     for (std::size_t i = start; i < end; ++i) {
-        if (matches_nocase(path, i, ".hex") || matches_nocase(path, i, ".txt"))
+        const std::string_view rest = std::string_view(path).substr(i);
+        if (starts_with_nocase(rest, ".hex") || starts_with_nocase(rest, ".txt"))
             return {i, false};
-        if (matches_nocase(path, i, ".eep"))
+        if (starts_with_nocase(rest, ".eep"))
             return {i, true};
     }
     return {};
