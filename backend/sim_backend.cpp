@@ -29,9 +29,14 @@ std::string SimBackend::set_up(const BenchOptions& options)
     if (!asked)
         return "the simulated bench knows no part '" + part + "'; it knows " +
                sim::known_part_names();
+    std::filesystem::create_directories(dir, ec);
+    if (folder_lock_.try_take(folder_) == LockResult::Busy)
+        return "another Tavrik is working on the simulated chip in " + options.dir +
+               "; try again when it has finished";
     if (sim::folder_holds_chip(folder_)) {
         if (std::string error = bench_.load_target(folder_); !error.empty())
             return "the simulated chip in " + options.dir + " cannot be used: " + error;
+        loaded_ = sim::chip_files(*bench_.target());
         // A kept chip is never replaced behind the user's back.
         const sim::AvrPartInfo& kept = bench_.target()->part();
         if (options.part && asked != &kept)
@@ -79,8 +84,14 @@ std::string SimBackend::save()
     // With no chip in the socket (--sim-fault no-target) the folder is not touched.
     if (folder_.empty() || !bench_.target())
         return {};
+    // A command that changed nothing leaves the folder as it was, so that
+    // even a full disk lets a check through.
+    const sim::ChipFiles now = sim::chip_files(*bench_.target());
+    if (loaded_ && now == *loaded_)
+        return {};
     if (std::string error = bench_.save_target(folder_); !error.empty())
         return "the simulated chip cannot be saved in " + shown_dir_ + ": " + error;
+    loaded_ = now;
     return {};
 }
 

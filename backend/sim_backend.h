@@ -4,12 +4,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/bench_options.h"
 #include "backend/paced_bench_clock.h"
 #include "backend/program_backend.h"
 #include "bench/host/bench.h"
+#include "platform/folder_lock.h"
 
 namespace tavrik::backend {
 
@@ -19,7 +21,9 @@ public:
 
     // Loads the chip kept in options.dir, or puts a new erased chip of the
     // part asked for in the socket when the folder holds none; then applies
-    // the fault. Empty on success, else the message for the user.
+    // the fault. The folder is held for the back end's life: another program
+    // working on the chip is refused. Empty on success, else the message for
+    // the user.
     std::string set_up(const BenchOptions& options);
 
     void hang_target_at(uint16_t base, int com) override;
@@ -33,6 +37,8 @@ public:
 private:
     void apply_fault(SimFault fault);
 
+    FolderLock folder_lock_;
+    std::optional<sim::ChipFiles> loaded_;  // the chip as the folder held it
     sim::Bench bench_;
     std::unique_ptr<PacedBenchClock> paced_;
     SimAdapter com_adapter_ = kDefaultSimAdapter;

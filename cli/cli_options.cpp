@@ -29,9 +29,9 @@ constexpr std::array<CommandName, 8> kCommands{{
 constexpr std::array<const char*, 11> kPortNames{
     "0278", "0378", "03BC", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 
-enum Code : int { kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes };
+enum Code : int { kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait };
 
-constexpr std::array<backend::ProgramOption, 8> kOptions{{
+constexpr std::array<backend::ProgramOption, 9> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -40,6 +40,7 @@ constexpr std::array<backend::ProgramOption, 8> kOptions{{
     {.name = "no-erase", .takes_value = false, .code = kNoErase},
     {.name = "eep", .takes_value = false, .code = kEep},
     {.name = "yes", .takes_value = false, .code = kYes, .short_name = 'y'},
+    {.name = "wait", .takes_value = false, .code = kWait},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -70,6 +71,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kNoErase: o.no_erase = true; break;
     case kEep: o.eep = true; break;
     case kYes: o.yes = true; break;
+    case kWait: o.wait = true; break;
     }
     return {};
 }
@@ -160,6 +162,8 @@ std::string usage_text()
            "  --no-erase           \"Erase bef. Write\" unchecked\n"
            "  --eep                \"Program eep- after hexfile\" on\n"
            "  --yes                answer every OK/Cancel question with OK (otherwise Cancel)\n"
+           "  --wait               wait while another Tavrik works in the start folder or on\n"
+           "                       the simulated chip (otherwise the command is refused)\n"
            "  --sim[=DIR]          the simulated bench; the chip is kept in DIR (default "
            "tavrik-sim)\n"
            "  --sim-part NAME      the part in a new simulated socket (default ATmega8)\n"
@@ -169,7 +173,7 @@ std::string usage_text()
            "  --help, --version    this text, the version\n"
            "\n"
            "The current folder is the start folder: tavrik.ini must be there, and tavrik.cfg,\n"
-           "Readback.txt and hex.tmp are kept there.\n"
+           "Readback.txt and hex.tmp are kept there. One Tavrik at a time works in a folder.\n"
            "Exit status: 0 success, 1 failure or a declined question, 2 device locked or\n"
            "verify stopped at a mismatch.\n";
 }

@@ -25,6 +25,7 @@ struct CliOptions {
     bool no_erase = false;
     bool eep = false;
     bool yes = false;
+    bool wait = false;  // for a start folder or chip folder another program holds
 
     backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault
 };

@@ -11,6 +11,7 @@
 #include "cli/command_outcome.h"
 #include "cli/command_runner.h"
 #include "cli/console_ui.h"
+#include "cli/folder_hold.h"
 
 using namespace tavrik::cli;
 
@@ -33,6 +34,16 @@ int main(int argc, char** argv)
     }
 
     ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes);
+    // tavrik.cfg, Readback.txt and hex.tmp belong to one program at a time,
+    // and so does the simulated chip: two runs on it would each save their
+    // own chip over the other's. Both folders are held for the whole run.
+    tavrik::FolderLock start_folder, chip_folder;
+    std::string busy;
+    if (!hold_folder(start_folder, ".", "the start folder", o.wait, std::cerr, busy) ||
+        (o.bench.sim && !hold_chip_folder(chip_folder, o.bench.dir, o.wait, std::cerr, busy))) {
+        std::cerr << "tavrik-cli: " << busy << '\n';
+        return kExitFailure;
+    }
     auto [backend, error] = tavrik::backend::make_program_backend(o.bench, ui, tavrik::backend::BenchPace::Virtual);
     if (!backend) {
         std::cerr << "tavrik-cli: " << error << '\n';

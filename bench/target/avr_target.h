@@ -204,10 +204,22 @@ private:
     uint64_t lost_edges_ = 0, corrupted_samples_ = 0, ignored_writes_ = 0;
 };
 
+// The chip's files as they are saved: flash.bin, eeprom.bin and chip.ini.
+struct ChipFiles {
+    std::string flash, eeprom, ini;
+    bool operator==(const ChipFiles&) const = default;
+};
+ChipFiles chip_files(const AvrTarget& target);
+
 // Saves the chip to `folder` (created when missing): flash.bin, eeprom.bin
-// and chip.ini. Each file is written to a temporary name and renamed, so that
-// a crash never leaves a half-written file. Empty on success, else a message.
+// and chip.ini of the same moment. All three are written to temporary names
+// first and renamed only when all are complete, so that a failure (a full
+// disk) leaves the previous chip whole and no temporary file behind. Empty
+// on success, else a message.
 std::string save_chip(const AvrTarget& target, const std::string& folder);
+
+// Longest chip.ini line read; a longer one is refused and not echoed whole.
+inline constexpr std::size_t kMaxChipIniLine = 200;
 
 // Loads a chip saved by save_chip. Missing memory files mean erased memory;
 // a file of the wrong size, an unknown part or a bad line is refused with a

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "bench/target/avr_target.h"
+#include "platform/bounded_line.h"
 
 namespace tavrik::sim {
 
@@ -14,27 +15,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes `bytes` to `path` through a temporary file in the same folder.
-std::string replace_file(const fs::path& path, const std::string& bytes)
+fs::path temporary_of(const fs::path& path)
 {
     fs::path tmp = path;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return "Cannot create " + tmp.string() + ".";
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            return "Cannot write " + tmp.string() + ".";
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return "Cannot replace " + path.string() + ".";
-    }
+    return tmp;
+}
+
+// Writes `bytes` to the temporary file beside `path`; empty on success.
+std::string write_temporary(const fs::path& path, const std::string& bytes)
+{
+    const fs::path tmp = temporary_of(path);
+    std::FILE* out = std::fopen(tmp.string().c_str(), "wb");
+    if (!out)
+        return "Cannot create " + tmp.string() + ".";
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok)
+        return "Cannot write " + tmp.string() + " (disk full?).";
     return {};
+}
+
+// A memory file or chip.ini in the folder that is not a regular file.
+std::string odd_file(const fs::path& path)
+{
+    return path.string() + " is not a regular file.";
+}
+
+bool is_odd(const fs::path& path)
+{
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    return st.type() != fs::file_type::not_found && !fs::is_regular_file(st);
 }
 
 std::string hex_byte(uint8_t v)
@@ -47,6 +60,16 @@ std::string hex_byte(uint8_t v)
 const char* programmed(bool on)
 {
     return on ? "programmed" : "unprogrammed";
+}
+
+// An outside text as shown in a message: control bytes as '?'.
+std::string shown(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
 }
 
 std::string trim(const std::string& s)
@@ -114,13 +137,8 @@ std::string read_memory(const fs::path& path, std::vector<uint8_t>& memory, cons
 
 } // namespace
 
-std::string save_chip(const AvrTarget& target, const std::string& folder)
+ChipFiles chip_files(const AvrTarget& target)
 {
-    const fs::path dir(folder);
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec))
-        return "Cannot create the chip folder " + folder + ".";
     const auto& part = target.part();
     std::ostringstream ini;
     ini << "part=" << part.name << '\n'
@@ -137,11 +155,37 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
     }
     const auto& f = target.flash();
     const auto& e = target.eeprom();
-    std::string err = replace_file(dir / "flash.bin", std::string(f.begin(), f.end()));
-    if (err.empty())
-        err = replace_file(dir / "eeprom.bin", std::string(e.begin(), e.end()));
-    if (err.empty())
-        err = replace_file(dir / "chip.ini", ini.str());
+    return ChipFiles{std::string(f.begin(), f.end()), std::string(e.begin(), e.end()), ini.str()};
+}
+
+std::string save_chip(const AvrTarget& target, const std::string& folder)
+{
+    const fs::path dir(folder);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec))
+        return "Cannot create the chip folder " + folder + ".";
+    const ChipFiles files = chip_files(target);
+    const std::pair<fs::path, const std::string*> parts[] = {
+        {dir / "flash.bin", &files.flash}, {dir / "eeprom.bin", &files.eeprom}, {dir / "chip.ini", &files.ini}};
+    std::string err;
+    for (const auto& [path, bytes] : parts) {
+        if (is_odd(path) || is_odd(temporary_of(path)))
+            err = odd_file(is_odd(path) ? path : temporary_of(path));
+        else
+            err = write_temporary(path, *bytes);
+        if (!err.empty())
+            break;
+    }
+    for (const auto& [path, bytes] : parts) {
+        if (err.empty()) {
+            fs::rename(temporary_of(path), path, ec);
+            if (ec)
+                err = "Cannot replace " + path.string() + ".";
+        }
+        if (!err.empty() && !is_odd(temporary_of(path)))
+            fs::remove(temporary_of(path), ec);
+    }
     return err;
 }
 
@@ -164,7 +208,13 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     ChipLoadResult result;
     const fs::path dir(folder);
     const fs::path ini_path = dir / "chip.ini";
-    std::ifstream ini(ini_path);
+    for (const char* name : {"chip.ini", "flash.bin", "eeprom.bin"}) {
+        if (is_odd(dir / name)) {
+            result.error = odd_file(dir / name);
+            return result;
+        }
+    }
+    std::ifstream ini(ini_path, std::ios::binary);
     if (!ini) {
         result.error = "No chip in " + folder + ": chip.ini is missing.";
         return result;
@@ -176,15 +226,20 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     } s;
     std::string line;
     int number = 0;
-    while (std::getline(ini, line)) {
+    for (LineRead read; (read = read_bounded_line(ini, line, kMaxChipIniLine)) != LineRead::End;) {
         ++number;
+        if (read == LineRead::TooLong) {
+            result.error = ini_path.string() + " line " + std::to_string(number) +
+                           " is longer than " + std::to_string(kMaxChipIniLine) + " characters.";
+            return result;
+        }
         line = trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         const auto eq = line.find('=');
         const std::string where = ini_path.string() + " line " + std::to_string(number);
         if (eq == std::string::npos) {
-            result.error = where + ": \"" + line + "\" is not a key=value line.";
+            result.error = where + ": \"" + shown(line) + "\" is not a key=value line.";
             return result;
         }
         const std::string key = trim(line.substr(0, eq));
@@ -205,11 +260,11 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
              : key == "fuse_high" ? s.fuse_high
                                   : s.fuse_ext) = byte;
         } else {
-            result.error = where + ": unknown key \"" + key + "\".";
+            result.error = where + ": unknown key \"" + shown(key) + "\".";
             return result;
         }
         if (!ok) {
-            result.error = where + ": bad value \"" + value + "\" for " + key + ".";
+            result.error = where + ": bad value \"" + shown(value) + "\" for " + key + ".";
             return result;
         }
     }
@@ -219,7 +274,7 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     }
     const AvrPartInfo* part = find_avr_part(s.part);
     if (!part) {
-        result.error = "Unknown part \"" + s.part + "\" in " + ini_path.string() + ".";
+        result.error = "Unknown part \"" + shown(s.part) + "\" in " + ini_path.string() + ".";
         return result;
     }
     AvrTarget t(*part, clock);

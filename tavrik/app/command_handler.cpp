@@ -1,4 +1,5 @@
 #include "tavrik/app/commands.h"
+#include "tavrik/app/start_folder.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/tools/tool_commands.h"
@@ -53,6 +54,9 @@ void dispatch(AppState& s, int command)
 void on_command(AppState& s, int command)
 {
     if (s.CommandRunning || main_window_ended(s))
+        return;
+    FolderLock folder;
+    if (writes_start_folder(command) && !hold_start_folder(s, s.StartDirectory, folder))
         return;
     s.CommandRunning = true;
     dispatch(s, command);

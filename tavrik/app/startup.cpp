@@ -8,6 +8,7 @@
 #include "portio/link.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
+#include "tavrik/app/start_folder.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -80,7 +81,14 @@ void init_main_window(AppState& s, const std::optional<std::string>& file_argume
     // The initialisation asks questions and may run a Write: it counts as a
     // running command, so clicks meanwhile start nothing.
     s.CommandRunning = true;
-    run_window_initialisation(s, file_argument);
+    // It reads and writes tavrik.cfg (and may write a file): the start
+    // folder is held, and a folder another program works in ends the start.
+    FolderLock folder;
+    const std::string here = s.platform->os->current_directory().value_or(std::string());
+    if (hold_start_folder(s, here, folder))
+        run_window_initialisation(s, file_argument);
+    else
+        s.window->end(1);
     s.CommandRunning = false;
 }
 
@@ -89,7 +97,9 @@ bool main_window_ended(const AppState& s) { return !s.window || s.window->ended(
 void end_program(AppState& s)
 {
     enter_start_directory(s);
-    settings_write_at_exit(s);
+    FolderLock folder;
+    if (hold_start_folder(s, s.StartDirectory, folder))
+        settings_write_at_exit(s);
     com_close(s);
 }
 

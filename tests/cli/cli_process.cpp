@@ -57,6 +57,15 @@ pid_t spawn_program(const char* program, const std::filesystem::path& folder,
     return rc == 0 ? pid : 0;
 }
 
+// File actions with standard input from /dev/null and standard output into `out_path`.
+void no_input_output_to(posix_spawn_file_actions_t& actions, const std::filesystem::path& out_path)
+{
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+}
+
 int wait_for(pid_t pid)
 {
     int wstatus = 0;
@@ -79,10 +88,7 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
     auto err_path = folder / ".cli-stderr";
 
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    no_input_output_to(actions, out_path);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = spawn_program(program, folder, args, actions);
@@ -94,6 +100,43 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
     r.err = read_file(err_path);
     std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
+    return r;
+}
+
+CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                    const std::string& cue, const std::function<void()>& when_cued)
+{
+    CliRun r;
+    int err_pipe[2];
+    if (pipe2(err_pipe, O_CLOEXEC) != 0)
+        return r;
+    auto out_path = folder / ".cli-stdout";
+    posix_spawn_file_actions_t actions;
+    no_input_output_to(actions, out_path);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    pid_t pid = spawn_program(TAVRIK_CLI_PATH, folder, args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err_pipe[1]);
+    if (pid == 0) {
+        close(err_pipe[0]);
+        return r;
+    }
+    bool cued = false;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        r.err.append(buffer, static_cast<std::size_t>(n));
+        if (!cued && r.err.find(cue) != std::string::npos) {
+            cued = true;
+            when_cued();
+        }
+    }
+    close(err_pipe[0]);
+    r.status = wait_for(pid);
+    r.out = read_file(out_path);
+    std::filesystem::remove(out_path);
     return r;
 }
 
@@ -111,10 +154,7 @@ CliRun run_cli_on_terminal(const std::filesystem::path& folder,
     auto out_path = folder / ".cli-stdout";
 
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    no_input_output_to(actions, out_path);
     posix_spawn_file_actions_addopen(&actions, 2, slave.c_str(), O_RDWR | O_NOCTTY, 0);
     pid_t pid = spawn_program(TAVRIK_CLI_PATH, folder, args, actions);
     posix_spawn_file_actions_destroy(&actions);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
 // output lands in `err`).
 CliRun run_cli_on_terminal(const std::filesystem::path& folder,
                            const std::vector<std::string>& args);
+
+// The same with standard error read as the program runs: once it has shown
+// `cue`, `when_cued` is called (to let go of a folder the program waits for).
+CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                    const std::string& cue, const std::function<void()>& when_cued);
 
 // The example firmware's folder: the one built in this build tree when the
 // AVR toolchain made it, else the copy kept in the source tree.

@@ -1,0 +1,38 @@
+// An advisory lock (flock) on a folder, so that two programs never work on
+// the same files at once. Within one process the lock is shared: taking a
+// folder this process already holds always succeeds and is counted, so a
+// front end may hold a folder for its whole run while the program takes it
+// again for each command.
+#pragma once
+
+#include <string>
+
+namespace tavrik {
+
+enum class LockResult {
+    Taken,        // held until release()
+    Busy,         // another process holds the folder
+    Unavailable,  // the folder cannot be opened; nothing is held
+};
+
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the folder at once or says it is busy.
+    LockResult try_take(const std::string& folder);
+    // Waits until the other process lets go of the folder.
+    LockResult take_waiting(const std::string& folder);
+    void release();
+    bool held() const { return !key_.empty(); }
+
+private:
+    LockResult take(const std::string& folder, bool wait);
+
+    std::string key_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Tavrik with AddressSanitizer and UndefinedBehaviorSanitizer into
+# ./build-sanitize and runs every test there. With clang the fuzzers of
+# tests/fuzz are built in the same tree (scripts/fuzz.sh runs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cxx=g++
+command -v clang++ > /dev/null && cxx=clang++
+log=build-sanitize.log
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTAVRIK_SANITIZE=ON -DTAVRIK_BUILD_BENCHMARKS=OFF \
+      > "$log" 2>&1 || { cat "$log"; exit 1; }
+cmake --build build-sanitize -j"$(nproc)" >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
+cd build-sanitize
+# The system's font library keeps caches it never frees; nothing else may leak.
+export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitize/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

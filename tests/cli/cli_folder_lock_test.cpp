@@ -1,0 +1,80 @@
+// Two runs on one start folder or one simulated chip: the second says
+// plainly that another one works there, and with --wait waits for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_fixture.h"
+#include "platform/folder_lock.h"
+
+using namespace tavrik;
+using namespace tavrik::test;
+
+namespace {
+
+std::string resolved(const std::filesystem::path& p) { return std::filesystem::canonical(p).string(); }
+
+} // namespace
+
+TEST(CliFolderInUse, ASecondRunInTheStartFolderIsRefused)
+{
+    CliFolder folder;
+    FolderLock other;
+    ASSERT_EQ(other.try_take(folder.path().string()), LockResult::Taken);
+    const CliRun r = folder.sim({"read"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tavrik-cli: another Tavrik is working in the start folder " +
+                         resolved(folder.path()) +
+                         "; try again when it has finished, or use --wait"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Readback.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tavrik-sim")));
+}
+
+TEST(CliFolderInUse, ASecondRunOnTheSimulatedChipIsRefused)
+{
+    CliFolder folder;
+    ASSERT_EQ(folder.sim({"check"}).status, 0);
+    FolderLock other;
+    ASSERT_EQ(other.try_take(folder.chip_file("").string()), LockResult::Taken);
+    const auto flash = bytes_of(folder.chip_file("flash.bin"));
+    const CliRun r = folder.sim({"--yes", "erase"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("another Tavrik is working in the simulated chip"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), flash);
+}
+
+TEST(CliFolderInUse, WithWaitTheRunWaitsAndThenWorks)
+{
+    CliFolder folder;
+    FolderLock other;
+    ASSERT_EQ(other.try_take(folder.path().string()), LockResult::Taken);
+    const CliRun r = run_cli_cued(folder.path(), {"--sim", "--wait", "read"},
+                                  "waiting until it has finished", [&] { other.release(); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count_lines_with(r.err, "another Tavrik is working in the start folder"), 1) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
+}
+
+TEST(CliChipFolder, IsSavedOnlyWhenTheCommandChangedIt)
+{
+    CliFolder folder;
+    ASSERT_EQ(folder.sim({"check"}).status, 0);
+    // A folder in the place of a temporary file: no save can succeed there,
+    // as on a full disk.
+    std::filesystem::create_directory(folder.chip_file("eeprom.bin.tmp"));
+    const auto flash = bytes_of(folder.chip_file("flash.bin"));
+
+    const CliRun check = folder.sim({"check"});
+    EXPECT_EQ(check.status, 0) << check.err;
+
+    const CliRun write = folder.sim({"write", "blink.hex"});
+    EXPECT_EQ(write.status, 1);
+    EXPECT_NE(write.err.find("the simulated chip cannot be saved"), std::string::npos) << write.err;
+    // The chip of before stays whole and no temporary file is left.
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), flash);
+    EXPECT_FALSE(std::filesystem::exists(folder.chip_file("flash.bin.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(folder.chip_file("chip.ini.tmp")));
+}

@@ -1,0 +1,48 @@
+// Intel HEX input: the pre-check and the record stream a run reads, on any
+// bytes. Oracle: every outcome is one of the program's own, the record
+// stream only hands out what a record can hold, and it always comes to an end.
+#include "fuzz/fuzz_support.h"
+#include "image/hex_input.h"
+#include "image/record_stream.h"
+
+using namespace tavrik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    test::TempDir dir;
+    test::write_file(dir.file("in.hex"), fuzz::as_text(data, size));
+    ImageState s;
+    s.CurrentFilePath = dir.file("in.hex").string();
+
+    const int checked = check_hex_file(s);
+    fuzz::expect(checked == 0 || checked == 1, "pre-check result");
+    if (checked == 1)
+        fuzz::expect_one_of(s.ErrorText, {"Wrong File-Format!", "Checksum wrong!"}, "pre-check text");
+
+    s.ErrorText.clear();
+    const int first_64k = check_first_64k(s, s.CurrentFilePath);
+    fuzz::expect(first_64k == 0 || first_64k == 1, "64 KB check result");
+    fuzz::expect((first_64k == 1) == !s.ErrorText.empty(), "64 KB check text", s.ErrorText);
+
+    TextFile file(s.CurrentFilePath, TextFile::Mode::Read);
+    RecordStream records(s, file, true);
+    RecordHeader h;
+    std::size_t steps = 0;
+    for (;;) {
+        const RecordStart start = records.next_record(h);
+        if (start != RecordStart::Data)
+            break;
+        fuzz::expect(h.count > 0 && h.count <= 255, "record count");
+        fuzz::expect(h.address <= 0xFFFF, "record address");
+        uint8_t byte = 0;
+        int n = 0;
+        while (n < h.count && records.read_byte(byte))
+            ++n;
+        if (n < h.count)
+            break;
+        records.skip(2);
+        // Every record consumes characters of the file: it cannot go on forever.
+        fuzz::expect(++steps <= size, "record stream ends");
+    }
+    return 0;
+}
