@@ -15,7 +15,7 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 8> kCommands{{
+constexpr std::array<CommandName, 12> kCommands{{
     {"check", Command::Check},
     {"signature", Command::Signature},
     {"reset", Command::Reset},
@@ -24,6 +24,10 @@ constexpr std::array<CommandName, 8> kCommands{{
     {"read", Command::Read},
     {"write", Command::Write},
     {"verify", Command::Verify},
+    {"lock", Command::Lock},
+    {"rcen", Command::Rcen},
+    {"send", Command::Send},
+    {"eeprom", Command::Eeprom},
 }};
 
 constexpr std::array<const char*, 11> kPortNames{
@@ -91,6 +95,48 @@ bool command_takes_file(Command c)
     return c == Command::Write || c == Command::Verify;
 }
 
+bool is_tool_command(Command c)
+{
+    return c == Command::Lock || c == Command::Rcen || c == Command::Send || c == Command::Eeprom;
+}
+
+namespace {
+
+// The arguments of a tool command, checked; an error text when they do not fit.
+std::string take_tool_args(CliOptions& o, const std::vector<std::string>& args)
+{
+    switch (o.command) {
+    case Command::Lock:
+        for (const auto& a : args) {
+            const std::string bit = upper(a);
+            if (bit != "LB1" && bit != "LB2")
+                return "the command lock takes LB1 and/or LB2 (got '" + a + "')";
+            for (const auto& seen : o.tool_args)
+                if (seen == bit)
+                    return "the command lock got " + bit + " twice";
+            o.tool_args.push_back(bit);
+        }
+        return {};
+    case Command::Rcen:
+        if (args.size() > 1 || (args.size() == 1 && args[0] != "on" && args[0] != "off"))
+            return "the command rcen takes nothing (read) or on or off (write)";
+        o.tool_args = args;
+        return {};
+    case Command::Send:
+        if (args.size() != 4)
+            return "the command send needs four bytes B1 B2 B3 B4 (two hex digits each)";
+        o.tool_args = args;
+        return {};
+    case Command::Eeprom:
+        if (!args.empty())
+            return "the command eeprom takes no arguments (got '" + args[0] + "')";
+        return {};
+    default: return {};
+    }
+}
+
+} // namespace
+
 ParseResult parse_command_line(const std::vector<std::string>& args)
 {
     ParseResult r;
@@ -124,7 +170,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
     if (!found)
         return fail("unknown command '" + positional[0] + "'");
 
-    if (command_takes_file(o.command)) {
+    if (is_tool_command(o.command)) {
+        if (std::string error = take_tool_args(o, {positional.begin() + 1, positional.end()});
+            !error.empty())
+            return fail(error);
+    } else if (command_takes_file(o.command)) {
         if (positional.size() < 2)
             return fail(std::string("the command ") + command_name(o.command) + " needs a FILE");
         if (positional[1].empty())
@@ -142,6 +192,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
 std::string usage_text()
 {
     return "Usage: tavrik-cli [OPTIONS] COMMAND [FILE]\n"
+           "       tavrik-cli [OPTIONS] lock|rcen|send|eeprom [ARGUMENTS]\n"
            "Runs one command of the Tavrik main window, with its messages on standard error.\n"
            "\n"
            "Commands:\n"
@@ -153,6 +204,12 @@ std::string usage_text()
            "  read           Read: FLASH and EEPROM into Readback.txt in the current folder\n"
            "  write FILE     open FILE (.hex, .eep or Readback.txt), then Write\n"
            "  verify FILE    open FILE, then Verify\n"
+           "  lock [LB1] [LB2]  FuseBits: Write Lock Bits with the named lock bits programmed\n"
+           "  rcen           FuseBits: Read RCEN; prints programmed or unprogrammed\n"
+           "  rcen on|off    FuseBits: Write RCEN (on = programmed), read back and printed\n"
+           "  send B1 B2 B3 B4  FuseBits: Send/Rec. of one instruction of four hex bytes;\n"
+           "                 prints the bytes sent and the four bytes received\n"
+           "  eeprom         Memory > Data Window: prints the EEPROM listing\n"
            "\n"
            "Options:\n"
            "  --port NAME          0278, 0378, 03BC or COM1..COM8 (otherwise the stored port)\n"

@@ -10,7 +10,11 @@
 
 namespace tavrik::cli {
 
-enum class Command { Check, Signature, Reset, Erase, BulkErase, Read, Write, Verify };
+enum class Command {
+    Check, Signature, Reset, Erase, BulkErase, Read, Write, Verify,
+    // The tools of the FuseBits dialog and the EEPROM data window.
+    Lock, Rcen, Send, Eeprom,
+};
 
 struct CliOptions {
     bool help = false;
@@ -18,6 +22,8 @@ struct CliOptions {
 
     Command command = Command::Check;
     std::string file;  // write and verify only
+    // lock: "LB1" and/or "LB2"; rcen: nothing or "on"/"off"; send: four bytes as typed
+    std::vector<std::string> tool_args;
 
     std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1".."COM8"
     std::optional<int> speed;         // 0..3
@@ -43,5 +49,7 @@ std::string usage_text();
 // The command's name as typed ("check", "write", ...).
 const char* command_name(Command c);
 bool command_takes_file(Command c);
+// The commands that work in one of the tool dialogs.
+bool is_tool_command(Command c);
 
 } // namespace tavrik::cli

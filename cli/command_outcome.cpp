@@ -37,6 +37,10 @@ BoxSummary summarise(const std::vector<ShownBox>& boxes)
         if (b.caption == "Error" || b.caption == "ERROR!" || b.caption == "Error!" ||
             b.caption == "Tavrik:" || b.caption == "Warning:")
             sum.failure = true;
+        // The tool dialogs: "ERRRRROOOOR!" after a Write RCEN that did not
+        // take, and the uncaptioned "Function not available!" and "Write Error!".
+        if (b.caption == "ERROR" || b.caption.empty())
+            sum.failure = true;
         if (b.caption == "Error" && b.text.find("Device locked!") != std::string::npos)
             sum.locked = true;
         if (b.caption == "Info:")
@@ -83,6 +87,12 @@ Outcome judge_command(Command command, const std::vector<ShownBox>& boxes,
             return {kExitFailure, "no signature was shown"};
         if (sum.info->text.find("No echo 53 received") != std::string::npos)
             return {kExitFailure, "the target did not answer the programming enable"};
+        return {kExitSuccess, ""};
+    case Command::Lock:
+    case Command::Rcen:
+    case Command::Send:
+    case Command::Eeprom:
+        // Their dialog's own status line tells (see tool_scripts.h).
         return {kExitSuccess, ""};
     case Command::Read:
         if (shown(activity, "Readback.txt saved"))

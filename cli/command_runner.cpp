@@ -3,6 +3,7 @@
 #include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
+#include "cli/tool_scripts.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
@@ -22,6 +23,10 @@ int command_id(Command c)
     case Command::Read: return id::kRead;
     case Command::Write: return id::kWrite;
     case Command::Verify: return id::kVerify;
+    case Command::Lock:
+    case Command::Rcen:
+    case Command::Send:
+    case Command::Eeprom: return tool_menu_id(c);
     }
     return 0;
 }
@@ -131,7 +136,8 @@ void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err
 
 } // namespace
 
-int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi& ui, std::ostream& err)
+int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi& ui,
+                std::ostream& out, std::ostream& err)
 {
     AppState s;
     ui.watch_state(&s);
@@ -149,9 +155,15 @@ int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi
         announce_port(s, o, backend);
     if (!main_window_ended(s) && set_up_window(s, o, ui, err)) {
         ui.mark_command();
+        ToolResult tool;
+        if (is_tool_command(o.command))
+            ui.script_dialog(tool_script(o, s, out, tool));
         on_command(s, command_id(o.command));
         ui.finish();
         Outcome outcome = judge_command(o.command, ui.boxes(), ui.activity());
+        if (is_tool_command(o.command) && outcome.status == kExitSuccess && !tool.done)
+            outcome = {kExitFailure, tool.note.empty() ? "the command did not report success"
+                                                       : tool.note};
         if (!outcome.note.empty())
             err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
         status = outcome.status;

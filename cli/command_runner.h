@@ -12,8 +12,9 @@
 
 namespace tavrik::cli {
 
-// The exit status (see command_outcome.h). `err` receives tavrik-cli's own
-// messages; the window's go through `ui`.
-int run_command(const CliOptions& options, backend::ProgramBackend& backend, ConsoleUi& ui, std::ostream& err);
+// The exit status (see command_outcome.h). `out` receives what the tool
+// commands print, `err` tavrik-cli's own messages; the window's go through `ui`.
+int run_command(const CliOptions& options, backend::ProgramBackend& backend, ConsoleUi& ui,
+                std::ostream& out, std::ostream& err);
 
 } // namespace tavrik::cli

@@ -26,8 +26,11 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
         answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
 
     progress_.finish();
-    // Captions such as "Info:" bring their own colon.
-    err_ << caption << (!caption.empty() && caption.back() == ':' ? " " : ": ") << text;
+    // Captions such as "Info:" bring their own colon; a box without caption
+    // shows its text alone.
+    if (!caption.empty())
+        err_ << caption << (caption.back() == ':' ? " " : ": ");
+    err_ << text;
     if (text.empty() || text.back() != '\n')
         err_ << '\n';
     if (buttons == MsgButtons::OkCancel)
@@ -61,6 +64,29 @@ void ConsoleUi::repaint(const DialogModel& dialog)
         sizes.eeprom_pass = state_->EepromFile;
     }
     progress_.show(raw, sizes);
+}
+
+int ConsoleUi::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                          const DialogModel*)
+{
+    constexpr int kCancel = 2;
+    constexpr int kClosedUnanswered = 0;
+    if (procedure.on_open)
+        procedure.on_open();
+    DialogScript script = std::move(dialog_script_);
+    dialog_script_ = nullptr;
+    if (script && !dialog.ended()) {
+        script(dialog, [&](int id) {
+            if (dialog.has_control(id) && dialog.control(id).kind == ControlKind::AutoCheckBox)
+                dialog.set_checked(id, !dialog.checked(id));
+            procedure.on_command(id);
+        });
+    }
+    if (!dialog.ended())
+        procedure.on_command(kCancel);
+    if (!dialog.ended())
+        dialog.end(kClosedUnanswered);
+    return dialog.end_result();
 }
 
 void ConsoleUi::mark_command()

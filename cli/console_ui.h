@@ -6,6 +6,7 @@
 // command can be judged from what the user was told.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,6 +38,15 @@ public:
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
     void shell_open(const std::string&) override {}
     void repaint(const DialogModel& dialog) override;
+    // A tool dialog runs the script given for it (once) and is then closed.
+    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                   const DialogModel* owner) override;
+
+    // What the next tool dialog does once it has opened: `press` clicks a
+    // control (an auto check box toggles itself first).
+    using DialogScript =
+        std::function<void(DialogModel& dialog, const std::function<void(int id)>& press)>;
+    void script_dialog(DialogScript script) { dialog_script_ = std::move(script); }
 
     // The state whose memory sizes turn progress addresses into shares.
     void watch_state(const AppState* s) { state_ = s; }
@@ -61,6 +71,7 @@ private:
     bool starting_ = false;
     const AppState* state_ = nullptr;
     std::optional<std::string> file_;
+    DialogScript dialog_script_;
     std::vector<ShownBox> boxes_;
     std::vector<std::string> activity_;
 };

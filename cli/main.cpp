@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     if (const std::string note = backend->note(); !note.empty())
         std::cerr << "tavrik-cli: " << note << '\n';
 
-    int status = run_command(o, *backend, ui, std::cerr);
+    int status = run_command(o, *backend, ui, std::cout, std::cerr);
 
     // The bench keeps its chip, also after a failing command.
     if (std::string save_error = backend->save(); !save_error.empty()) {

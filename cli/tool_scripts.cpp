@@ -1,0 +1,132 @@
+#include "cli/tool_scripts.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "tavrik/resources/main_window.h"
+#include "tavrik/resources/tool_dialogs.h"
+#include "tavrik/tools/lock_instructions.h"
+
+namespace tavrik::cli {
+
+namespace {
+
+using Press = std::function<void(int id)>;
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string hex_bytes(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", static_cast<unsigned>(value >> 24),
+                  static_cast<unsigned>((value >> 16) & 0xFF),
+                  static_cast<unsigned>((value >> 8) & 0xFF), static_cast<unsigned>(value & 0xFF));
+    return text;
+}
+
+const char* rcen_state(const DialogModel& d)
+{
+    return d.checked(fuse_id::kRcen) ? "programmed" : "unprogrammed";
+}
+
+bool status_ok(const DialogModel& d) { return d.text(fuse_id::kStatus) == "OK"; }
+
+void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+                     std::ostream& out, ToolResult& r)
+{
+    using namespace fuse_id;
+    if (!d.enabled(kWriteLockBits)) {
+        r.note = "Write Lock Bits is not offered for this part (signature " +
+                 s.DeviceIdText.substr(0, 6) + ")";
+        return;
+    }
+    bool lb1 = false, lb2 = false;
+    for (const auto& bit : o.tool_args)
+        (bit == "LB1" ? lb1 : lb2) = true;
+    if (lb1)
+        press(kLb1);
+    if (lb2)
+        press(kLb2);
+    press(kWriteLockBits);
+    r.done = status_ok(d);
+    if (r.done) {
+        const uint16_t word = lock_bits_word(lb1, lb2);
+        out << "sent " << hex_bytes(static_cast<uint32_t>(word) << 16 | word)
+            << " (lock bits are not read back)\n";
+    }
+}
+
+void rcen(const CliOptions& o, DialogModel& d, const Press& press, std::ostream& out,
+          ToolResult& r)
+{
+    using namespace fuse_id;
+    press(kReadRcen);
+    if (!status_ok(d))
+        return;
+    if (!o.tool_args.empty()) {
+        const bool wanted = o.tool_args[0] == "on";
+        if (d.checked(kRcen) != wanted)
+            press(kRcen);
+        press(kWriteRcen);
+        if (!status_ok(d) || d.checked(kRcen) != wanted)
+            return;
+    }
+    out << rcen_state(d) << '\n';
+    r.done = true;
+}
+
+void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+          std::ostream& out, ToolResult& r)
+{
+    using namespace fuse_id;
+    const int boxes[] = {kByte1, kByte2, kByte3, kByte4};
+    std::string sent;
+    for (std::size_t i = 0; i < 4; ++i) {
+        // Typed into upper-case boxes.
+        const std::string typed = upper(o.tool_args[i]);
+        d.set_text(boxes[i], typed);
+        sent += (i ? " " : "") + typed.substr(0, 2);
+    }
+    press(kSendReceive);
+    if (!status_ok(d))
+        return;
+    out << "sent:     " << sent << "\nreceived: " << hex_bytes(s.RxShift) << '\n';
+    r.done = true;
+}
+
+void list_eeprom(DialogModel& d, std::ostream& out, ToolResult& r)
+{
+    for (char c : d.text(data_id::kListing))
+        if (c != '\r')
+            out << c;
+    r.done = true;
+}
+
+} // namespace
+
+int tool_menu_id(Command c) { return c == Command::Eeprom ? id::kDataWindow : id::kFuseBits; }
+
+ConsoleUi::DialogScript tool_script(const CliOptions& o, const AppState& s, std::ostream& out,
+                                    ToolResult& result)
+{
+    return [&o, &s, &out, &result](DialogModel& d, const Press& press) {
+        switch (o.command) {
+        case Command::Lock: write_lock_bits(o, s, d, press, out, result); break;
+        case Command::Rcen: rcen(o, d, press, out, result); break;
+        case Command::Send: send(o, s, d, press, out, result); break;
+        case Command::Eeprom:
+            list_eeprom(d, out, result);
+            press(data_id::kExit);
+            return;
+        default: return;
+        }
+        press(fuse_id::kDone);
+    };
+}
+
+} // namespace tavrik::cli
