@@ -1,4 +1,5 @@
 #include "avr/avr_state.h"
+#include "avr/connection.h"
 #include "portio/link.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/main_window.h"
@@ -53,6 +54,16 @@ void report_failure(AppState& s)
     enable_current_file_box(s, false);
     repaint(s);
 }
+
+bool step_done(AppState& s, int result)
+{
+    if (result == 0)
+        return true;
+    report_failure(s);
+    return false;
+}
+
+bool connected(AppState& s) { return step_done(s, connect_target(s)); }
 
 void flash_current_file_name(AppState& s)
 {

@@ -9,7 +9,14 @@ namespace tavrik {
 
 // Command endings and steps shared by the commands.
 void show_ok(AppState& s);
+// The failure in ErrorText in the "Error" box; the activity line and the
+// Current File box are switched off.
 void report_failure(AppState& s);
+// A step's result (0 success, 1 failure, 2 locked device): true for 0, so the
+// command goes on; otherwise the failure is reported and the command stops.
+bool step_done(AppState& s, int result);
+// connect_target as such a step.
+bool connected(AppState& s);
 void repaint(AppState& s);
 // Sets the activity line's text as it stands (no cut, no blanks) and repaints.
 void set_activity_line(AppState& s, const std::string& text);

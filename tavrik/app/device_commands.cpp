@@ -22,10 +22,8 @@ void cmd_check(AppState& s)
     s.IgnoreDeviceCode = false;
     const int result = connect_target(s);
     s.IgnoreDeviceCode = saved;
-    if (result != 0) {
-        report_failure(s);
+    if (!step_done(s, result))
         return;
-    }
     if (lookup_device(s) == 0) {
         show_ok(s);
         return;
@@ -54,15 +52,11 @@ void cmd_autodetection(AppState& s)
 void cmd_reset_run(AppState& s)
 {
     start_command(s, " ");
-    if (detect_com_adapter(s) != 0 || lines_low(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, detect_com_adapter(s)) || !step_done(s, lines_low(s)))
         return;
-    }
     wait_ms(s, 100);
-    if (release_target(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, release_target(s)))
         return;
-    }
     show_ok(s);
 }
 
@@ -85,10 +79,8 @@ void cmd_erase_all(AppState& s)
     if (after == 2)
         s.ErrorText = "Disable Codeprotection failed!";
     // A chip that does not answer after the erase has not shown that it is erased.
-    if (after != 0) {
-        report_failure(s);
+    if (!step_done(s, after))
         return;
-    }
     show_ok(s);
 }
 

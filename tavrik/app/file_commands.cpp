@@ -1,4 +1,3 @@
-#include "avr/connection.h"
 #include "avr/instructions.h"
 #include "image/hex_input.h"
 #include "image/hex_tmp.h"
@@ -37,10 +36,7 @@ std::string companion_path(const AppState& s)
 // A file that addresses memory beyond 64 KB is refused with the record named.
 bool within_first_64k(AppState& s, const std::string& path)
 {
-    if (check_first_64k(s, path) == 0)
-        return true;
-    report_failure(s);
-    return false;
+    return step_done(s, check_first_64k(s, path));
 }
 
 // Steps shared by Write and Verify before any device access: a file must be
@@ -57,11 +53,7 @@ bool file_ready(AppState& s)
         // The conversion the runs make of a dump is tried once before the
         // chip is touched, so that a dump that cannot become hex.tmp (a bad
         // dump, a full disk) is reported before an erase.
-        if (convert_dump_to_hex(s) != 0) {
-            report_failure(s);
-            return false;
-        }
-        return true;
+        return step_done(s, convert_dump_to_hex(s));
     }
     if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
@@ -103,11 +95,7 @@ bool write_eep_companion(AppState& s, bool& sound)
     int result = program_file(s);
     s.CurrentFileName = saved_name;
     restore();
-    if (result != 0) {
-        report_failure(s);
-        return false;
-    }
-    return true;
+    return step_done(s, result);
 }
 
 } // namespace
@@ -115,15 +103,11 @@ bool write_eep_companion(AppState& s, bool& sound)
 void cmd_read(AppState& s)
 {
     start_command(s);
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     set_activity_line(s, "reading.....     ");
-    if (dump_readback(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, dump_readback(s)))
         return;
-    }
     set_activity_line(s, "Readback.txt saved");
     default_sound(s);
     wait_ms(s, 1000);
@@ -144,31 +128,23 @@ void cmd_write(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     enable_current_file_box(s, true);
     s.VerifyOnly = false;
     if (erase_before_write(s) && !s.EepromFile) {
         chip_erase(s);
-        if (connect_target(s) != 0) {
-            report_failure(s);
+        if (!connected(s))
             return;
-        }
     }
     if (erase_before_write(s) && s.EepromFile) {
-        if (connect_target(s) != 0) {
-            report_failure(s);
+        if (!connected(s))
             return;
-        }
         erase_eeprom_data(s);
     }
     set_activity_line(s, "writing.....     ");
-    if (program_file(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, program_file(s)))
         return;
-    }
     if (s.PageMode && !s.VerifyOnly) {
         s.VerifyOnly = true;
         set_activity_line(s, "verifying.....");
@@ -201,10 +177,8 @@ void cmd_verify(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     enable_current_file_box(s, true);
     s.MainWindow->set_text(id::kActivityLine, "verifying.....");
     s.VerifyOnly = true;
@@ -236,15 +210,11 @@ void cmd_bulk_erase(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     set_activity_line(s, "erasing.....     ");
-    if (erase_eeprom_data(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, erase_eeprom_data(s)))
         return;
-    }
     show_ok(s);
 }
 

@@ -70,10 +70,8 @@ void cmd_choose_com_port(AppState& s, int item_id)
     s.PortName = p->name;
     s.ComPortSelected = true;
     com_close(s);
-    if (detect_com_adapter(s) != 0) {
-        report_failure(s);
+    if (!step_done(s, detect_com_adapter(s)))
         return;
-    }
     enable_activity_line(s, true);
     if (s.Kavix1)
         set_activity_line(s, "Kavix1 detected");

@@ -2,7 +2,6 @@
 // listing read from the chip, edited in place and written back.
 #include <cstdio>
 
-#include "avr/connection.h"
 #include "avr/instructions.h"
 #include "dialog/edit_lines.h"
 #include "image/confirmed_write.h"
@@ -116,10 +115,8 @@ private:
 void cmd_data_window(AppState& s)
 {
     start_command(s);
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     set_activity_line(s, "  ");
     enable_activity_line(s, false);
     repaint(s);

@@ -241,10 +241,8 @@ std::optional<uint8_t> byte_box_value(const std::string& text)
 void cmd_fuse_bits(AppState& s)
 {
     s.MainWindow = s.window.get();
-    if (connect_target(s) != 0) {
-        report_failure(s);
+    if (!connected(s))
         return;
-    }
     set_activity_line(s, " ");
     DialogModel dialog(fuse_bits_dialog_resource());
     FuseBitsProcedure procedure(s, dialog);
