@@ -108,7 +108,7 @@ std::string take_tool_args(CliOptions& o, const std::vector<std::string>& args)
     switch (o.command) {
     case Command::Lock:
         for (const auto& a : args) {
-            const std::string bit = upper(a);
+            const std::string bit = to_upper_ascii(a);
             if (bit != "LB1" && bit != "LB2")
                 return "the command lock takes LB1 and/or LB2 (got '" + a + "')";
             for (const auto& seen : o.tool_args)

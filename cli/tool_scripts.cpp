@@ -1,8 +1,8 @@
 #include "cli/tool_scripts.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "base/ascii_case.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/lock_instructions.h"
@@ -12,13 +12,6 @@ namespace tavrik::cli {
 namespace {
 
 using Press = std::function<void(int id)>;
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string hex_bytes(uint32_t value)
 {
@@ -88,7 +81,7 @@ void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
     std::string sent;
     for (std::size_t i = 0; i < 4; ++i) {
         // Typed into upper-case boxes.
-        const std::string typed = upper(o.tool_args[i]);
+        const std::string typed = to_upper_ascii(o.tool_args[i]);
         d.set_text(boxes[i], typed);
         sent += (i ? " " : "") + typed.substr(0, 2);
     }
