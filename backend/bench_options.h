@@ -13,7 +13,7 @@ namespace tavrik::backend {
 enum class SimAdapter { Kavix1, Kavix2, None };
 inline constexpr SimAdapter kDefaultSimAdapter = SimAdapter::Kavix2;
 
-enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite };
+enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite, EndlessWrite };
 
 inline constexpr const char* kDefaultSimFolder = "tavrik-sim";
 inline constexpr const char* kDefaultSimPart = "ATmega8";

@@ -32,12 +32,13 @@ struct NamedFault {
     SimFault fault;
 };
 
-constexpr std::array<NamedFault, 5> kFaults{{
+constexpr std::array<NamedFault, 6> kFaults{{
     {"no-target", SimFault::NoTarget},
     {"miso-low", SimFault::MisoLow},
     {"miso-high", SimFault::MisoHigh},
     {"out-of-step", SimFault::OutOfStep},
     {"slow-write", SimFault::SlowWrite},
+    {"endless-write", SimFault::EndlessWrite},
 }};
 
 std::string bench_option(int code, const char* arg, BenchOptions& o)
@@ -74,7 +75,8 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
                 return {};
             }
         return "unknown fault '" + value +
-               "' (choose no-target, miso-low, miso-high, out-of-step or slow-write)";
+               "' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
+               "endless-write)";
     }
     return {};
 }

@@ -60,7 +60,9 @@ void SimBackend::apply_fault(SimFault fault)
     case SimFault::MisoHigh: t->faults().miso = sim::MisoFault::StuckHigh; break;
     // A few stray edges: the connection has to find the frame again.
     case SimFault::OutOfStep: t->faults().out_of_step_bits = 3; break;
-    case SimFault::SlowWrite: t->faults().write_never_finishes = true; break;
+    // A slow chip: every write and erase takes four times its datasheet time.
+    case SimFault::SlowWrite: t->faults().busy_time_factor = 4.0; break;
+    case SimFault::EndlessWrite: t->faults().write_never_finishes = true; break;
     }
 }
 

@@ -1,21 +1,24 @@
 #include "bench/adapters/adapters.h"
 
+#include <optional>
+
 #include "bench/target/avr_target.h"
 
 namespace tavrik::sim {
 
 namespace {
 
-bool read_miso(const TargetSocket& socket)
+// MISO as driven by the chip; empty when nothing drives it.
+std::optional<bool> driven_miso(const TargetSocket& socket)
 {
     if (!socket.target)
-        return socket.floating_reads_high;
+        return std::nullopt;
     switch (socket.target->miso()) {
     case PinLevel::High: return true;
     case PinLevel::Low: return false;
-    case PinLevel::Floating: return socket.floating_reads_high;
+    case PinLevel::Floating: break;
     }
-    return socket.floating_reads_high;
+    return std::nullopt;
 }
 
 } // namespace
@@ -30,7 +33,7 @@ void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint
 
 bool ParallelProgrammingAdapter::ack_level() const
 {
-    return read_miso(socket);
+    return driven_miso(socket).value_or(socket.floating_reads_high);
 }
 
 void PicAdapter::lines_changed(uint8_t d, uint8_t, uint64_t)
@@ -83,10 +86,10 @@ void KavixAdapter::lines_changed(bool rts, bool dtr, bool break_on, uint64_t)
 
 uint32_t KavixAdapter::modem_inputs() const
 {
-    const bool miso = read_miso(socket);
+    const std::optional<bool> miso = driven_miso(socket);
     if (kind_ == ComAdapter::Kavix1)
-        return (break_ ? kModemRingOn : 0u) | (miso ? 0u : kModemDsrOn);
-    return (dtr_ ? kModemDsrOn : 0u) | (miso ? kModemCtsOn : 0u);
+        return (break_ ? kModemRingOn : 0u) | (miso && !*miso ? kModemDsrOn : 0u);
+    return (dtr_ ? kModemDsrOn : 0u) | (miso && *miso ? kModemCtsOn : 0u);
 }
 
 } // namespace tavrik::sim

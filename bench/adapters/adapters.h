@@ -16,7 +16,9 @@ class AvrTarget;
 // null (empty socket: MISO floats).
 struct TargetSocket {
     AvrTarget* target = nullptr;
-    // What an adapter input reads for a MISO nobody drives.
+    // What the parallel adapter's input reads for a MISO nobody drives (the
+    // port's pull-up on ACK). A COM adapter's RS-232 receiver reads an open
+    // input as off whatever this says.
     bool floating_reads_high = true;
 };
 
@@ -68,6 +70,7 @@ private:
 
 // Kavix1: SCK = not RTS, MOSI = not DTR, RESET = break, MISO = not DSR, break looped to RING.
 // Kavix2: SCK = RTS, MOSI = DTR, RESET = break, MISO = CTS, DTR looped to DSR.
+// A MISO nobody drives leaves the status input open: it reads off.
 class KavixAdapter final : public ComAttachment {
 public:
     explicit KavixAdapter(ComAdapter kind) : kind_(kind) {}

@@ -192,7 +192,6 @@ void Bench::set_com_port(int n, ComPortState state, ComAdapter adapter)
     k.reset();
     if (adapter != ComAdapter::None) {
         k = std::make_unique<KavixAdapter>(adapter);
-        k->socket.floating_reads_high = floating_high_;
         p.attach(k.get(), adapter, t);
     }
 }
@@ -211,9 +210,6 @@ void Bench::set_floating_miso_high(bool high)
     for (auto& s : slots_)
         if (s.avr)
             s.avr->socket.floating_reads_high = high;
-    for (auto& k : kavix_)
-        if (k)
-            k->socket.floating_reads_high = high;
 }
 
 } // namespace tavrik::sim

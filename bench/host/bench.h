@@ -101,7 +101,9 @@ public:
     SimIoBus& io_bus() { return bus_; }
     PhysicalMemory& physical_memory() { return memory_; }
 
-    // What MISO reads as on the adapter inputs when nothing drives it.
+    // What MISO reads as on the parallel programming adapter's input when
+    // nothing drives it (the port's pull-up, or none). The COM adapters read
+    // an undriven MISO as an open RS-232 input: off.
     void set_floating_miso_high(bool high);
 
     SimTrace& tracer() { return trace_; }

@@ -7,6 +7,7 @@ namespace tavrik::sim {
 namespace {
 
 using L = LockReadFormat;
+using F = ClassicFuses;
 
 // Byte-write times of the classic parts depend on the supply voltage; the
 // upper end of each range is used, as the slow case a programmer must survive.
@@ -53,6 +54,8 @@ constexpr AvrPartInfo kParts[] = {
      .default_clock_hz = 4000000, .reset_after_erase = true},
     {.name = "AT90S4433", .signature = {0x1E, 0x92, 0x03},
      .flash_bytes = 4096, .eeprom_bytes = 256, .lock_read = L::Tiny21,
+     .classic_fuses = F::LowBits, .default_fuse_low = 0xDA,
+     .spien_fuse = 0, .spien_mask = 0x20, .fuse_low_fixed_ones = 0xC0,
      .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
      .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
      .default_clock_hz = 4000000, .reset_after_erase = true},
@@ -63,16 +66,21 @@ constexpr AvrPartInfo kParts[] = {
      .default_clock_hz = 4000000, .reset_after_erase = true},
     {.name = "AT90S8535", .signature = {0x1E, 0x93, 0x03},
      .flash_bytes = 8192, .eeprom_bytes = 512, .lock_read = L::Classic12S,
+     .classic_fuses = F::Fstrt,
      .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
      .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
      .default_clock_hz = 4000000, .reset_after_erase = true},
     {.name = "ATtiny12", .signature = {0x1E, 0x90, 0x05},
      .flash_bytes = 1024, .eeprom_bytes = 64, .lock_read = L::Tiny21,
+     .classic_fuses = F::FuseByte, .default_fuse_low = 0xD2,
+     .spien_fuse = 0, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
      .chip_erase_us = 20000,
      .default_clock_hz = 1200000},
     {.name = "ATtiny15", .signature = {0x1E, 0x90, 0x06},
-     .flash_bytes = 1024, .eeprom_bytes = 64,
+     .flash_bytes = 1024, .eeprom_bytes = 64, .lock_read = L::Tiny21,
+     .classic_fuses = F::FuseByte, .default_fuse_low = 0xDC,
+     .spien_fuse = 0, .spien_mask = 0x20, .fuse_low_fixed_ones = 0x0C, .calibration_bytes = 1,
      .flash_write_us = 4100, .eeprom_write_us = 8200, .eeprom_erase_us = 4100,
      .chip_erase_us = 8200,
      .default_clock_hz = 1600000},
@@ -80,7 +88,8 @@ constexpr AvrPartInfo kParts[] = {
      .flash_bytes = 1024, .eeprom_bytes = 64, .page_words = 16, .lock_read = L::Mega,
      .mega_instructions = true, .has_poll_instruction = true,
      .default_fuse_low = 0x6A,
-     .eesave_fuse = 0, .eesave_mask = 0x40,
+     .eesave_fuse = 0, .eesave_mask = 0x40, .spien_fuse = 0, .spien_mask = 0x80,
+     .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 4000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1200000},
@@ -89,6 +98,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x64, .default_fuse_high = 0xDF,
      .eesave_fuse = 1, .eesave_mask = 0x40,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 4000,
      .chip_erase_us = 4000,
      .default_clock_hz = 1000000},
@@ -97,6 +107,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -105,6 +116,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -113,6 +125,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true,
      .default_fuse_low = 0xE1, .default_fuse_high = 0xD9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 4500, .eeprom_write_us = 9000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -121,6 +134,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true,
      .default_fuse_low = 0xE1, .default_fuse_high = 0xD9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 4500, .eeprom_write_us = 9000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -129,6 +143,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -137,6 +152,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -145,13 +161,15 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true,
      .default_fuse_low = 0xE1, .default_fuse_high = 0x99,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 4500, .eeprom_write_us = 9000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
     {.name = "ATmega163", .signature = {0x1E, 0x94, 0x02},
      .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
      .mega_instructions = true,
-     .default_fuse_low = 0xE2,
+     .default_fuse_low = 0xF2,
+     .fuse_low_fixed_ones = 0x30, .fuse_high_fixed_ones = 0xF8, .calibration_bytes = 4,
      .flash_write_us = 16000, .eeprom_write_us = 4000,
      .chip_erase_us = 32000,
      .default_clock_hz = 1000000},
@@ -160,6 +178,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -168,6 +187,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -176,6 +196,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true,
      .default_fuse_low = 0xE1, .default_fuse_high = 0x99,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 4500, .eeprom_write_us = 9000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -184,6 +205,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
      .default_fuse_low = 0x62, .default_fuse_high = 0xD9,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 1,
      .flash_write_us = 4500, .eeprom_write_us = 3600,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -192,6 +214,7 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_extended_fuse = true,
      .default_fuse_low = 0xC1, .default_fuse_high = 0x99, .default_fuse_ext = 0xFD,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 4500, .eeprom_write_us = 9000,
      .chip_erase_us = 9000,
      .default_clock_hz = 1000000},
@@ -200,12 +223,21 @@ constexpr AvrPartInfo kParts[] = {
      .mega_instructions = true, .has_extended_fuse = true,
      .default_fuse_low = 0xC1, .default_fuse_high = 0x99, .default_fuse_ext = 0xFD,
      .eesave_fuse = 1, .eesave_mask = 0x08,
+     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
      .flash_write_us = 5000, .eeprom_write_us = 10000,
      .chip_erase_us = 10000,
      .default_clock_hz = 1000000},
 };
 
 } // namespace
+
+uint8_t factory_calibration(const AvrPartInfo& part, unsigned index)
+{
+    // Somewhere in the middle of the OSCCAL range, different for every part
+    // and frequency, as a factory trim would leave it.
+    const unsigned mix = part.signature[1] * 7u + part.signature[2] * 13u + (index & 3u) * 11u;
+    return static_cast<uint8_t>(0x60 + mix % 0x40);
+}
 
 std::span<const AvrPartInfo> avr_parts()
 {

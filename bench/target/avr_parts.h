@@ -19,6 +19,14 @@ enum class LockReadFormat {
     Mega,        // 58 00: lock byte, bits 0..5
 };
 
+// The fuse instructions of the parts older than the megas.
+enum class ClassicFuses : uint8_t {
+    None,
+    FuseByte,   // ATtiny12, ATtiny15: read 50 xx xx, write AC 101x xxxx xx with the byte in byte 4
+    LowBits,    // AT90S4433: read 50 (bits 5..0), write AC 101b bbbb: bits 4..0 in byte 2
+    Fstrt,      // AT90S8535: FSTRT is bit 0 of the 58 answer, written with AC 1011 111F
+};
+
 // One row of the catalogue. Rows are written with designated initialisers;
 // a field left out has the value most parts share, given here.
 struct AvrPartInfo {
@@ -32,15 +40,28 @@ struct AvrPartInfo {
     bool has_rcen = false;          // AT90S2343, ATtiny22
     bool has_poll_instruction = false;  // F0 00 xx xx
     bool has_extended_fuse = false;
+    ClassicFuses classic_fuses = ClassicFuses::None;
+    // The fuse bytes as shipped (on the classic parts with one fuse byte: that
+    // byte in default_fuse_low).
     uint8_t default_fuse_low = 0xFF;
     uint8_t default_fuse_high = 0xFF;
     uint8_t default_fuse_ext = 0xFF;
     int8_t eesave_fuse = -1;        // -1 none, 0 low fuse, 1 high fuse
     uint8_t eesave_mask = 0;        // the EESAVE bit in that fuse (0 = programmed)
+    // SPIEN, which serial programming cannot unprogram: -1 none, 0 low fuse, 1 high fuse.
+    int8_t spien_fuse = -1;
+    uint8_t spien_mask = 0;
+    // Fuse bits the part does not have: they always read 1 and ignore writes.
+    uint8_t fuse_low_fixed_ones = 0;
+    uint8_t fuse_high_fixed_ones = 0;
+    // Calibration bytes of the internal RC oscillator (38 00 b 00): 0, 1, or 4
+    // on the megas with several oscillator frequencies.
+    uint8_t calibration_bytes = 0;
     uint32_t flash_write_us = 0;    // per byte (byte mode) or per page
     uint32_t eeprom_write_us = 0;
     uint32_t eeprom_erase_us = 0;   // first part of an EEPROM write: the byte's own erase
     uint32_t chip_erase_us = 0;
+    uint32_t fuse_write_us = 4500;  // fuse and lock writes of the megas and newer tinies
     uint8_t flash_poll = 0xFF;      // what the location being written reads while busy
     uint8_t eeprom_poll_erasing = 0xFF;  // ... during the EEPROM byte's erase
     uint8_t eeprom_poll_writing = 0xFF;  // ... during the rest of the EEPROM write
@@ -51,6 +72,10 @@ struct AvrPartInfo {
 
     bool page_mode() const { return page_words != 0; }
 };
+
+// The factory value of calibration byte `index` (0..3): a plausible OSCCAL
+// value of its own for each part and frequency, never 0x00 or 0xFF.
+uint8_t factory_calibration(const AvrPartInfo& part, unsigned index);
 
 // Every part of the catalogue, in table order.
 std::span<const AvrPartInfo> avr_parts();

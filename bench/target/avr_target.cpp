@@ -3,7 +3,9 @@
 // that drives MISO.
 #include "bench/target/avr_target.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "bench/host/sim_trace.h"
 
@@ -15,11 +17,13 @@ AvrTarget::AvrTarget(const AvrPartInfo& part, VirtualClock& clock)
       flash_(part.flash_bytes, 0xFF),
       eeprom_(part.eeprom_bytes, 0xFF),
       page_buffer_(static_cast<std::size_t>(part.page_words) * 2, 0xFF),
-      rcen_programmed_(part.has_rcen),
-      fuse_low_(part.default_fuse_low),
-      fuse_high_(part.default_fuse_high),
+      rcen_programmed_(part.has_rcen ? 1 : 0),
+      fuse_low_(static_cast<uint8_t>(part.default_fuse_low | part.fuse_low_fixed_ones)),
+      fuse_high_(static_cast<uint8_t>(part.default_fuse_high | part.fuse_high_fixed_ones)),
       fuse_ext_(part.default_fuse_ext)
 {
+    for (unsigned i = 0; i < calibration_.size(); ++i)
+        calibration_[i] = factory_calibration(part, i);
     set_clock_hz(part.default_clock_hz);
     // Powered up with all lines low: held in reset from now on.
     reset_fell_ns_ = clock.now_ns();
@@ -47,6 +51,8 @@ void AvrTarget::set_clock_hz(uint32_t hz)
 
 void AvrTarget::power_cycle()
 {
+    // A lock or fuse write cut off by the power loss never happened.
+    settle(clock_->now_ns());
     busy_ = BusyWrite{};
     enabled_ = false;
     wait_reset_ = false;
@@ -64,12 +70,17 @@ PinLevel AvrTarget::miso() const
 {
     if (pulled_off_ || reset_)
         return PinLevel::Floating;
+    // Out of programming mode, or not recognising the instruction as
+    // Programming Enable, the chip does not drive MISO.
+    const bool answering = out_driven_;
     switch (faults_.miso) {
     case MisoFault::Floating: return PinLevel::Floating;
     case MisoFault::StuckLow: return PinLevel::Low;
     case MisoFault::StuckHigh: return PinLevel::High;
     case MisoFault::None: break;
     }
+    if (!answering)
+        return PinLevel::Floating;
     return (out_ & 0x80) ? PinLevel::High : PinLevel::Low;
 }
 
@@ -78,6 +89,7 @@ void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
     if (pulled_off_)
         return;
     const uint64_t t = clock_->now_ns();
+    settle(t);
     if (mosi_high != mosi_) {
         mosi_before_ = mosi_;
         mosi_ = mosi_high;
@@ -124,6 +136,10 @@ void AvrTarget::reset_fell(uint64_t t)
     pending_ = false;
     rx_ = 0;
     out_ = 0;
+    out_driven_ = false;
+    // Framing starts over: nothing of an earlier instruction counts.
+    frame_valid_ = false;
+    std::fill(std::begin(bytes_), std::end(bytes_), uint8_t{0});
     const int k = faults_.out_of_step_bits;
     const int skew = k < 0 ? 0 : k % 32;
     bit_count_ = skew % 8;
@@ -183,17 +199,19 @@ void AvrTarget::commit_bit(uint64_t t)
 void AvrTarget::byte_complete(uint64_t t)
 {
     bytes_[byte_index_] = rx_;
-    // The output register normally takes the byte just received: that is the
-    // echo. Before the last byte of a read it takes the data instead. A frame
-    // the target does not understand gets no answer at all (0x00): before
-    // programming mode that is everything but a framed Programming Enable,
-    // which is why an out-of-step target does not echo 0x53.
-    if (byte_index_ == 0)
-        frame_valid_ = knows_opcode(rx_);
-    else if (byte_index_ == 1 && !enabled_)
+    // The output register takes the byte just received: that is the echo,
+    // whatever the instruction, once the chip is in programming mode. Before
+    // the last byte of a read it takes the data instead. Before programming
+    // mode the chip answers only a framed Programming Enable and otherwise
+    // leaves MISO floating, which is why an out-of-step target does not echo 0x53.
+    if (enabled_)
+        frame_valid_ = true;
+    else if (byte_index_ == 0)
+        frame_valid_ = starts_enable(rx_);
+    else if (byte_index_ == 1)
         frame_valid_ = frame_valid_ && rx_ == 0x53 &&
                        frame_start_ns_ - reset_fell_ns_ >= enable_delay_ns_;
-    uint8_t next = frame_valid_ ? rx_ : 0x00;
+    uint8_t next = rx_;
     if (byte_index_ == 2 && frame_valid_) {
         bool handled = false;
         const uint8_t data = read_byte4(t, handled);
@@ -213,23 +231,16 @@ void AvrTarget::byte_complete(uint64_t t)
     } else {
         ++byte_index_;
     }
+    // Programming Enable, just executed, answers the rest of its own frame.
+    out_driven_ = frame_valid_ || enabled_;
     out_ = next;
-    replies_[byte_index_] = out_;
+    replies_[byte_index_] = out_driven_ ? out_ : 0xFF;
 }
 
-bool AvrTarget::knows_opcode(uint8_t b1) const
+bool AvrTarget::starts_enable(uint8_t b1) const
 {
-    if (!enabled_ || wait_reset_)
-        return b1 == 0xAC && !wait_reset_;
-    switch (b1) {
-    case 0xAC: case 0x20: case 0x28: case 0x40: case 0x48: case 0xA0: case 0xC0: case 0x30:
-        return true;
-    case 0x58: return part_->lock_read != LockReadFormat::None;
-    case 0x4C: return part_->page_mode();
-    case 0x50: return part_->mega_instructions;
-    case 0xF0: return part_->has_poll_instruction;
-    default: return false;
-    }
+    // A classic part after Chip Erase waits for RESET before anything else.
+    return b1 == 0xAC && !wait_reset_;
 }
 
 void AvrTarget::trace_instruction(uint64_t t, const char* what)

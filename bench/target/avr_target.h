@@ -4,6 +4,7 @@
 // RESET went low, and all busy times run on the shared virtual clock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,7 +40,8 @@ struct TargetFaults {
     // SCK edges had been seen (0..31).
     int out_of_step_bits = 0;
     std::optional<StuckCell> stuck_cell;
-    // Writes and erases take this many times their datasheet time.
+    // Writes and erases take this many times their datasheet time (a slow
+    // chip: its writes still finish).
     double busy_time_factor = 1.0;
     // Writes and erases never end (until power is removed).
     bool write_never_finishes = false;
@@ -66,22 +68,31 @@ public:
     // Program word at a word address (low byte first in flash()).
     uint16_t flash_word(uint32_t word_address) const;
 
+    // Lock bits and fuses read as the chip holds them at the clock's current
+    // time: while their write is still running, the old value.
     // Lock bits as one byte, 0 = programmed: bit 0 LB1, bit 1 LB2 (every part),
     // bits 2..5 the boot lock bits of the megas. Erased: all ones.
-    uint8_t lock_bits() const { return lock_bits_; }
-    void set_lock_bits(uint8_t bits) { lock_bits_ = bits; }
-    bool lock1_programmed() const { return (lock_bits_ & 0x01) == 0; }
-    bool lock2_programmed() const { return (lock_bits_ & 0x02) == 0; }
+    uint8_t lock_bits() const { return settled(FuseCell::Locks, lock_bits_); }
+    void set_lock_bits(uint8_t bits) { set_cell(FuseCell::Locks, bits); }
+    bool lock1_programmed() const { return (lock_bits() & 0x01) == 0; }
+    bool lock2_programmed() const { return (lock_bits() & 0x02) == 0; }
     // RCEN fuse of AT90S2343 and ATtiny22 (false on other parts).
-    bool rcen_programmed() const { return rcen_programmed_; }
-    void set_rcen_programmed(bool on) { rcen_programmed_ = on; }
-    // Fuse bytes of the megas and newer tinies (0 = programmed).
-    uint8_t fuse_low() const { return fuse_low_; }
-    uint8_t fuse_high() const { return fuse_high_; }
-    uint8_t fuse_ext() const { return fuse_ext_; }
-    void set_fuse_low(uint8_t v) { fuse_low_ = v; }
-    void set_fuse_high(uint8_t v) { fuse_high_ = v; }
-    void set_fuse_ext(uint8_t v) { fuse_ext_ = v; }
+    bool rcen_programmed() const { return settled(FuseCell::Rcen, rcen_programmed_) != 0; }
+    void set_rcen_programmed(bool on) { set_cell(FuseCell::Rcen, on); }
+    // FSTRT fuse of the AT90S8535 (false on other parts).
+    bool fstrt_programmed() const { return settled(FuseCell::Fstrt, fstrt_programmed_) != 0; }
+    void set_fstrt_programmed(bool on) { set_cell(FuseCell::Fstrt, on); }
+    // Fuse bytes of the megas and newer tinies (0 = programmed); on ATtiny12,
+    // ATtiny15 and AT90S4433 their one fuse byte is fuse_low.
+    uint8_t fuse_low() const { return settled(FuseCell::Low, fuse_low_); }
+    uint8_t fuse_high() const { return settled(FuseCell::High, fuse_high_); }
+    uint8_t fuse_ext() const { return settled(FuseCell::Ext, fuse_ext_); }
+    void set_fuse_low(uint8_t v) { set_cell(FuseCell::Low, v); }
+    void set_fuse_high(uint8_t v) { set_cell(FuseCell::High, v); }
+    void set_fuse_ext(uint8_t v) { set_cell(FuseCell::Ext, v); }
+    // Factory calibration bytes (index 0..3; the part has calibration_bytes of them).
+    uint8_t calibration(unsigned index) const { return calibration_[index & 3u]; }
+    void set_calibration(unsigned index, uint8_t v) { calibration_[index & 3u] = v; }
 
     // The target's own clock; it bounds the shortest SCK phases it can follow.
     uint32_t clock_hz() const { return clock_hz_; }
@@ -127,6 +138,8 @@ public:
     std::string save(const std::string& folder) const;
 
 private:
+    // A lock or fuse cell whose new value is written at the end of its busy time.
+    enum class FuseCell : uint8_t { None, Locks, Rcen, Fstrt, Low, High, Ext };
     struct BusyWrite {
         bool active = false;
         AvrMemory memory = AvrMemory::Flash;
@@ -136,12 +149,22 @@ private:
         bool page = false;
         bool chip_erase = false;
         bool fuse_or_lock = false;
+        FuseCell cell = FuseCell::None;
+        uint8_t value = 0;          // the cell's value once the write has ended
         uint64_t start_ns = 0;
         uint64_t erase_end_ns = 0;
         uint64_t end_ns = 0;
         bool forever = false;
     };
 
+    uint8_t settled(FuseCell cell, uint8_t committed) const;
+    // Stores a finished lock or fuse write into its cell.
+    void settle(uint64_t t);
+    void set_cell(FuseCell cell, uint8_t value);
+    uint8_t& cell_ref(FuseCell cell);
+    void write_cell(uint64_t t, FuseCell cell, uint8_t value, uint32_t duration_us,
+                    const char* what);
+    uint8_t classic_fuse_answer(uint8_t b2) const;
     void reset_fell(uint64_t t);
     void rising_edge(uint64_t t);
     void falling_edge(uint64_t t);
@@ -150,6 +173,9 @@ private:
     void execute(uint64_t t);
     uint8_t read_byte4(uint64_t t, bool& handled);
     void execute_write(uint64_t t);
+    void execute_mega_fuse_or_lock(uint64_t t, bool programming_locked);
+    void execute_classic_fuse_or_lock(uint64_t t);
+    uint8_t fuse_as_written(int fuse, uint8_t value) const;
     void start_busy(BusyWrite w, uint64_t t, uint64_t duration_us, uint64_t erase_us = 0);
     bool busy_at(uint64_t t) const;
     uint8_t poll_value(AvrMemory memory, uint32_t address, uint64_t t) const;
@@ -158,7 +184,7 @@ private:
     void chip_erase(uint64_t t);
     void trace_instruction(uint64_t t, const char* what);
     bool fully_locked() const;
-    bool knows_opcode(uint8_t b1) const;
+    bool starts_enable(uint8_t b1) const;
     bool classic_locked_any() const;
 
     const AvrPartInfo* part_;
@@ -168,8 +194,10 @@ private:
     std::vector<uint8_t> eeprom_;
     std::vector<uint8_t> page_buffer_;
     uint8_t lock_bits_ = 0xFF;
-    bool rcen_programmed_ = false;
+    uint8_t rcen_programmed_ = 0;
+    uint8_t fstrt_programmed_ = 0;
     uint8_t fuse_low_ = 0xFF, fuse_high_ = 0xFF, fuse_ext_ = 0xFF;
+    std::array<uint8_t, 4> calibration_{};
     uint32_t clock_hz_ = 1000000;
     uint64_t min_low_ns_ = 0, min_high_ns_ = 0, setup_ns_ = 0, hold_ns_ = 0;
     uint64_t enable_delay_ns_ = 20000000;
@@ -193,6 +221,7 @@ private:
     int byte_index_ = 0;           // 0..3 within the instruction
     uint8_t rx_ = 0;
     uint8_t out_ = 0;              // the output shift register
+    bool out_driven_ = false;      // false: the chip does not answer, MISO floats
     uint8_t bytes_[4] = {0, 0, 0, 0};
     uint8_t replies_[4] = {0, 0, 0, 0};
     bool enabled_ = false;

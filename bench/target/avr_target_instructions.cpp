@@ -1,6 +1,6 @@
 // What the target does with a complete instruction: reads loaded before the
 // fourth byte, writes and erases with their busy times and polling values,
-// lock bits, RCEN and the fuse instructions of the newer parts.
+// lock bits, RCEN, FSTRT, the fuse instructions and the calibration bytes.
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +17,55 @@ uint32_t address_of(const uint8_t* bytes)
 }
 
 } // namespace
+
+uint8_t AvrTarget::settled(FuseCell cell, uint8_t committed) const
+{
+    if (busy_.cell == cell && cell != FuseCell::None && !busy_at(clock_->now_ns()))
+        return busy_.value;
+    return committed;
+}
+
+void AvrTarget::settle(uint64_t t)
+{
+    if (busy_.cell == FuseCell::None || busy_at(t))
+        return;
+    cell_ref(busy_.cell) = busy_.value;
+    busy_.cell = FuseCell::None;
+}
+
+uint8_t& AvrTarget::cell_ref(FuseCell cell)
+{
+    switch (cell) {
+    case FuseCell::Locks: return lock_bits_;
+    case FuseCell::Rcen: return rcen_programmed_;
+    case FuseCell::Fstrt: return fstrt_programmed_;
+    case FuseCell::Low: return fuse_low_;
+    case FuseCell::High: return fuse_high_;
+    case FuseCell::Ext: return fuse_ext_;
+    case FuseCell::None: break;
+    }
+    return fuse_ext_;
+}
+
+void AvrTarget::set_cell(FuseCell cell, uint8_t value)
+{
+    settle(clock_->now_ns());
+    // Set from outside: a write of the same cell still running is overtaken.
+    if (busy_.cell == cell)
+        busy_.cell = FuseCell::None;
+    cell_ref(cell) = value;
+}
+
+void AvrTarget::write_cell(uint64_t t, FuseCell cell, uint8_t value, uint32_t duration_us,
+                           const char* what)
+{
+    BusyWrite w;
+    w.fuse_or_lock = true;
+    w.cell = cell;
+    w.value = value;
+    start_busy(w, t, duration_us);
+    trace_instruction(t, what);
+}
 
 bool AvrTarget::fully_locked() const
 {
@@ -94,16 +143,28 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
         const unsigned index = b3 & 0x03;
         return index < 3 ? part_->signature[index] : 0xFF;
     }
+    if (b1 == 0x38 && part_->calibration_bytes > 0) {
+        handled = true;
+        // Only the address bits of the bytes the part has count.
+        return calibration_[b3 % part_->calibration_bytes];
+    }
     if (b1 == 0x58) {
         const uint8_t lb1 = lock1_programmed() ? 0 : 1;
         const uint8_t lb2 = lock2_programmed() ? 0 : 1;
         switch (part_->lock_read) {
         case LockReadFormat::None: return 0;
-        case LockReadFormat::Classic12S:
+        case LockReadFormat::Classic12S: {
             handled = true;
-            // SPIEN (bit 5) is programmed on every part that answers here.
+            // SPIEN (bit 5) is programmed on every part that answers here;
+            // bit 0 is RCEN or FSTRT on the parts that have one.
+            bool bit0_programmed = false;
+            if (part_->has_rcen)
+                bit0_programmed = rcen_programmed_ != 0;
+            else if (part_->classic_fuses == ClassicFuses::Fstrt)
+                bit0_programmed = fstrt_programmed_ != 0;
             return static_cast<uint8_t>((lb1 << 7) | (lb2 << 6) | 0x1E |
-                                        (part_->has_rcen && rcen_programmed_ ? 0 : 1));
+                                        (bit0_programmed ? 0 : 1));
+        }
         case LockReadFormat::Tiny21:
             handled = true;
             return static_cast<uint8_t>(0xF9 | (lb2 << 2) | (lb1 << 1));
@@ -115,11 +176,19 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
         }
         return 0;
     }
-    if (mega && b1 == 0x50) {
-        handled = true;
-        if (b2 == 0x08)
-            return part_->has_extended_fuse ? fuse_ext_ : 0xFF;
-        return fuse_low_;
+    if (b1 == 0x50) {
+        if (mega) {
+            handled = true;
+            if (b2 == 0x08)
+                return part_->has_extended_fuse ? fuse_ext_ : 0xFF;
+            return fuse_low_;
+        }
+        if (part_->classic_fuses == ClassicFuses::FuseByte ||
+            part_->classic_fuses == ClassicFuses::LowBits) {
+            handled = true;
+            return fuse_low_;
+        }
+        return 0;
     }
     if (part_->has_poll_instruction && b1 == 0xF0) {
         handled = true;
@@ -130,6 +199,7 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
 
 void AvrTarget::start_busy(BusyWrite w, uint64_t t, uint64_t duration_us, uint64_t erase_us)
 {
+    settle(t);
     const double f = faults_.busy_time_factor;
     w.active = true;
     w.start_ns = t;
@@ -208,9 +278,87 @@ void AvrTarget::execute(uint64_t t)
     case 0x58: trace_instruction(t, "Read Lock bits"); return;
     case 0x50: trace_instruction(t, "Read Fuse bits"); return;
     case 0xF0: trace_instruction(t, "Poll RDY/BSY"); return;
+    case 0x38: trace_instruction(t, "Read Calibration Byte"); return;
     default: break;
     }
     execute_write(t);
+}
+
+// A fuse byte as written: the bits the part does not have stay 1, and SPIEN
+// stays programmed whatever the write asked for.
+uint8_t AvrTarget::fuse_as_written(int fuse, uint8_t value) const
+{
+    if (fuse == 0)
+        value = static_cast<uint8_t>(value | part_->fuse_low_fixed_ones);
+    if (fuse == 1)
+        value = static_cast<uint8_t>(value | part_->fuse_high_fixed_ones);
+    if (fuse == part_->spien_fuse)
+        value = static_cast<uint8_t>(value & ~part_->spien_mask);
+    return value;
+}
+
+void AvrTarget::execute_mega_fuse_or_lock(uint64_t t, bool programming_locked)
+{
+    const uint8_t b2 = bytes_[1], b4 = bytes_[3];
+    const uint32_t us = part_->fuse_write_us;
+    if ((b2 & 0xE0) == 0xE0) {
+        // Lock bits only program; Chip Erase alone unprograms them.
+        write_cell(t, FuseCell::Locks, static_cast<uint8_t>(lock_bits_ & (b4 | 0xC0)), us,
+                   "Write Lock bits");
+        return;
+    }
+    if (b2 == 0xA0 || b2 == 0xA8 || (b2 == 0xA4 && part_->has_extended_fuse)) {
+        if (programming_locked) {
+            ++ignored_writes_;
+            trace_instruction(t, "ignored: fuses locked");
+            return;
+        }
+        if (b2 == 0xA0)
+            write_cell(t, FuseCell::Low, fuse_as_written(0, b4), us, "Write Fuse bits");
+        else if (b2 == 0xA8)
+            write_cell(t, FuseCell::High, fuse_as_written(1, b4), us, "Write Fuse High bits");
+        else
+            write_cell(t, FuseCell::Ext, fuse_as_written(2, b4), us, "Write Extended Fuse bits");
+        return;
+    }
+    trace_instruction(t, "unknown instruction");
+}
+
+void AvrTarget::execute_classic_fuse_or_lock(uint64_t t)
+{
+    const uint8_t b2 = bytes_[1], b4 = bytes_[3];
+    const uint32_t us = part_->eeprom_write_us;
+    if ((b2 & 0xF9) == 0xF9) {
+        // A cleared bit programs the lock bit; lock bits never unprogram.
+        uint8_t programmed = 0;
+        if ((b2 & 0x02) == 0)
+            programmed |= 0x01;
+        if ((b2 & 0x04) == 0)
+            programmed |= 0x02;
+        write_cell(t, FuseCell::Locks, static_cast<uint8_t>(lock_bits_ & ~programmed), us,
+                   "Write Lock bits");
+        return;
+    }
+    const bool bit0_fuse = (b2 & 0xFE) == 0xBE;
+    if (part_->has_rcen && bit0_fuse) {
+        write_cell(t, FuseCell::Rcen, (b2 & 0x01) == 0, us, "Write RCEN");
+        return;
+    }
+    if (part_->classic_fuses == ClassicFuses::Fstrt && bit0_fuse) {
+        write_cell(t, FuseCell::Fstrt, (b2 & 0x01) == 0, us, "Write FSTRT");
+        return;
+    }
+    if ((b2 & 0xE0) == 0xA0 && part_->classic_fuses == ClassicFuses::FuseByte) {
+        write_cell(t, FuseCell::Low, fuse_as_written(0, b4), us, "Write Fuse bits");
+        return;
+    }
+    if ((b2 & 0xE0) == 0xA0 && part_->classic_fuses == ClassicFuses::LowBits) {
+        // Bits 4..0 come in byte 2; SPIEN (bit 5) is not written at all.
+        const uint8_t bits = static_cast<uint8_t>((fuse_low_ & 0xE0) | (b2 & 0x1F));
+        write_cell(t, FuseCell::Low, fuse_as_written(0, bits), us, "Write Fuse bits");
+        return;
+    }
+    trace_instruction(t, "unknown instruction");
 }
 
 void AvrTarget::execute_write(uint64_t t)
@@ -236,54 +384,10 @@ void AvrTarget::execute_write(uint64_t t)
             trace_instruction(t, "Chip Erase");
             return;
         }
-        if (mega) {
-            if ((b2 & 0xE0) == 0xE0) {
-                lock_bits_ = static_cast<uint8_t>(lock_bits_ & (b4 | 0xC0));
-                BusyWrite w;
-                w.fuse_or_lock = true;
-                start_busy(w, t, part_->flash_write_us);
-                trace_instruction(t, "Write Lock bits");
-                return;
-            }
-            if (b2 == 0xA0 || b2 == 0xA8 || (b2 == 0xA4 && part_->has_extended_fuse)) {
-                if (programming_locked) {
-                    ++ignored_writes_;
-                    trace_instruction(t, "ignored: fuses locked");
-                    return;
-                }
-                (b2 == 0xA0 ? fuse_low_ : b2 == 0xA8 ? fuse_high_ : fuse_ext_) = b4;
-                BusyWrite w;
-                w.fuse_or_lock = true;
-                start_busy(w, t, part_->flash_write_us);
-                trace_instruction(t, "Write Fuse bits");
-                return;
-            }
-            trace_instruction(t, "unknown instruction");
-            return;
-        }
-        if ((b2 & 0xF9) == 0xF9) {
-            // A cleared bit programs the lock bit; lock bits never unprogram.
-            uint8_t programmed = 0;
-            if ((b2 & 0x02) == 0)
-                programmed |= 0x01;
-            if ((b2 & 0x04) == 0)
-                programmed |= 0x02;
-            lock_bits_ = static_cast<uint8_t>(lock_bits_ & ~programmed);
-            BusyWrite w;
-            w.fuse_or_lock = true;
-            start_busy(w, t, part_->eeprom_write_us);
-            trace_instruction(t, "Write Lock bits");
-            return;
-        }
-        if (part_->has_rcen && (b2 & 0xFE) == 0xBE) {
-            rcen_programmed_ = (b2 & 0x01) == 0;
-            BusyWrite w;
-            w.fuse_or_lock = true;
-            start_busy(w, t, part_->eeprom_write_us);
-            trace_instruction(t, "Write RCEN");
-            return;
-        }
-        trace_instruction(t, "unknown instruction");
+        if (mega)
+            execute_mega_fuse_or_lock(t, programming_locked);
+        else
+            execute_classic_fuse_or_lock(t);
         return;
     }
 

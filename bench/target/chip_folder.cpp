@@ -1,6 +1,6 @@
 // Chip state in a folder: flash.bin and eeprom.bin as raw bytes in address
 // order at the part's full size, and chip.ini with the part, lock bits, RCEN
-// and fuses. Files are replaced by writing a temporary file and renaming it.
+// or FSTRT, fuses and the factory calibration bytes. Files are replaced by writing a temporary file and renaming it.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +114,21 @@ bool parse_byte(const std::string& v, uint8_t& out)
     return true;
 }
 
+// Bytes written as 0xNN separated by blanks.
+bool parse_byte_list(const std::string& v, std::vector<uint8_t>& out)
+{
+    std::istringstream in(v);
+    std::string item;
+    out.clear();
+    while (in >> item) {
+        uint8_t b = 0;
+        if (!parse_byte(item, b))
+            return false;
+        out.push_back(b);
+    }
+    return !out.empty();
+}
+
 // Reads a memory file; missing means erased. Empty on success.
 std::string read_memory(const fs::path& path, std::vector<uint8_t>& memory, const char* what,
                         std::string_view part)
@@ -146,12 +161,22 @@ ChipFiles chip_files(const AvrTarget& target)
         << "lock2=" << programmed(target.lock2_programmed()) << '\n';
     if (part.has_rcen)
         ini << "rcen=" << programmed(target.rcen_programmed()) << '\n';
+    if (part.classic_fuses == ClassicFuses::Fstrt)
+        ini << "fstrt=" << programmed(target.fstrt_programmed()) << '\n';
+    if (part.classic_fuses == ClassicFuses::FuseByte || part.classic_fuses == ClassicFuses::LowBits)
+        ini << "fuse=" << hex_byte(target.fuse_low()) << '\n';
     if (part.mega_instructions) {
         ini << "boot_locks=" << hex_byte(static_cast<uint8_t>(target.lock_bits() | 0xC3)) << '\n'
             << "fuse_low=" << hex_byte(target.fuse_low()) << '\n'
             << "fuse_high=" << hex_byte(target.fuse_high()) << '\n';
         if (part.has_extended_fuse)
             ini << "fuse_ext=" << hex_byte(target.fuse_ext()) << '\n';
+    }
+    if (part.calibration_bytes > 0) {
+        ini << "calibration=";
+        for (unsigned i = 0; i < part.calibration_bytes; ++i)
+            ini << (i ? " " : "") << hex_byte(target.calibration(i));
+        ini << '\n';
     }
     const auto& f = target.flash();
     const auto& e = target.eeprom();
@@ -221,8 +246,9 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     }
     struct Settings {
         std::string part;
-        std::optional<bool> lock1, lock2, rcen;
+        std::optional<bool> lock1, lock2, rcen, fstrt;
         std::optional<uint8_t> boot_locks, fuse_low, fuse_high, fuse_ext;
+        std::vector<uint8_t> calibration;
     } s;
     std::string line;
     int number = 0;
@@ -249,16 +275,21 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
         uint8_t byte = 0;
         if (key == "part") {
             s.part = value;
-        } else if (key == "lock1" || key == "lock2" || key == "rcen") {
+        } else if (key == "lock1" || key == "lock2" || key == "rcen" || key == "fstrt") {
             ok = parse_programmed(value, flag);
-            (key == "lock1" ? s.lock1 : key == "lock2" ? s.lock2 : s.rcen) = flag;
-        } else if (key == "boot_locks" || key == "fuse_low" || key == "fuse_high" ||
-                   key == "fuse_ext") {
+            (key == "lock1"   ? s.lock1
+             : key == "lock2" ? s.lock2
+             : key == "rcen"  ? s.rcen
+                              : s.fstrt) = flag;
+        } else if (key == "boot_locks" || key == "fuse_low" || key == "fuse" ||
+                   key == "fuse_high" || key == "fuse_ext") {
             ok = parse_byte(value, byte);
             (key == "boot_locks"  ? s.boot_locks
-             : key == "fuse_low"  ? s.fuse_low
              : key == "fuse_high" ? s.fuse_high
-                                  : s.fuse_ext) = byte;
+             : key == "fuse_ext"  ? s.fuse_ext
+                                  : s.fuse_low) = byte;
+        } else if (key == "calibration") {
+            ok = parse_byte_list(value, s.calibration);
         } else {
             result.error = where + ": unknown key \"" + shown(key) + "\".";
             return result;
@@ -294,6 +325,19 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     t.set_lock_bits(locks);
     if (part->has_rcen && s.rcen)
         t.set_rcen_programmed(*s.rcen);
+    if (part->classic_fuses == ClassicFuses::Fstrt && s.fstrt)
+        t.set_fstrt_programmed(*s.fstrt);
+    if (!s.calibration.empty()) {
+        if (s.calibration.size() != part->calibration_bytes) {
+            result.error = ini_path.string() + ": the " + std::string(part->name) + " has " +
+                           std::to_string(part->calibration_bytes) +
+                           " calibration bytes, not " + std::to_string(s.calibration.size()) +
+                           ".";
+            return result;
+        }
+        for (unsigned i = 0; i < s.calibration.size(); ++i)
+            t.set_calibration(i, s.calibration[i]);
+    }
     if (s.fuse_low)
         t.set_fuse_low(*s.fuse_low);
     if (s.fuse_high)

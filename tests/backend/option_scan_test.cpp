@@ -83,7 +83,8 @@ TEST(OptionScan, RefusesWithTheFirstProblemInOrder)
         {{"--yes=1"}, "option --yes takes no value"},
         {{"--sim-part"}, "option --sim-part needs a part name"},
         {{"--sim-fault=smoke"},
-         "unknown fault 'smoke' (choose no-target, miso-low, miso-high, out-of-step or slow-write)"},
+         "unknown fault 'smoke' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
+         "endless-write)"},
         {{"--port", "bad", "--sim="}, "bad value"},
         {{"--sim=", "--port", "bad"}, "option --sim= needs a folder"},
     };

@@ -162,20 +162,29 @@ TEST(ComLines, InversionsAreDecidedAtEveryCall)
 TEST(ComLines, MisoReadsDsrInvertedOnKavix1AndCtsOnKavix2)
 {
     ComBench b;
-    b.app.bench.insert_target("ATmega8");
-    b.app.bench.connect_com(1, ComAdapter::Kavix1);
-    ASSERT_EQ(detect_com_adapter(b.app.state), 0);
+    sim::AvrTarget& chip = b.app.bench.insert_target("ATmega8");
     PortAccess& s = b.app.state;
-    // The target drives MISO low in reset; Kavix1 shows that as DSR on.
+    // A chip driving MISO low shows as DSR on through Kavix1's inversion.
+    chip.faults().miso = sim::MisoFault::StuckLow;
+    b.app.bench.connect_com(1, ComAdapter::Kavix1);
+    ASSERT_EQ(detect_com_adapter(s), 0);
     com_reset_low(s);
     EXPECT_EQ(com_read_miso(s), 0);
     EXPECT_TRUE(s.ModemStatus & kModemDsrOn);
+    // A chip held in reset before Programming Enable leaves MISO open: the
+    // RS-232 receiver reads its open input as off, which Kavix1 shows as 1.
+    chip.faults().miso = sim::MisoFault::None;
+    EXPECT_EQ(com_read_miso(s), 1);
+    EXPECT_FALSE(s.ModemStatus & kModemDsrOn);
 
+    // On Kavix2 MISO is CTS as it is: driven high it is on, open it is off.
     b.app.bench.connect_com(1, ComAdapter::Kavix2);
-    b.app.bench.remove_target();
-    b.app.bench.set_floating_miso_high(true);
     s.Kavix1 = false;
     s.Kavix2 = true;
+    chip.faults().miso = sim::MisoFault::StuckHigh;
     EXPECT_EQ(com_read_miso(s), 1);
     EXPECT_TRUE(s.ModemStatus & kModemCtsOn);
+    b.app.bench.remove_target();
+    EXPECT_EQ(com_read_miso(s), 0);
+    EXPECT_FALSE(s.ModemStatus & kModemCtsOn);
 }

@@ -62,6 +62,38 @@ TEST(ChipFolder, ClassicPartWithRcenAndMissingMemoryFilesLoadsErased)
     EXPECT_EQ(t->eeprom(), std::vector<uint8_t>(128, 0xFF));
 }
 
+TEST(ChipFolder, CalibrationBytesAndClassicFusesAreKept)
+{
+    TempDir dir;
+    Bench bench;
+    AvrTarget& mega = bench.insert_target("ATmega16");
+    const uint8_t factory = mega.calibration(3);
+    mega.set_calibration(1, 0x9E);
+    ASSERT_EQ(bench.save_target(dir.file("mega").string()), "");
+    AvrTarget& tiny = bench.insert_target("ATtiny15");
+    tiny.set_fuse_low(0x5C);
+    ASSERT_EQ(bench.save_target(dir.file("tiny").string()), "");
+    AvrTarget& s8535 = bench.insert_target("AT90S8535");
+    s8535.set_fstrt_programmed(true);
+    ASSERT_EQ(bench.save_target(dir.file("8535").string()), "");
+
+    Bench next;
+    ASSERT_EQ(next.load_target(dir.file("mega").string()), "");
+    EXPECT_EQ(next.target()->calibration(1), 0x9E);
+    EXPECT_EQ(next.target()->calibration(3), factory);
+    ASSERT_EQ(next.load_target(dir.file("tiny").string()), "");
+    EXPECT_EQ(next.target()->fuse_low(), 0x5C);
+    EXPECT_NE(read_file(dir.file("tiny/chip.ini")).find("fuse=0x5C\n"), std::string::npos);
+    ASSERT_EQ(next.load_target(dir.file("8535").string()), "");
+    EXPECT_TRUE(next.target()->fstrt_programmed());
+
+    // A folder written before the chip kept its calibration gets the factory value.
+    TempDir old;
+    write_file(old.file("chip.ini"), "part=ATtiny13\n");
+    ASSERT_EQ(next.load_target(old.str()), "");
+    EXPECT_EQ(next.target()->calibration(0), factory_calibration(*find_avr_part("ATtiny13"), 0));
+}
+
 TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
 {
     struct Case {
@@ -76,6 +108,8 @@ TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
              Case{"part=ATmega8\ncolour=blue\n", 0, "unknown key \"colour\""},
              Case{"lock1=programmed\n", 0, "names no part"},
              Case{"part=ATmega8\nfuse_low=E1\n", 0, "bad value \"E1\" for fuse_low"},
+             Case{"part=ATmega8\ncalibration=0xA0\n", 0, "has 4 calibration bytes, not 1"},
+             Case{"part=ATmega8\ncalibration=0xA0 A1\n", 0, "bad value \"0xA0 A1\""},
          }) {
         SCOPED_TRACE(k.ini);
         TempDir dir;

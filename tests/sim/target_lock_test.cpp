@@ -81,7 +81,10 @@ TEST_F(Locked, ReadLockBitsFormatsByPart)
              Case{"AT90S2343", 0xFB, 0x9E},  // LB2 programmed, RCEN programmed (bit 0 = 0)
              Case{"AT90S4433", 0xF9, 0xF9},  // xxxx x21x with both programmed
              Case{"ATtiny12", 0xFD, 0xFD},   // LB1 (bit 1) programmed
-             Case{"AT90S2313", 0xFF, 0x00},  // no such instruction: no answer
+             Case{"ATtiny15", 0xFF, 0xFF},   // a fresh part reads unlocked
+             Case{"ATtiny15", 0xFB, 0xFB},   // LB2 (bit 2) programmed
+             // No such instruction: the shift register echoes byte 3.
+             Case{"AT90S2313", 0xFF, 0x58},
          }) {
         SCOPED_TRACE(std::string(k.part) + " " + std::to_string(k.locks));
         Bench b;

@@ -58,7 +58,8 @@ TEST(TargetFlash, CellsKeepTheirZeroBitsUntilChipErase)
     c.erase();
     // A classic part needs a RESET pulse and a new Programming Enable after Chip Erase.
     EXPECT_FALSE(c.target.programming_enabled());
-    EXPECT_EQ(c.pins.read_flash(0x10), 0x00) << "no answer before the new enable";
+    EXPECT_EQ(c.pins.read_flash(0x10), 0xFF) << "no answer before the new enable: MISO floats";
+    EXPECT_EQ(c.target.miso(), PinLevel::Floating);
     ASSERT_TRUE(c.pins.enter_programming());
     EXPECT_EQ(c.pins.read_flash(0x10), 0xFF);
     EXPECT_EQ(c.pins.read_eeprom(3), 0xFF);

@@ -19,7 +19,9 @@ struct ProtocolTest : ::testing::Test {
 TEST_F(ProtocolTest, ProgrammingEnableEchoesItsFirstBytesAndByteOneIsThePreviousLastByte)
 {
     pins.reset_pulse();
-    EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x12, 0x34), (Reply{0x00, 0xAC, 0x53, 0x12}));
+    // Nothing was received before the first byte: MISO floats and the
+    // adapter's pull-up reads FF.
+    EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x12, 0x34), (Reply{0xFF, 0xAC, 0x53, 0x12}));
     EXPECT_TRUE(target.programming_enabled());
     // zz of the next instruction is the last byte sent before it.
     EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x77, 0x9A), (Reply{0x34, 0xAC, 0x53, 0x77}));
@@ -52,8 +54,10 @@ TEST(ProtocolCatalogue, EveryPartAnswersItsSignatureFromTheDatasheetTable)
 TEST_F(ProtocolTest, BeforeProgrammingEnableOnlyAFramedEnableIsAnswered)
 {
     pins.reset_pulse();
-    EXPECT_EQ(pins.instruction(0x30, 0x00, 0x01, 0x00), (Reply{0x00, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(pins.instruction(0xAC, 0x80, 0xAC, 0x80), (Reply{0x00, 0xAC, 0x00, 0x00}));
+    // Not answering, the chip leaves MISO floating: the pull-up reads FF.
+    EXPECT_EQ(target.miso(), PinLevel::Floating);
+    EXPECT_EQ(pins.instruction(0x30, 0x00, 0x01, 0x00), (Reply{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(pins.instruction(0xAC, 0x80, 0xAC, 0x80), (Reply{0xFF, 0xAC, 0xFF, 0xFF}));
     EXPECT_FALSE(target.programming_enabled());
     // A write before Programming Enable changes nothing.
     pins.instruction(0xC0, 0x00, 0x05, 0x00);
@@ -97,14 +101,17 @@ TEST_F(ProtocolTest, StrayEdgeAfterResetPutsTheTargetOutOfStepAndSckPulsesBringI
     EXPECT_EQ(pins.read_signature(1), 0x91);
 }
 
-TEST_F(ProtocolTest, StrayEdgeInProgrammingModeSpoilsTheEchoUntilResynchronised)
+TEST_F(ProtocolTest, StrayEdgeInProgrammingModeMisframesInstructionsButTheEchoStays)
 {
     ASSERT_TRUE(pins.enter_programming());
     pins.sck_pulse();
-    EXPECT_NE(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
+    // MISO is an 8-bit shift register: every bit comes back 8 clocks later
+    // whatever the frame, so the echo of 0x53 does not show the slip...
+    EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
+    // ...but the instructions are framed one bit off and read nothing.
     EXPECT_NE(pins.read_signature(0), 0x1E);
-    const int tries = pins.sync();
-    ASSERT_NE(tries, 0);
+    // A RESET pulse starts the frame afresh.
+    ASSERT_TRUE(pins.enter_programming());
     EXPECT_EQ(pins.read_signature(0), 0x1E);
     EXPECT_EQ(pins.read_signature(1), 0x91);
 }
