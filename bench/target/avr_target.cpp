@@ -68,18 +68,16 @@ bool AvrTarget::busy() const
 
 PinLevel AvrTarget::miso() const
 {
-    if (pulled_off_ || reset_)
-        return PinLevel::Floating;
-    // Out of programming mode, or not recognising the instruction as
-    // Programming Enable, the chip does not drive MISO.
-    const bool answering = out_driven_;
+    // A line stuck by a fault stays stuck whatever the chip does.
     switch (faults_.miso) {
-    case MisoFault::Floating: return PinLevel::Floating;
     case MisoFault::StuckLow: return PinLevel::Low;
     case MisoFault::StuckHigh: return PinLevel::High;
+    case MisoFault::Floating: return PinLevel::Floating;
     case MisoFault::None: break;
     }
-    if (!answering)
+    // Running, pulled off, out of programming mode, or not recognising the
+    // instruction as Programming Enable, the chip does not drive MISO.
+    if (pulled_off_ || reset_ || !out_driven_)
         return PinLevel::Floating;
     return (out_ & 0x80) ? PinLevel::High : PinLevel::Low;
 }

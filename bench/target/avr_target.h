@@ -23,7 +23,7 @@ enum class AvrMemory : uint8_t { Flash, Eeprom };
 enum class MisoFault : uint8_t {
     None,
     Floating,   // no target answers: the line is not driven
-    StuckLow,
+    StuckLow,   // the line itself, whatever the chip does (also while running)
     StuckHigh,
 };
 

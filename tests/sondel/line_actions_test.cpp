@@ -266,24 +266,36 @@ TEST(TesterLineActions, ComTimingOfTheDetectionAndTheReads)
 
 TEST(TesterLineActions, ComReadsTakeTheAdaptersInversions)
 {
+    enum class Socket { DrivenHigh, DrivenLow, Empty };
     struct Case {
         ComAdapter kind;
         int command;
-        bool miso_high;  // what the empty socket's input shows
+        Socket socket;
         int level;
     };
-    // Kavix1 reads its inputs inverted, Kavix2 straight; with nothing in the
-    // socket MISO floats at the level the bench gives it.
+    // Kavix1 reads its inputs inverted, Kavix2 straight. An empty socket
+    // leaves the RS-232 receiver's input open, which reads as off: 1 through
+    // Kavix1's inversion, 0 on Kavix2.
     const Case cases[] = {
-        {ComAdapter::Kavix1, id::kReadMiso, true, 1},   {ComAdapter::Kavix1, id::kReadMiso, false, 0},
-        {ComAdapter::Kavix2, id::kReadMiso, true, 1},   {ComAdapter::Kavix2, id::kReadMiso, false, 0},
-        {ComAdapter::Kavix2, id::kReadDataIn, true, 1}, {ComAdapter::Kavix2, id::kReadDataIn, false, 0},
+        {ComAdapter::Kavix1, id::kReadMiso, Socket::DrivenHigh, 1},
+        {ComAdapter::Kavix1, id::kReadMiso, Socket::DrivenLow, 0},
+        {ComAdapter::Kavix1, id::kReadMiso, Socket::Empty, 1},
+        {ComAdapter::Kavix2, id::kReadMiso, Socket::DrivenHigh, 1},
+        {ComAdapter::Kavix2, id::kReadMiso, Socket::DrivenLow, 0},
+        {ComAdapter::Kavix2, id::kReadMiso, Socket::Empty, 0},
+        {ComAdapter::Kavix2, id::kReadDataIn, Socket::DrivenHigh, 1},
+        {ComAdapter::Kavix2, id::kReadDataIn, Socket::DrivenLow, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.command) +
-                     (c.miso_high ? " high" : " low"));
+                     " " + std::to_string(static_cast<int>(c.socket)));
         ComFixture f(c.kind);
-        f.bench.set_floating_miso_high(c.miso_high);
+        if (c.socket != Socket::Empty) {
+            sim::AvrTarget& chip = f.bench.insert_target("ATmega8");
+            chip.faults().miso =
+                c.socket == Socket::DrivenHigh ? sim::MisoFault::StuckHigh : sim::MisoFault::StuckLow;
+            f.bench.connect_com(1, c.kind);
+        }
         int level = -1;
         ASSERT_EQ(run_line_action(f.state, c.command, level), 0);
         EXPECT_EQ(level, c.level);
