@@ -250,3 +250,26 @@ TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)
     EXPECT_EQ(w.app.chip().eeprom()[2], 0x12);
     EXPECT_EQ(w.app.chip().eeprom()[7], 0xFF);
 }
+
+// A device list may give an EEPROM far larger than any part's: every byte
+// is read, the first 2048 are listed, and nothing overflows.
+TEST(DataWindowDialog, AnEepromSizeBeyondAnyPartListsTheFirst2048)
+{
+    DataWindow w("ATmega128");
+    std::string ini = test::read_file(w.app.dir.file("tavrik.ini"));
+    const std::string entry = "1E9702\t65536\t128\t0\t1\tP:7\t4096";
+    const auto at = ini.find(entry);
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, entry.size(), "1E9702\t65536\t128\t0\t1\tP:7\t9000");
+    test::write_file(w.app.dir.file("tavrik.ini"), ini);
+    w.app.chip().eeprom()[2047] = 0x47;
+    std::string listing;
+    w.run([&](ScriptedDialog& d) {
+        listing = d.model.text(kListing);
+        d.press(kExit);
+    });
+    EXPECT_EQ(w.app.state.EepromBytes, 9000);
+    EXPECT_EQ(w.seen("A0").size(), 9000u);
+    ASSERT_EQ(listing.size(), 2048 * kLine);
+    EXPECT_EQ(listing.substr(2047 * kLine), "07FF: 47 \r\n");
+}

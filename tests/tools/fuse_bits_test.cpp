@@ -301,3 +301,26 @@ TEST(FuseBitsDialog, HelpOpensThePageOrSaysItIsMissing)
     ASSERT_EQ(f.app.ui.shell_opens.size(), 1u);
     EXPECT_EQ(f.app.ui.shell_opens[0], f.app.dir.file("tavrik-hlp.htm").string());
 }
+
+TEST(FuseBitsDialog, AnRcenThatDoesNotReadBackAsWrittenSaysError)
+{
+    FuseBits f("ATtiny22");
+    f.app.chip().set_rcen_programmed(false);
+    bool ticked = true;
+    f.run([&](ScriptedDialog& d) {
+        d.press(kReadRcen);
+        d.press(kRcen);  // ticked: to be programmed
+        // The chip leaves the socket after the two connections Write RCEN makes.
+        f.app.chip().faults().pulled_off_after_instructions = f.app.chip().instructions_seen() + 8;
+        d.press(kWriteRcen);
+        ticked = d.model.checked(kRcen);
+        EXPECT_EQ(d.model.text(kStatus), "OK");
+        d.press(kDone);
+    });
+    EXPECT_FALSE(ticked);
+    EXPECT_FALSE(f.app.chip().rcen_programmed());
+    ASSERT_EQ(f.app.boxes().size(), 1u);
+    EXPECT_EQ(f.app.last_box()->text, "ERRRRROOOOR!");
+    EXPECT_EQ(f.app.last_box()->caption, "ERROR");
+    EXPECT_FALSE(f.app.last_box()->owned);
+}
