@@ -18,10 +18,8 @@ void connect(test::BenchApp& app, int adapter)
     app.prepare();
     app.state.SpeedLevel = 3;
     if (adapter != 0) {
-        app.bench.connect_com(1, adapter == 1 ? sim::ComAdapter::Kavix1 : sim::ComAdapter::Kavix2);
+        app.use_com(1, adapter == 1 ? sim::ComAdapter::Kavix1 : sim::ComAdapter::Kavix2);
         app.bench.com_port(1).record_calls(false);
-        app.state.PortName = "COM1";
-        app.state.ComPortSelected = true;
         detect_com_adapter(app.state);
     }
     reset_pulse_short(app.state);

@@ -7,7 +7,7 @@
 #include "support/headless_ui.h"
 #include "platform/os.h"
 #include "support/bench_app.h"
-#include "support/folder_os.h"
+#include "support/folder_app.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
@@ -22,15 +22,8 @@ namespace {
 enum class Family { Win9x, NtWithDriver, NtWithoutDriver };
 
 // The programmer's state over a fresh start directory.
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public ::testing::Test, protected test::FolderApp {
 protected:
-    SettingsFile()
-    {
-        s.platform = &platform;
-        s.window = std::make_unique<DialogModel>(main_window_resource());
-        s.MainWindow = s.window.get();
-        s.StartDirectory = dir.str();
-    }
 
     void on(Family f)
     {
@@ -64,12 +57,7 @@ protected:
         return std::string("\r\n1\r\n") + path + std::string(1, '\0') + std::string(20, ' ');
     }
 
-    test::TempDir dir;
-    HeadlessUi ui;
-    VirtualClock clock;
-    test::FolderOs os;
-    Platform platform{&clock, &os, nullptr, &ui};
-    AppState s;
+    AppState& s = state;
 };
 
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }

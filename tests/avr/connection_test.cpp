@@ -162,9 +162,7 @@ TEST(ConnectTarget, AFailedConnectionWritesNothingOnAnyPartOrComAdapter)
     }
     for (auto adapter : {sim::ComAdapter::Kavix1, sim::ComAdapter::Kavix2}) {
         Connected c("AT90S2313");
-        c.app.bench.connect_com(2, adapter);
-        c.app.state.PortName = "COM2";
-        c.app.state.ComPortSelected = true;
+        c.app.use_com(2, adapter);
         c.app.chip().faults().miso = sim::MisoFault::StuckHigh;
         EXPECT_EQ(c.connect(), 1) << c.app.state.ErrorText;
         EXPECT_EQ(c.app.state.ErrorText.rfind("No Connection!", 0), 0u) << c.app.state.ErrorText;
@@ -242,8 +240,7 @@ TEST(ConnectTarget, DetectionFailureOnAComPortStopsBeforeAnyLine)
 {
     Connected c;
     c.app.bench.set_com_port(3, sim::ComPortState::Present);
-    c.app.state.PortName = "COM3";
-    c.app.state.ComPortSelected = true;
+    c.app.use_com(3);
     EXPECT_EQ(c.connect(), 1);
     EXPECT_EQ(c.app.state.ErrorText, "No Adaptor found at COM3\n");
     EXPECT_TRUE(test::instructions_seen(c.app.bench).empty());

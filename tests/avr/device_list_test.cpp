@@ -11,7 +11,7 @@
 #include "bench/target/avr_parts.h"
 #include "platform/text_file.h"
 #include "support/bench_app.h"
-#include "support/folder_os.h"
+#include "support/folder_app.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
@@ -22,16 +22,9 @@ using namespace tavrik;
 namespace {
 
 // A main window over a fresh start directory that holds the device list.
-class DeviceList : public ::testing::Test {
+class DeviceList : public ::testing::Test, protected test::FolderApp {
 protected:
-    DeviceList()
-    {
-        s.platform = &platform;
-        s.window = std::make_unique<DialogModel>(main_window_resource());
-        s.MainWindow = s.window.get();
-        s.StartDirectory = dir.str();
-        s.MainWindow->set_checked(id::kAutodetection, true);
-    }
+    DeviceList() { s.MainWindow->set_checked(id::kAutodetection, true); }
 
     void write_list(const std::string& bytes) { test::write_file(dir.file(kDeviceListFile), bytes); }
 
@@ -54,12 +47,7 @@ protected:
         return lookup_device(s);
     }
 
-    test::TempDir dir;
-    HeadlessUi ui;
-    VirtualClock clock;
-    test::FolderOs os;
-    Platform platform{&clock, &os, nullptr, &ui};
-    AppState s;
+    AppState& s = state;
 };
 
 std::vector<std::string> read_all_lines(AvrState& s, const std::string& bytes)

@@ -22,17 +22,6 @@
 
 namespace tavrik::test {
 
-namespace {
-
-std::string trimmed(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
-} // namespace
-
 QApplication& qt_app()
 {
     static int argc = 1;
@@ -94,7 +83,7 @@ std::string shown_text(const gui::DialogView& view, int control_id)
     auto* e = qobject_cast<QLineEdit*>(view.control(control_id));
     if (auto* box = qobject_cast<QComboBox*>(view.control(control_id)))
         e = box->lineEdit();
-    return e ? trimmed(gui::to_std(e->text())) : std::string();
+    return e ? trim_right(gui::to_std(e->text())) : std::string();
 }
 
 GuiBench::GuiBench(const std::string& part)

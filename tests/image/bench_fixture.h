@@ -16,6 +16,7 @@
 #include "avr/device_list.h"
 #include "image/image_state.h"
 #include "dialog/dialog_model.h"
+#include "support/activity_text.h"
 #include "support/headless_ui.h"
 #include "bench/host/bench.h"
 #include "support/temp_dir.h"
@@ -72,17 +73,8 @@ protected:
         s.EepromFile = name.size() > 4 && name.substr(name.size() - 4) == ".eep";
     }
 
-    // The activity line's texts as shown, trailing blanks removed.
-    std::vector<std::string> activity() const
-    {
-        std::vector<std::string> out;
-        for (std::string t : ui.texts(id::kActivityLine)) {
-            while (!t.empty() && t.back() == ' ')
-                t.pop_back();
-            out.push_back(t);
-        }
-        return out;
-    }
+    // The activity line's texts as shown (see activity_texts).
+    std::vector<std::string> activity() const { return activity_texts(ui); }
 
     bool activity_showed(const std::string& text) const
     {

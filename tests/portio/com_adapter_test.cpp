@@ -15,8 +15,7 @@ struct ComBench {
     ComBench(int n = 1)
     {
         app.prepare();
-        app.state.PortName = "COM" + std::to_string(n);
-        app.state.ComPortSelected = true;
+        app.use_com(n);
         number = n;
     }
     sim::SimComPort& port() { return app.bench.com_port(number); }

@@ -90,9 +90,7 @@ protected:
         adapter_ = adapter;
         app.state.SpeedLevel = speed;
         if (adapter != 0) {
-            app.bench.connect_com(2, adapter == 1 ? ComAdapter::Kavix1 : ComAdapter::Kavix2);
-            app.state.PortName = "COM2";
-            app.state.ComPortSelected = true;
+            app.use_com(2, adapter == 1 ? ComAdapter::Kavix1 : ComAdapter::Kavix2);
             ASSERT_EQ(detect_com_adapter(app.state), 0);
         }
         app.bench.enable_trace(true);
@@ -179,10 +177,8 @@ TEST(ClockBit, Kavix2SetsDtrInEverySckHighPhase)
 {
     test::BenchApp app;
     app.prepare();
-    app.bench.connect_com(1, ComAdapter::Kavix2);
+    app.use_com(1, ComAdapter::Kavix2);
     LinkState& s = app.state;
-    s.PortName = "COM1";
-    s.ComPortSelected = true;
     ASSERT_EQ(detect_com_adapter(s), 0);
     s.SpeedLevel = 3;
     s.DelayUnit = 1;
@@ -199,10 +195,8 @@ TEST(ReleaseTarget, ComAdapterOnlySetsTheBreakState)
 {
     test::BenchApp app;
     app.prepare();
-    app.bench.connect_com(1, ComAdapter::Kavix1);
+    app.use_com(1, ComAdapter::Kavix1);
     LinkState& s = app.state;
-    s.PortName = "COM1";
-    s.ComPortSelected = true;
     ASSERT_EQ(detect_com_adapter(s), 0);
     app.bench.com_port(1).clear_calls();
     EXPECT_EQ(release_target(s), 0);

@@ -7,13 +7,6 @@
 
 namespace tavrik::test {
 
-std::string trim_right(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 BenchApp::BenchApp(const std::string& part)
 {
     std::filesystem::copy_file(source_dir() / "data" / "tavrik.ini", dir.file("tavrik.ini"));
@@ -54,16 +47,19 @@ void BenchApp::press(int control, DialogScript script)
     press(control);
 }
 
-std::vector<std::string> BenchApp::activity() const
+void BenchApp::use_com(int n)
 {
-    std::vector<std::string> out;
-    for (const auto& snap : ui.history(id::kActivityLine)) {
-        std::string t = trim_right(snap.text);
-        if (out.empty() || out.back() != t)
-            out.push_back(t);
-    }
-    return out;
+    state.PortName = "COM" + std::to_string(n);
+    state.ComPortSelected = true;
 }
+
+void BenchApp::use_com(int n, sim::ComAdapter adapter)
+{
+    bench.connect_com(n, adapter);
+    use_com(n);
+}
+
+std::vector<std::string> BenchApp::activity() const { return activity_texts(ui); }
 
 const RecordedMessageBox* BenchApp::last_box() const
 {

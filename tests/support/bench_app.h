@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/headless_ui.h"
 #include "bench/host/bench.h"
+#include "support/activity_text.h"
+#include "support/headless_ui.h"
 #include "support/temp_dir.h"
 #include "tavrik/app/app_state.h"
 
@@ -30,11 +31,16 @@ public:
     // A click on a control or menu item that opens a dialog, which `script`
     // then drives.
     void press(int id, DialogScript script);
+    // COMn chosen as the program's port, as the Port menu leaves it but
+    // without the adapter detection the menu runs; with `adapter`, the chip
+    // hangs behind that adapter on COMn first.
+    void use_com(int n);
+    void use_com(int n, sim::ComAdapter adapter);
 
     sim::AvrTarget& chip() { return *bench.target(); }
     DialogModel& window() { return *state.window; }
 
-    // Activity line texts in the order they were shown, trailing blanks cut.
+    // The activity line's texts as shown (see activity_texts).
     std::vector<std::string> activity() const;
     // The boxes shown so far and the latest one.
     const std::vector<RecordedMessageBox>& boxes() const { return ui.boxes; }
@@ -49,7 +55,6 @@ public:
     AppState state;
 };
 
-std::string trim_right(std::string text);
 // The instructions the target decoded, as "B1 B2 B3 B4 > R1 R2 R3 R4"
 // (the bench's trace must be enabled).
 std::vector<std::string> instructions_seen(sim::Bench& bench);
