@@ -4,10 +4,13 @@
 // srec_cat makes of the same file (gaps filled with FF).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "image/dump_text.h"
+#include "image/readback.h"
 #include "support/bench_app.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
@@ -127,7 +130,7 @@ TEST(ToolFiles, AFileAddressingBeyond64KIsRefusedNamingTheRecordWithTheChipUncha
         const char* file;
         const char* record;
     } cases[] = {{"far-segment.hex", ":020000021000EC"}, {"far-linear.hex", ":020000040001F9"}};
-    for (const char* part : {"ATmega8", "AT90S8515"}) {
+    for (const char* part : {"ATmega8", "AT90S8515", "ATmega644P"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(part) + ", " + c.file);
             const std::string text = test::read_file(tool_file(c.file));
@@ -209,5 +212,52 @@ TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeF
         EXPECT_TRUE(ends_ok(app, id::kBulkEraseData, 1));
         EXPECT_EQ(chip_files(app).eeprom, std::vector<unsigned char>(size, 0xFF));
         EXPECT_EQ(app.chip().ignored_writes(), 0u);
+    }
+}
+
+TEST(ToolFiles, FirmwareOfTodaysPartsIsWrittenVerifiedAndReadBackByteExact)
+{
+    SKIP_WITHOUT_TOOLS();
+    // avr-gcc builds for the ATtiny85 and for the ATmega644P (more than 60 KB
+    // from the bottom, and a table in the last 256 bytes, so the ATmega644P
+    // image ends on byte 0xFFFF, the last the 16-bit addresses reach).
+    struct Case {
+        const char* part;
+        const char* image;
+        std::size_t least_bytes;  // of the image that are not FF
+    };
+    for (const Case& c : {Case{"ATtiny85", "tiny85", 4096}, Case{"ATmega644P", "mega644p", 60 * 1024}}) {
+        SCOPED_TRACE(c.part);
+        const std::vector<unsigned char> image = test::read_bytes(tool_file(std::string(c.image) + ".bin"));
+        ASSERT_EQ(image.size(), sim::find_avr_part(c.part)->flash_bytes);
+        ASSERT_GE(static_cast<std::size_t>(std::count_if(image.begin(), image.end(),
+                                                          [](unsigned char b) { return b != 0xFF; })),
+                  c.least_bytes);
+        ASSERT_NE(image.back(), 0xFF) << "the image uses the last byte of the FLASH";
+
+        test::BenchApp app(c.part);
+        fill_with_leftovers(app.chip());
+        ASSERT_TRUE(app.start());
+        open_tool_file(app, std::string(c.image) + ".hex", "firmware.hex");
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+        EXPECT_EQ(chip_files(app).flash, image);
+        EXPECT_EQ(app.chip().ignored_writes(), 0u);
+        EXPECT_TRUE(ends_ok(app, id::kVerify));
+
+        // Read: the dump holds every word of the image, high byte first.
+        const std::size_t boxes = app.boxes().size();
+        app.press(id::kRead);
+        EXPECT_EQ(app.boxes().size(), boxes);
+        EXPECT_EQ(app.activity().back(), "Readback.txt saved");
+        std::vector<uint16_t> words(image.size() / 2);
+        for (std::size_t w = 0; w < words.size(); ++w)
+            words[w] = static_cast<uint16_t>(image[2 * w] | (image[2 * w + 1] << 8));
+        const std::string dump = test::read_file(app.dir.file(kReadbackFile));
+        const std::string flash_section = dump.substr(0, dump.find("\r\n\r\n\r\nEEPROM"));
+        EXPECT_EQ(flash_section.substr(flash_section.rfind('\n') + 1).substr(0, 5),
+                  c.part == std::string("ATmega644P") ? "7FF8:" : "0FF8:");
+        EXPECT_TRUE(dump == test::dump_text(words, app.chip().eeprom()))
+            << "Readback.txt differs from the image; its last FLASH line: "
+            << flash_section.substr(flash_section.rfind('\n') + 1);
     }
 }

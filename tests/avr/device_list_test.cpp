@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -385,6 +386,33 @@ TEST(ShippedDeviceList, CheckIdentifiesEveryPartOnTheBench)
             EXPECT_EQ(1 << s.PageShift, part.page_words);
         }
     }
+}
+
+// The help page's list of supported chips names every device line of the
+// shipped list as a word of its own (ATmega8 inside ATmega8515 does not count).
+TEST(ShippedDeviceList, TheHelpPageNamesEveryListedChip)
+{
+    const std::string list = test::read_file(test::source_dir() / "data" / kDeviceListFile);
+    const std::string help = test::read_file(test::source_dir() / "data" / "tavrik-hlp.htm");
+    const std::string chips = help.substr(help.find("id=\"chips\""));
+    const auto is_name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::size_t names = 0;
+    for (std::size_t pos = 0; pos < list.size();) {
+        const std::size_t end = list.find('\n', pos);
+        const std::string line = list.substr(pos, end - pos);
+        pos = end == std::string::npos ? list.size() : end + 1;
+        if (line.rfind("AT", 0) != 0)
+            continue;
+        const std::string name = line.substr(0, line.find('\t'));
+        ++names;
+        bool found = false;
+        for (std::size_t at = chips.find(name); at != std::string::npos && !found;
+             at = chips.find(name, at + 1))
+            found = (at == 0 || !is_name_char(chips[at - 1])) &&
+                    (at + name.size() >= chips.size() || !is_name_char(chips[at + name.size()]));
+        EXPECT_TRUE(found) << name << " is not among the help page's supported chips";
+    }
+    EXPECT_EQ(names, sim::avr_parts().size()) << "one device line per part of the bench";
 }
 
 TEST(ShippedDeviceList, WithoutTheListTheProgramEndsAndStillStoresItsSettings)
