@@ -2,6 +2,7 @@
 // through their real widgets, and pictured for the documentation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "gui/text_conv.h"
 #include "gui_bench.h"
@@ -161,4 +163,36 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
             writes.push_back(i.substr(0, 11));
     EXPECT_EQ(writes, std::vector<std::string>{"C0 00 05 5A"});
     EXPECT_TRUE(b.boxes.empty());
+}
+
+// Without a test hook the dialog runs its own event loop, as for a user,
+// until its procedure ends it.
+TEST(ToolDialogsOnScreen, TheDataWindowWaitsForTheUserUntilExit)
+{
+    GuiBench b("ATmega8");
+    ASSERT_TRUE(b.start());
+    bool seen_open = false;
+    // Looks for the dialog until it has opened (its listing read), then
+    // uses it as a person would.
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = dynamic_cast<gui::DialogView*>(w);
+            if (!d || !d->isVisible() || d == &b.view() ||
+                d->model().text(data_id::kListing).size() < 2 ||
+                d->model().text(data_id::kStatus) != " ")
+                continue;
+            poll.stop();
+            seen_open = d->windowTitle() == QStringLiteral("EEPROM (max. 2048 bytes)");
+            test::click_control(*d, data_id::kReadData);
+            test::click_control(*d, data_id::kExit);
+            return;
+        }
+    });
+    poll.start();
+    b.choose(id::kDataWindow);
+    EXPECT_TRUE(seen_open);
+    EXPECT_TRUE(b.boxes.empty());
+    EXPECT_EQ(test::shown_text(b.view(), id::kActivityLine), "");
 }
