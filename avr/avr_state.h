@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "portio/link.h"
@@ -29,6 +30,8 @@ struct AvrState : LinkState {
     int32_t PageWords = 0;
     int32_t PageShift = 0;
     bool DeviceFound = false;
+    // The warnings shown about sizes in the device list beyond 16-bit addressing.
+    std::set<std::string> SizeWarningsShown;
     int SelectedDeviceIndex = 0;
 
     // Connection

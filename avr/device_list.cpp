@@ -20,6 +20,11 @@ constexpr std::size_t kMaxLineLength = 98;
 constexpr std::size_t kCodeLength = 6;
 constexpr std::size_t kScaleWindow = 7;
 constexpr std::size_t kMaxNumberDigits = 6;
+// What the 16-bit word addresses of FLASH and byte addresses of EEPROM reach.
+constexpr int32_t kMaxFlashBytes = 64 * 1024;
+constexpr int32_t kMaxEepromBytes = 64 * 1024;
+// Characters of a device name shown in a message.
+constexpr std::size_t kShownNameLength = 20;
 
 constexpr const char* kOpenErrorText = "Open Error tavrik.ini !";
 constexpr const char* kStartupOpenErrorText = "Open Error 'tavrik.ini !'";
@@ -138,12 +143,30 @@ int device_box_index(const DialogModel& w, std::string_view name)
     return w.combo_find_string(id::kDeviceBox, 0, std::string(name));
 }
 
+// A size beyond what the 16-bit addresses of the instructions reach is a
+// typo in the list: it is capped with a warning (once for the same line),
+// so that it never starts a read of hours over addresses that wrap around.
+int32_t capped_size(AvrState& s, const DeviceLine& d, int32_t bytes, int32_t limit, const char* what)
+{
+    if (bytes <= limit)
+        return bytes;
+    const std::string text = "tavrik.ini: the " + std::string(what) + " size of " +
+                             std::string(d.name.substr(0, kShownNameLength)) + " (" +
+                             std::to_string(bytes) + " bytes) is beyond the " +
+                             std::to_string(limit / 1024) +
+                             " KB the programming instructions reach; " +
+                             std::to_string(limit / 1024) + " KB are used.";
+    if (s.SizeWarningsShown.insert(text).second)
+        s.platform->ui->message_box(text, "Warning:", MsgButtons::Ok, nullptr);
+    return limit;
+}
+
 void make_current(AvrState& s, const DeviceLine& d, bool autodetect)
 {
     if (auto flash = number_of(d.field[3]))
-        s.FlashWords = *flash / 2;
+        s.FlashWords = capped_size(s, d, *flash, kMaxFlashBytes, "FLASH") / 2;
     if (auto eeprom = number_of(d.field[8]))
-        s.EepromBytes = *eeprom;
+        s.EepromBytes = capped_size(s, d, *eeprom, kMaxEepromBytes, "EEPROM");
     s.PageMode = false;
     auto page_mode = number_of(d.field[6]);
     if (page_mode && *page_mode > 0) {
@@ -207,12 +230,16 @@ void fill_device_list(AvrState& s)
         show_open_error(s, kOpenErrorText);
         return;
     }
+    // Added at once: one by one into the sorted box would take time growing
+    // with the square of a long list's length.
+    std::vector<std::string> names;
     while (read_list_line(s, file) == 0) {
         std::string_view line = current_line(s);
-        if (!is_device_line(line) || !s.MainWindow)
-            continue;
-        s.MainWindow->combo_add(id::kDeviceBox, std::string(line.substr(0, line.find('\t'))));
+        if (is_device_line(line))
+            names.emplace_back(line.substr(0, line.find('\t')));
     }
+    if (s.MainWindow)
+        s.MainWindow->combo_add_all(id::kDeviceBox, std::move(names));
 }
 
 int lookup_device(AvrState& s)

@@ -1,5 +1,7 @@
 #include "dialog/dialog_model.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "base/ascii_case.h"
@@ -97,6 +99,31 @@ int DialogModel::combo_add(int id, const std::string& item)
     if (c.cur_sel >= static_cast<int>(pos))
         ++c.cur_sel;
     return static_cast<int>(pos);
+}
+
+void DialogModel::combo_add_all(int id, std::vector<std::string> items)
+{
+    auto& c = control(id);
+    if (!c.sorted) {
+        c.items.insert(c.items.end(), std::make_move_iterator(items.begin()),
+                       std::make_move_iterator(items.end()));
+        return;
+    }
+    const auto before = [](const std::string& a, const std::string& b) { return compare_nocase(a, b) < 0; };
+    // Each item goes after the equal ones already there: a stable sort of the
+    // new items, merged after the old ones on ties, gives the same order.
+    std::stable_sort(items.begin(), items.end(), before);
+    if (c.cur_sel >= 0 && c.cur_sel < static_cast<int>(c.items.size())) {
+        const std::string& selected = c.items[static_cast<std::size_t>(c.cur_sel)];
+        c.cur_sel += static_cast<int>(std::lower_bound(items.begin(), items.end(), selected, before) -
+                                      items.begin());
+    }
+    std::vector<std::string> merged;
+    merged.reserve(c.items.size() + items.size());
+    std::merge(std::make_move_iterator(c.items.begin()), std::make_move_iterator(c.items.end()),
+               std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
+               std::back_inserter(merged), before);
+    c.items = std::move(merged);
 }
 
 int DialogModel::combo_find_string(int id, int start, const std::string& prefix) const

@@ -61,6 +61,9 @@ public:
     // Adds an item; a sorted box inserts it in case-insensitive order after
     // equal items. Returns the index.
     int combo_add(int id, const std::string& item);
+    // Adds many items with the same result as adding them one by one, in
+    // time n log n instead of n squared (a long list from outside).
+    void combo_add_all(int id, std::vector<std::string> items);
     // Case-insensitive prefix search that begins after `start` and wraps
     // around; start -1 searches from the first item. -1 when nothing matches.
     int combo_find_string(int id, int start, const std::string& prefix) const;

@@ -73,4 +73,18 @@ std::string open_failure_advice(Kernel& kernel, DeviceKind kind, const std::stri
     }
 }
 
+std::string device_node_refusal(Kernel& kernel, const std::string& path)
+{
+    const auto resolved = kernel.resolve(path);
+    if (!resolved)
+        return {};
+    const std::string shown = *resolved == path ? path : path + " (which leads to " + *resolved + ")";
+    if (!resolved->starts_with("/dev/"))
+        return shown + " is not opened: a port device must lie under /dev/.";
+    NodeInfo info;
+    if (kernel.stat(*resolved, info) == 0 && !info.char_device)
+        return shown + " is not opened: it is not a character device.";
+    return {};
+}
+
 } // namespace tavrik::linux_hw

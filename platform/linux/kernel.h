@@ -80,6 +80,9 @@ public:
     virtual int tcgetattr(int fd, TermiosImage& out) = 0;
     virtual int tcsetattr(int fd, const TermiosImage& in) = 0;
     virtual int stat(const std::string& path, NodeInfo& out) = 0;
+    // The path with every symbolic link followed (realpath); nothing when it
+    // cannot be resolved (missing).
+    virtual std::optional<std::string> resolve(const std::string& path) = 0;
 
     // A small text file of /proc or /sys, at most `max_bytes`; nothing when unreadable.
     virtual std::optional<std::string> read_text(const std::string& path, std::size_t max_bytes) = 0;

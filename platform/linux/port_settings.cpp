@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/text_file.h"
+
 #include "base/ascii_case.h"
 
 namespace tavrik::linux_hw {
@@ -80,6 +82,12 @@ PortSettings parse_port_settings(std::string_view text)
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++line_no;
+        if (line.size() > kMaxPortSettingsLine) {
+            s.problems.push_back(std::string(kPortSettingsFile) + " line " + std::to_string(line_no) +
+                                 " is longer than " + std::to_string(kMaxPortSettingsLine) +
+                                 " characters; ignored");
+            continue;
+        }
         line = trim(line);
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
@@ -137,6 +145,13 @@ PortSettings parse_port_settings(std::string_view text)
 
 PortSettings load_port_settings(const std::string& path)
 {
+    // Opening a FIFO would wait for a writer; a device or folder is no settings file.
+    if (file_kind(path) == FileKind::Other) {
+        PortSettings s;
+        s.problems.push_back(std::string(kPortSettingsFile) +
+                             " is not a regular file and was not read; the default devices are used");
+        return s;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return {};

@@ -21,6 +21,8 @@ namespace tavrik::linux_hw {
 
 inline constexpr const char* kPortSettingsFile = "tavrik-ports.cfg";
 inline constexpr std::size_t kMaxPortSettingsBytes = 16 * 1024;
+// Longest line taken; a longer one is ignored and not echoed.
+inline constexpr std::size_t kMaxPortSettingsLine = 200;
 
 struct PortSettings {
     std::map<int, std::string> com_devices;         // COM number 1..8 -> device path

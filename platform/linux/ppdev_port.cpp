@@ -10,6 +10,10 @@ bool PpdevPort::attach(const std::string& device)
 {
     detach();
     advice_.clear();
+    if (std::string refusal = device_node_refusal(kernel_, device); !refusal.empty()) {
+        advice_ = refusal;
+        return false;
+    }
     const int fd = kernel_.open(device, kOpenReadWrite);
     if (fd < 0) {
         advice_ = open_failure_advice(kernel_, DeviceKind::Parport, device, -fd);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -171,6 +172,16 @@ public:
         out.gid = st.st_gid;
         out.mode = st.st_mode & 07777;
         return 0;
+    }
+
+    std::optional<std::string> resolve(const std::string& path) override
+    {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved)
+            return std::nullopt;
+        std::string out = resolved;
+        std::free(resolved);
+        return out;
     }
 
     std::optional<std::string> read_text(const std::string& path, std::size_t max_bytes) override

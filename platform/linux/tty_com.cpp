@@ -52,6 +52,10 @@ ComHandle TtyComSystem::open(const std::string& name)
         advice_ = why;
         return kInvalidComHandle;
     }
+    if (std::string refusal = device_node_refusal(kernel_, *device); !refusal.empty()) {
+        advice_ = refusal;
+        return kInvalidComHandle;
+    }
     // Non-blocking so that a port without carrier does not hang the open.
     const int fd = kernel_.open(*device, kOpenReadWrite | kOpenNoCtty | kOpenNonBlock);
     if (fd < 0) {

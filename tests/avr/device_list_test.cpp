@@ -428,3 +428,28 @@ TEST(ShippedDeviceList, WithoutTheListTheProgramEndsAndStillStoresItsSettings)
     end_program(app.state);
     EXPECT_EQ(app.settings_bytes(), std::string("0378\0\0\0\0", 8));
 }
+
+// A size beyond the 64 KB the 16-bit addresses reach is a typo: it is capped
+// with a warning, once, instead of starting a read of hours.
+TEST_F(DeviceList, SizesBeyondSixteenBitAddressingAreCappedWithAWarning)
+{
+    write_list("ATbig\t1E9999\t999999k\t0\t0\t0\tB:0\t99999k\n"
+               "ATfit\t1E9998\t64k\t0\t0\t0\tB:0\t64k\n");
+    device_list_startup(s);
+    ASSERT_EQ(detect("1E9999 "), 0);
+    EXPECT_EQ(s.FlashWords, 32768);
+    EXPECT_EQ(s.EepromBytes, 65536);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, "tavrik.ini: the FLASH size of ATbig (1023998976 bytes) is beyond the 64 KB "
+                                "the programming instructions reach; 64 KB are used.");
+    EXPECT_EQ(ui.boxes[0].caption, "Warning:");
+    EXPECT_EQ(ui.boxes[1].text, "tavrik.ini: the EEPROM size of ATbig (102398976 bytes) is beyond the 64 KB "
+                                "the programming instructions reach; 64 KB are used.");
+    // The next connection to the same chip does not ask again; the sizes that fit pass unchanged.
+    ASSERT_EQ(detect("1E9999 "), 0);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+    ASSERT_EQ(detect("1E9998 "), 0);
+    EXPECT_EQ(s.FlashWords, 32768);
+    EXPECT_EQ(s.EepromBytes, 65536);
+    EXPECT_EQ(ui.boxes.size(), 2u);
+}

@@ -99,6 +99,7 @@ class FakeKernel final : public Kernel {
 public:
     std::vector<std::string> log;
     std::map<std::string, FakeNode> nodes;
+    std::map<std::string, std::string> links;   // symbolic links: path -> where they lead
     std::map<std::string, std::string> files;  // /proc and /sys texts
     std::map<uint32_t, std::string> groups{{0, "root"}, {kLpGroup, "lp"}, {kDialoutGroup, "dialout"}};
     std::set<uint32_t> my_groups;
@@ -150,7 +151,9 @@ public:
         if (flags & kOpenNonBlock)
             f += ",nonblock";
         note("open " + path + " " + f);
-        auto it = nodes.find(path);
+        // A symbolic link opens the node it leads to.
+        auto link = links.find(path);
+        auto it = nodes.find(link == links.end() ? path : link->second);
         if (it == nodes.end())
             return -ENOENT;
         FakeNode& node = it->second;
@@ -165,7 +168,7 @@ public:
         ++node.open_count;
         ++node.opens;
         const int fd = next_fd_++;
-        fds_[fd] = Fd{path};
+        fds_[fd] = Fd{it->first};
         return fd;
     }
 
@@ -243,6 +246,15 @@ public:
             node.termios.cflag = in.cflag;
         }
         return 0;
+    }
+
+    std::optional<std::string> resolve(const std::string& path) override
+    {
+        if (auto it = links.find(path); it != links.end())
+            return it->second;
+        if (nodes.count(path))
+            return path;
+        return std::nullopt;
     }
 
     int stat(const std::string& path, NodeInfo& out) override

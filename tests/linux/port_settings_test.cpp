@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/linux/port_settings.h"
 #include "support/temp_dir.h"
 
@@ -83,4 +85,25 @@ TEST(PortSettings, MissingFileGivesDefaultsAndOversizedFileIsNotRead)
 
     tavrik::test::write_file(kPortSettingsFile, "COM1=/dev/ttyUSB0\n");
     EXPECT_EQ(load_port_settings(kPortSettingsFile).com_devices.at(1), "/dev/ttyUSB0");
+}
+
+TEST(PortSettings, ALongLineIsIgnoredAndNotEchoed)
+{
+    const std::string long_value = "/dev/" + std::string(5000, 'x');
+    const PortSettings s = parse_port_settings("COM1=" + long_value + "\nCOM2=/dev/ttyS1\n");
+    ASSERT_EQ(s.problems.size(), 1u);
+    EXPECT_EQ(s.problems[0], "tavrik-ports.cfg line 1 is longer than 200 characters; ignored");
+    EXPECT_EQ(s.com_devices.count(1), 0u);
+    EXPECT_EQ(s.com_devices.at(2), "/dev/ttyS1");
+}
+
+TEST(PortSettings, AFifoInThePlaceOfTheFileIsNotRead)
+{
+    tavrik::test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file(kPortSettingsFile).c_str(), 0600), 0);
+    const PortSettings s = load_port_settings(dir.file(kPortSettingsFile).string());
+    ASSERT_EQ(s.problems.size(), 1u);
+    EXPECT_EQ(s.problems[0],
+              "tavrik-ports.cfg is not a regular file and was not read; the default devices are used");
+    EXPECT_TRUE(s.com_devices.empty());
 }

@@ -232,3 +232,40 @@ TEST_F(TtyFixture, CallsOnAHandleThatIsNotOpenFailWithoutTouchingTheKernel)
     EXPECT_FALSE(com.close(kInvalidComHandle));
     EXPECT_TRUE(kernel.log.empty());
 }
+
+// A device path of tavrik-ports.cfg is judged by where it leads: a link
+// under /dev/ to an ordinary file, or a node that is no character device, is
+// never opened; a link to a real tty is.
+TEST_F(TtyFixture, OpensOnlyCharacterDevicesUnderDevWhereverTheLinkLeads)
+{
+    kernel.add_tty("/dev/ttyUSB0");
+    kernel.links["/dev/serial/by-id/usb-FTDI"] = "/dev/ttyUSB0";
+    kernel.links["/dev/my-adapter"] = "/home/user/notes.txt";
+    kernel.nodes["/home/user/notes.txt"].info.char_device = false;
+    kernel.nodes["/dev/disk-image"].info.char_device = false;
+    struct Case {
+        const char* device;
+        const char* refusal;  // nullptr: opened
+    };
+    const Case cases[] = {
+        {"/dev/serial/by-id/usb-FTDI", nullptr},
+        {"/dev/my-adapter", "/dev/my-adapter (which leads to /home/user/notes.txt) is not opened: a "
+                            "port device must lie under /dev/."},
+        {"/dev/disk-image", "/dev/disk-image is not opened: it is not a character device."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        use_settings((std::string("COM1=") + c.device + "\n").c_str());
+        kernel.clear_log();
+        const int result = com_open(s);
+        if (!c.refusal) {
+            EXPECT_EQ(result, 0) << com.advice();
+            com_close(s);
+            continue;
+        }
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(com.advice(), c.refusal);
+        for (const auto& entry : kernel.log)
+            EXPECT_FALSE(entry.starts_with("open ")) << entry;
+    }
+}

@@ -152,3 +152,26 @@ TEST(ReplacingTextFile, TheOldFileStaysUntilTheNewOneIsComplete)
     EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
     EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
 }
+
+// Many items at once land where adding them one by one puts them: case
+// ignored, each after the equal ones before it, the selection kept on its item.
+TEST(DialogModel, AddingManyItemsMatchesAddingThemOneByOne)
+{
+    DialogResource r{1, "t", "f", 8, 10, 10};
+    r.controls.push_back({5, ControlKind::DropDownCombo, "", 0, 0, 1, 1, false, false, true});
+    const std::vector<std::string> first{"ATmega8", "at90s2313", "ATtiny12"};
+    const std::vector<std::string> more{"ATMEGA8", "AT90S2313", "ATdup", "ATdup", "AT", "zz", "ATmega8"};
+    DialogModel one_by_one(r), at_once(r);
+    for (const auto& item : first) {
+        one_by_one.combo_add(5, item);
+        at_once.combo_add(5, item);
+    }
+    one_by_one.combo_set_cur_sel(5, 1);
+    at_once.combo_set_cur_sel(5, 1);
+    for (const auto& item : more)
+        one_by_one.combo_add(5, item);
+    at_once.combo_add_all(5, more);
+    EXPECT_EQ(at_once.control(5).items, one_by_one.control(5).items);
+    EXPECT_EQ(at_once.combo_cur_sel(5), one_by_one.combo_cur_sel(5));
+    EXPECT_EQ(at_once.combo_text(5, at_once.combo_cur_sel(5)), "ATmega8");
+}
