@@ -8,9 +8,12 @@
 
 namespace tavrik::backend {
 
-// What sits between a COM port and the target. None: the COM port is there,
-// with nothing on its modem lines.
-enum class SimAdapter { Kavix1, Kavix2, None };
+// The adapter on the port the program uses. Kavix1, Kavix2: a COM adapter
+// with the target behind it; None: the COM port is there with nothing on
+// its modem lines. The tester's adapters on a parallel port: the AVR
+// adapter (AvrDirect, the programming adapter with the target behind it)
+// and the PIC adapters, with no AVR behind them.
+enum class SimAdapter { Kavix1, Kavix2, None, AvrDirect, An589, P16Pro, P16ProInverted };
 inline constexpr SimAdapter kDefaultSimAdapter = SimAdapter::Kavix2;
 
 enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite, EndlessWrite };

@@ -27,6 +27,21 @@ constexpr std::array<BenchOption, 4> kBenchOptions{{
     {.name = "sim-fault", .has_arg = required_argument, .code = kSimFault},
 }};
 
+struct NamedAdapter {
+    const char* name;
+    SimAdapter adapter;
+};
+
+constexpr std::array<NamedAdapter, 7> kAdapters{{
+    {"kavix1", SimAdapter::Kavix1},
+    {"kavix2", SimAdapter::Kavix2},
+    {"none", SimAdapter::None},
+    {"avr", SimAdapter::AvrDirect},
+    {"an589", SimAdapter::An589},
+    {"p16pro", SimAdapter::P16Pro},
+    {"p16pro-inverted", SimAdapter::P16ProInverted},
+}};
+
 struct NamedFault {
     const char* name;
     SimFault fault;
@@ -59,15 +74,13 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
         o.part = value;
         return {};
     case kSimAdapter:
-        if (value == "kavix1")
-            o.adapter = SimAdapter::Kavix1;
-        else if (value == "kavix2")
-            o.adapter = SimAdapter::Kavix2;
-        else if (value == "none")
-            o.adapter = SimAdapter::None;
-        else
-            return "unknown adapter '" + value + "' (choose kavix1, kavix2 or none)";
-        return {};
+        for (const auto& a : kAdapters)
+            if (value == a.name) {
+                o.adapter = a.adapter;
+                return {};
+            }
+        return "unknown adapter '" + value +
+               "' (choose kavix1, kavix2 or none; the tester also takes avr, an589, p16pro or p16pro-inverted)";
     case kSimFault:
         for (const auto& f : kFaults)
             if (value == f.name) {

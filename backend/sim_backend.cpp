@@ -69,13 +69,21 @@ void SimBackend::apply_fault(SimFault fault)
 void SimBackend::hang_target_at(uint16_t base, int com)
 {
     if (com == 0) {
-        bench_.connect_parallel(base);
+        switch (com_adapter_) {
+        case SimAdapter::An589: bench_.set_parallel_adapter(base, sim::ParallelAdapterKind::An589); break;
+        case SimAdapter::P16Pro: bench_.set_parallel_adapter(base, sim::ParallelAdapterKind::P16Pro); break;
+        case SimAdapter::P16ProInverted:
+            bench_.set_parallel_adapter(base, sim::ParallelAdapterKind::P16ProInverted);
+            break;
+        default: bench_.connect_parallel(base); break;
+        }
         return;
     }
     switch (com_adapter_) {
     case SimAdapter::Kavix1: bench_.connect_com(com, sim::ComAdapter::Kavix1); break;
     case SimAdapter::Kavix2: bench_.connect_com(com, sim::ComAdapter::Kavix2); break;
-    case SimAdapter::None:
+    default:
+        // A parallel adapter named for a COM port: the port has nothing on it.
         bench_.set_com_port(com, sim::ComPortState::Present, sim::ComAdapter::None);
         break;
     }

@@ -2,10 +2,21 @@
 // and a lightning arrow writing into it.
 #pragma once
 
+#include <functional>
+
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace tavrik::gui {
+
+// An icon of the programs at `size` x `size` pixels: a rounded ground of
+// `ground` and `picture` painted on it, both on a 64 x 64 grid.
+QImage draw_program_icon(int size, const QColor& ground, const std::function<void(QPainter&)>& picture);
+// The sizes a desktop asks for, each drawn by `draw`.
+QIcon icon_in_desktop_sizes(const std::function<QImage(int size)>& draw);
 
 // The icon at `size` x `size` pixels.
 QImage draw_app_icon(int size);

@@ -12,6 +12,7 @@
 #include "gui/app_icon.h"
 #include "gui/command_line.h"
 #include "gui/main_window_session.h"
+#include "gui/program_start.h"
 #include "gui/qt_ui.h"
 #include "gui/text_conv.h"
 #include "gui/window_backend.h"
@@ -21,14 +22,6 @@ namespace {
 
 // A command line that is not understood, or a back end that cannot be set up.
 constexpr int kExitFailure = 1;
-
-std::vector<std::string> arguments(int argc, char** argv)
-{
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
-    return args;
-}
 
 // Answers --help and --version; true when one of them was given.
 bool answered_at_once(const tavrik::gui::GuiOptions& o)
@@ -44,14 +37,6 @@ bool answered_at_once(const tavrik::gui::GuiOptions& o)
     return false;
 }
 
-void tell_user(const std::string& message)
-{
-    std::cerr << "tavrik: " << message << "\n";
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("tavrik"),
-                    tavrik::gui::to_qstring(message), QMessageBox::Ok);
-    box.exec();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +45,7 @@ int main(int argc, char** argv)
     using namespace tavrik::gui;
 
     // --help and --version work without a display.
-    if (const auto early = parse_gui_command_line(arguments(argc, argv));
+    if (const auto early = parse_gui_command_line(command_arguments(argc, argv));
         early.error.empty() && answered_at_once(early.options))
         return 0;
 
@@ -70,7 +55,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrik"));
     QApplication::setWindowIcon(app_icon());
 
-    const auto parsed = parse_gui_command_line(arguments(argc, argv));
+    const auto parsed = parse_gui_command_line(command_arguments(argc, argv));
     if (!parsed.error.empty()) {
         std::cerr << "tavrik: " << parsed.error << "\n\n" << gui_usage_text();
         return kExitFailure;
@@ -82,16 +67,12 @@ int main(int argc, char** argv)
     QtUi ui;
     auto [backend, error] = make_window_backend(options.bench, ui, backend::BenchPace::RealTime);
     if (!backend) {
-        tell_user(error);
+        tell_user("tavrik", error);
         return kExitFailure;
     }
     if (const std::string note = backend->note(); !note.empty())
         std::cerr << "tavrik: " << note << "\n";
-    std::string problems;
-    for (const auto& problem : backend->port_settings_problems())
-        problems += problem + "\n";
-    if (!problems.empty())
-        tell_user("tavrik-ports.cfg:\n" + problems);
+    tell_port_settings_problems("tavrik", *backend);
 
     AppState state;
     if (!process_start(state, backend->platform()))

@@ -11,6 +11,8 @@ namespace {
 // MISO as driven by the chip; empty when nothing drives it.
 std::optional<bool> driven_miso(const TargetSocket& socket)
 {
+    if (socket.driven_miso)
+        return *socket.driven_miso;
     if (!socket.target)
         return std::nullopt;
     switch (socket.target->miso()) {
@@ -26,9 +28,15 @@ std::optional<bool> driven_miso(const TargetSocket& socket)
 void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint64_t)
 {
     lines_ = data_lines;
-    if (socket.target)
-        socket.target->set_lines((data_lines & 0x08) != 0, (data_lines & 0x02) != 0,
-                                 (data_lines & 0x01) != 0);
+    if (socket.target) {
+        const AvrLines l = lines();
+        socket.target->set_lines(l.reset, l.sck, l.mosi);
+    }
+}
+
+AvrLines ParallelProgrammingAdapter::lines() const
+{
+    return {.reset = (lines_ & 0x08) != 0, .sck = (lines_ & 0x02) != 0, .mosi = (lines_ & 0x01) != 0};
 }
 
 bool ParallelProgrammingAdapter::ack_level() const
@@ -38,26 +46,40 @@ bool ParallelProgrammingAdapter::ack_level() const
 
 void PicAdapter::lines_changed(uint8_t d, uint8_t, uint64_t)
 {
+    data_lines_ = d;
+    update();
+}
+
+void PicAdapter::drive_pic_data(std::optional<bool> level)
+{
+    socket_data_ = level;
+    update();
+}
+
+void PicAdapter::update()
+{
+    const uint8_t d = data_lines_;
     const auto bit = [d](int n) { return ((d >> n) & 1) != 0; };
+    const bool from_socket = socket_data_.value_or(true);
     switch (kind_) {
     case PicAdapterKind::An589:
-        // D2 high disables the data buffer; the line's pull-up then wins.
+        // D2 high disables the data buffer; the line's pull-up or the PIC then sets it.
         pic_.data_driven = !bit(2);
-        pic_.data = pic_.data_driven ? bit(0) : true;
+        pic_.data = pic_.data_driven ? bit(0) : from_socket;
         pic_.clock = bit(1);
         pic_.vpp_13v = bit(3);
         pic_.mclr_low = bit(4);
         break;
     case PicAdapterKind::P16Pro:
         pic_.data_driven = true;
-        pic_.data = bit(0);
+        pic_.data = bit(0) && from_socket;
         pic_.clock = bit(1);
         pic_.vpp_13v = bit(3);
         pic_.mclr_low = bit(4);
         break;
     case PicAdapterKind::P16ProInverted:
         pic_.data_driven = true;
-        pic_.data = !bit(0);
+        pic_.data = !bit(0) && from_socket;
         pic_.clock = !bit(1);
         pic_.vpp_13v = !bit(3);
         pic_.mclr_low = !bit(4);
@@ -78,10 +100,16 @@ void KavixAdapter::lines_changed(bool rts, bool dtr, bool break_on, uint64_t)
     break_ = break_on;
     if (!socket.target)
         return;
+    const AvrLines l = lines();
+    socket.target->set_lines(l.reset, l.sck, l.mosi);
+}
+
+AvrLines KavixAdapter::lines() const
+{
+    // Kavix1 inverts RTS and DTR; the break line is never inverted.
     if (kind_ == ComAdapter::Kavix1)
-        socket.target->set_lines(break_on, !rts, !dtr);
-    else
-        socket.target->set_lines(break_on, rts, dtr);
+        return {.reset = break_, .sck = !rts_, .mosi = !dtr_};
+    return {.reset = break_, .sck = rts_, .mosi = dtr_};
 }
 
 uint32_t KavixAdapter::modem_inputs() const

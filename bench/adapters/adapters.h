@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "bench/host/sim_com_port.h"
 #include "bench/host/sim_parallel_port.h"
@@ -20,6 +21,16 @@ struct TargetSocket {
     // port's pull-up on ACK). A COM adapter's RS-232 receiver reads an open
     // input as off whatever this says.
     bool floating_reads_high = true;
+    // A level put on the adapter's MISO input from outside (a probe, or the
+    // window's input switch); it wins over the target.
+    std::optional<bool> driven_miso;
+};
+
+// The target's lines as an adapter drives them.
+struct AvrLines {
+    bool reset = false;
+    bool sck = false;
+    bool mosi = false;
 };
 
 // Parallel programming adapter: D0 MOSI, D1 SCK, D3 RESET, ACK = MISO, no inversion.
@@ -29,6 +40,7 @@ public:
     bool ack_level() const override;
     // Pushes the current lines to a target that was just put in the socket.
     void refresh(uint64_t time_ns) { lines_changed(lines_, 0, time_ns); }
+    AvrLines lines() const;
 
     TargetSocket socket;
 
@@ -62,10 +74,19 @@ public:
     bool ack_level() const override;
     const PicLines& lines() const { return pic_; }
     PicAdapterKind kind() const { return kind_; }
+    // A PIC in the socket driving its data line (nothing: none drives it,
+    // the line's pull-up holds it high). The adapter's drivers only pull the
+    // line low, so a low from either side wins.
+    void drive_pic_data(std::optional<bool> level);
+    std::optional<bool> pic_data_drive() const { return socket_data_; }
 
 private:
+    void update();
+
     PicAdapterKind kind_;
     PicLines pic_;
+    uint8_t data_lines_ = 0;
+    std::optional<bool> socket_data_;
 };
 
 // Kavix1: SCK = not RTS, MOSI = not DTR, RESET = break, MISO = not DSR, break looped to RING.
@@ -78,6 +99,7 @@ public:
     uint32_t modem_inputs() const override;
     ComAdapter kind() const { return kind_; }
     void refresh(uint64_t time_ns) { lines_changed(rts_, dtr_, break_, time_ns); }
+    AvrLines lines() const;
 
     TargetSocket socket;
 

@@ -168,6 +168,23 @@ const PicLines* Bench::pic_lines(uint16_t base) const
     return nullptr;
 }
 
+PicAdapter* Bench::pic_adapter(uint16_t base)
+{
+    return slots_[static_cast<std::size_t>(port_index(base))].pic.get();
+}
+
+ParallelProgrammingAdapter* Bench::programming_adapter(uint16_t base)
+{
+    return slots_[static_cast<std::size_t>(port_index(base))].avr.get();
+}
+
+KavixAdapter* Bench::kavix_adapter(int n)
+{
+    if (n < 1 || n > 8)
+        return nullptr;
+    return kavix_[static_cast<std::size_t>(n - 1)].get();
+}
+
 void Bench::connect_parallel(uint16_t base)
 {
     set_parallel_adapter(base, ParallelAdapterKind::AvrProgramming);

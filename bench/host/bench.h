@@ -87,6 +87,11 @@ public:
     ParallelAdapterKind parallel_adapter(uint16_t base) const;
     // PIC-side lines of the PIC adapter on that port (null when none).
     const PicLines* pic_lines(uint16_t base) const;
+    // The adapters on a port, for views of their lines (null when there is
+    // none of that kind).
+    PicAdapter* pic_adapter(uint16_t base);
+    ParallelProgrammingAdapter* programming_adapter(uint16_t base);
+    KavixAdapter* kavix_adapter(int n);
 
     // A Kavix adapter on COMn (n 1..8), the port present, the target behind it.
     void connect_com(int n, ComAdapter kind);

@@ -13,15 +13,15 @@ constexpr int kSideGroup = 1;
 constexpr int kDataOutGroup = 2;
 constexpr int kAvrLineGroup = 3;
 
-ControlResource radio(int id, const char* text, int x, int y, bool disabled = false)
+ControlResource radio(int id, const char* text, int x, int y, bool disabled = false, int w = 60)
 {
-    return {.id = id, .kind = K::RadioButton, .text = text, .x = x, .y = y, .w = 62, .h = 10,
+    return {.id = id, .kind = K::RadioButton, .text = text, .x = x, .y = y, .w = w, .h = 10,
             .disabled = disabled};
 }
 
-ControlResource auto_radio(int id, const char* text, int x, int y, int group, bool disabled)
+ControlResource auto_radio(int id, const char* text, int x, int y, int group, bool disabled, int w = 60)
 {
-    return {.id = id, .kind = K::AutoRadioButton, .text = text, .x = x, .y = y, .w = 62, .h = 10,
+    return {.id = id, .kind = K::AutoRadioButton, .text = text, .x = x, .y = y, .w = w, .h = 10,
             .disabled = disabled, .radio_group = group};
 }
 
@@ -44,18 +44,18 @@ DialogResource build_window()
     d.controls = {
         {.kind = K::GroupBox, .text = "PIC", .x = 7, .y = 10, .w = 134, .h = 132},
         auto_radio(id::kPicSide, "PIC", 14, 21, kSideGroup, false),
-        radio(id::kMclr13V, "Set MCLR to 13V", 14, 35),
+        radio(id::kMclr13V, "Set MCLR to 13V", 14, 35, false, 100),
         radio(id::kMclrLow, "MCLR low", 14, 47),
         radio(id::kClkHigh, "CLK-high", 14, 63),
         radio(id::kClkLow, "CLK-low", 14, 75),
         {.id = id::kReadDataIn, .kind = K::PushButton, .text = "Read Data-in",
-         .x = 14, .y = 90, .w = 56, .h = 14},
-        radio(id::kDataInHigh, "Data-in high", 76, 88),
-        radio(id::kDataInLow, "Data-in low", 76, 100),
+         .x = 14, .y = 90, .w = 62, .h = 14},
+        radio(id::kDataInHigh, "Data-in high", 82, 88, false, 56),
+        radio(id::kDataInLow, "Data-in low", 82, 100, false, 56),
         {.id = id::kInOutMode, .kind = K::PushButton, .text = "IN<-->OUT-Mode",
-         .x = 14, .y = 118, .w = 56, .h = 14},
-        auto_radio(id::kDataOutHigh, "Data-out high", 76, 116, kDataOutGroup, true),
-        auto_radio(id::kDataOutLow, "Data-out-low", 76, 128, kDataOutGroup, true),
+         .x = 14, .y = 118, .w = 62, .h = 14},
+        auto_radio(id::kDataOutHigh, "Data-out high", 82, 116, kDataOutGroup, true, 56),
+        auto_radio(id::kDataOutLow, "Data-out-low", 82, 128, kDataOutGroup, true, 56),
 
         {.kind = K::GroupBox, .text = "AVR", .x = 147, .y = 10, .w = 134, .h = 132},
         auto_radio(id::kAvrSide, "AVR", 154, 21, kSideGroup, false),
@@ -70,21 +70,21 @@ DialogResource build_window()
         radio(id::kMisoHigh, "MISO-high", 216, 88, true),
         radio(id::kMisoLow, "MISO-low", 216, 100, true),
 
-        {.kind = K::GroupBox, .text = "Supported", .x = 7, .y = 146, .w = 200, .h = 40},
-        label("PIC:", 12, 157, 18),
-        label("AN589-based/PP", 32, 157, 56),
-        label("P16PRO/PP", 90, 157, 38),
-        label("Kavix1/Com", 130, 157, 36),
-        label("Kavix2/Com", 168, 157, 36),
-        label("AVR:", 12, 170, 18),
-        label("AVR PP direct", 32, 170, 56),
-        label("Kavix1/Com", 130, 170, 36),
-        label("Kavix2/Com", 168, 170, 36),
+        {.kind = K::GroupBox, .text = "Supported", .x = 7, .y = 146, .w = 205, .h = 40},
+        label("PIC:", 11, 157, 16),
+        label("AN589-based/PP", 28, 157, 58),
+        label("P16PRO/PP", 88, 157, 40),
+        label("Kavix1/Com", 130, 157, 38),
+        label("Kavix2/Com", 170, 157, 38),
+        label("AVR:", 11, 170, 16),
+        label("AVR PP direct", 28, 170, 58),
+        label("Kavix1/Com", 130, 170, 38),
+        label("Kavix2/Com", 170, 170, 38),
 
-        label("Selected Interface:", 212, 147, 70),
-        {.id = id::kInterfaceField, .kind = K::Edit, .x = 212, .y = 157, .w = 70, .h = 12,
+        label("Selected Interface:", 216, 147, 66),
+        {.id = id::kInterfaceField, .kind = K::Edit, .x = 216, .y = 157, .w = 66, .h = 12,
          .read_only = true},
-        {.id = id::kExit, .kind = K::PushButton, .text = "Exit", .x = 212, .y = 173, .w = 70, .h = 14},
+        {.id = id::kExit, .kind = K::PushButton, .text = "Exit", .x = 216, .y = 173, .w = 66, .h = 14},
     };
     // Decoration: four thin lines along the top edge.
     for (int x : {7, 77, 147, 217})
@@ -121,21 +121,21 @@ DialogResource build_interface_dialog()
         .minimise_box = false,
     };
     d.controls = {
-        {.kind = K::GroupBox, .text = "AVR", .x = 7, .y = 4, .w = 88, .h = 24},
-        {.id = id::kAvrDirect, .kind = K::AutoRadioButton, .text = "AVR direct", .x = 14, .y = 14,
-         .w = 76, .h = 10, .radio_group = kAvrDirectGroup},
-        {.kind = K::GroupBox, .text = "PIC", .x = 7, .y = 32, .w = 88, .h = 100},
-        {.id = id::kAn589, .kind = K::AutoRadioButton, .text = "AN589 based", .x = 14, .y = 43,
-         .w = 76, .h = 10, .radio_group = kPicInterfaceGroup},
-        {.kind = K::GroupBox, .text = "P16PRO", .x = 12, .y = 56, .w = 78, .h = 72},
+        {.kind = K::GroupBox, .text = "AVR", .x = 4, .y = 4, .w = 94, .h = 24},
+        {.id = id::kAvrDirect, .kind = K::AutoRadioButton, .text = "AVR direct", .x = 10, .y = 14,
+         .w = 84, .h = 10, .radio_group = kAvrDirectGroup},
+        {.kind = K::GroupBox, .text = "PIC", .x = 4, .y = 32, .w = 94, .h = 100},
+        {.id = id::kAn589, .kind = K::AutoRadioButton, .text = "AN589 based", .x = 10, .y = 43,
+         .w = 84, .h = 10, .radio_group = kPicInterfaceGroup},
+        {.kind = K::GroupBox, .text = "P16PRO", .x = 7, .y = 56, .w = 88, .h = 72},
         {.id = id::kP16ProNonInverted, .kind = K::AutoRadioButton, .text = "non inverted buffers",
-         .x = 17, .y = 67, .w = 71, .h = 10, .radio_group = kPicInterfaceGroup},
+         .x = 10, .y = 67, .w = 84, .h = 10, .radio_group = kPicInterfaceGroup},
         {.id = id::kP16ProInverted, .kind = K::AutoRadioButton, .text = "inverted buffers",
-         .x = 17, .y = 80, .w = 71, .h = 10, .radio_group = kPicInterfaceGroup},
-        {.id = id::kVppD3, .kind = K::AutoRadioButton, .text = "Vpp switched by D3", .x = 17, .y = 99,
-         .w = 71, .h = 10, .radio_group = kVppGroup},
-        {.id = id::kVppD4, .kind = K::AutoRadioButton, .text = "Vpp switched by D4", .x = 17, .y = 112,
-         .w = 71, .h = 10, .radio_group = kVppGroup},
+         .x = 10, .y = 80, .w = 84, .h = 10, .radio_group = kPicInterfaceGroup},
+        {.id = id::kVppD3, .kind = K::AutoRadioButton, .text = "Vpp switched by D3", .x = 10, .y = 99,
+         .w = 84, .h = 10, .radio_group = kVppGroup},
+        {.id = id::kVppD4, .kind = K::AutoRadioButton, .text = "Vpp switched by D4", .x = 10, .y = 112,
+         .w = 84, .h = 10, .radio_group = kVppGroup},
         {.id = id::kOk, .kind = K::PushButton, .text = "OK", .x = 26, .y = 138, .w = 50, .h = 14},
     };
     return d;

@@ -62,7 +62,8 @@ TEST(GuiCommandLine, RefusesWhatItDoesNotUnderstandWithAPlainMessage)
         {{"--vers"}, "unknown option '--vers'"},  // names are written in full
         {{"--help=1"}, "option --help takes no value"},
         {{"-x", "a.hex"}, "unknown option '-x'"},
-        {{"--sim", "--sim-adapter", "kavix3"}, "unknown adapter 'kavix3' (choose kavix1, kavix2 or none)"},
+        {{"--sim", "--sim-adapter", "kavix3"}, "unknown adapter 'kavix3' (choose kavix1, kavix2 or none; the tester also takes avr, an589, p16pro "
+         "or p16pro-inverted)"},
         {{"--sim", "--sim-adapter"}, "option --sim-adapter needs a value"},
         {{"--sim", "--sim-part"}, "option --sim-part needs a part name"},
         {{"--sim", "--sim-part="}, "option --sim-part needs a part name"},

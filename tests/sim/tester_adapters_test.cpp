@@ -73,5 +73,50 @@ TEST(TesterAdapters, NothingAttachedReadsTheOpenInputHigh)
     EXPECT_FALSE(p.ack_after(0x00));
 }
 
+TEST(TesterAdapters, WhatDrivesTheInputFromTheSocketSide)
+{
+    // A PIC pulling its data line low wins over a released line (AN589 with
+    // its buffer off, P16PRO with the line high) but not over the AN589's
+    // buffer while it drives.
+    struct Case {
+        ParallelAdapterKind kind;
+        uint8_t data;
+        bool ack_pulled_low;
+        bool ack_released;
+    };
+    const Case cases[] = {
+        {ParallelAdapterKind::An589, 0x04, false, true},
+        {ParallelAdapterKind::An589, 0x01, true, true},
+        {ParallelAdapterKind::P16Pro, 0x01, false, true},
+        // Behind inverters the released line reads back low, a pulled-down one high.
+        {ParallelAdapterKind::P16ProInverted, 0x00, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " data " + std::to_string(c.data));
+        Probe p(c.kind);
+        p.bench.pic_adapter(0x378)->drive_pic_data(false);
+        EXPECT_EQ(p.ack_after(c.data), c.ack_pulled_low);
+        p.bench.pic_adapter(0x378)->drive_pic_data(std::nullopt);
+        EXPECT_EQ(p.ack_after(c.data), c.ack_released);
+    }
+}
+
+TEST(TesterAdapters, AProbeOnMisoWinsOverTheTargetAndTheFloatingLine)
+{
+    Probe p(ParallelAdapterKind::AvrProgramming);
+    p.bench.programming_adapter(0x378)->socket.driven_miso = false;
+    EXPECT_FALSE(p.ack_after(0x00));
+    p.bench.programming_adapter(0x378)->socket.driven_miso = std::nullopt;
+    EXPECT_TRUE(p.ack_after(0x00));
+
+    p.bench.set_com_port(1, ComPortState::Present, ComAdapter::Kavix2);
+    KavixAdapter* k = p.bench.kavix_adapter(1);
+    ASSERT_NE(k, nullptr);
+    k->socket.driven_miso = false;
+    EXPECT_EQ(k->modem_inputs() & kModemCtsOn, 0u);
+    k->socket.driven_miso = true;
+    EXPECT_EQ(k->modem_inputs() & kModemCtsOn, kModemCtsOn);
+}
+
 } // namespace
 } // namespace tavrik::sim

@@ -1,0 +1,35 @@
+#include "gui/program_start.h"
+
+#include <iostream>
+
+#include <QMessageBox>
+
+#include "gui/text_conv.h"
+
+namespace tavrik::gui {
+
+std::vector<std::string> command_arguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return args;
+}
+
+void tell_user(const std::string& program, const std::string& message)
+{
+    std::cerr << program << ": " << message << "\n";
+    QMessageBox box(QMessageBox::Warning, to_qstring(program), to_qstring(message), QMessageBox::Ok);
+    box.exec();
+}
+
+void tell_port_settings_problems(const std::string& program, const backend::ProgramBackend& backend)
+{
+    std::string problems;
+    for (const auto& problem : backend.port_settings_problems())
+        problems += problem + "\n";
+    if (!problems.empty())
+        tell_user(program, "tavrik-ports.cfg:\n" + problems);
+}
+
+} // namespace tavrik::gui

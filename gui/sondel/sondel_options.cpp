@@ -1,0 +1,76 @@
+#include "gui/sondel/sondel_options.h"
+
+#include <array>
+
+#include "backend/option_scan.h"
+
+namespace tavrik::gui {
+
+namespace {
+
+enum Code : int { kHelp = 256, kVersion, kSimPort };
+
+constexpr std::array<backend::ProgramOption, 3> kOptions{{
+    {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
+    {.name = "version", .takes_value = false, .code = kVersion},
+    {.name = "sim-port", .takes_value = true, .code = kSimPort},
+}};
+
+constexpr std::array<const char*, 5> kPorts{"0278", "0378", "03BC", "COM1", "COM2"};
+
+} // namespace
+
+SondelParseResult parse_sondel_command_line(const std::vector<std::string>& args)
+{
+    SondelParseResult r;
+    SondelOptions& o = r.options;
+    auto scan = backend::scan_options(
+        args, kOptions,
+        [&o](int code, const std::string& value) -> std::string {
+            switch (code) {
+            case kHelp: o.help = true; return {};
+            case kVersion: o.version = true; return {};
+            default:
+                for (const char* p : kPorts)
+                    if (value == p) {
+                        o.port = value;
+                        return {};
+                    }
+                return "unknown port '" + value + "' (choose 0278, 0378, 03BC, COM1 or COM2)";
+            }
+        },
+        /*options_first=*/false);
+    o.bench = scan.bench;
+    r.error = scan.error;
+    if (r.error.empty() && !scan.positional.empty())
+        r.error = "sondel takes no file ('" + scan.positional.front() + "')";
+    if (r.error.empty())
+        r.error = backend::bench_options_error(o.bench);
+    if (r.error.empty() && o.port && !o.bench.sim)
+        r.error = "the option --sim-port needs --sim";
+    return r;
+}
+
+std::string sondel_usage_text()
+{
+    return "Usage: sondel [OPTIONS]\n"
+           "The adapter line tester's window: drive the lines of a PIC or AVR programming\n"
+           "adapter one at a time and read its input line back.\n"
+           "\n"
+           "Options:\n"
+           "  --sim                the simulated bench instead of the real ports, with a panel\n"
+           "                       of the adapter's pins beside the window\n"
+           "  --sim-adapter A      the adapter on the bench: avr (the AVR adapter on a parallel\n"
+           "                       port), an589, p16pro, p16pro-inverted (PIC adapters on a\n"
+           "                       parallel port), kavix1, kavix2 (COM adapters, the default) or\n"
+           "                       none (nothing on the port)\n"
+           "  --sim-port P         the port it hangs on: 0278, 0378, 03BC, COM1 or COM2 (default\n"
+           "                       0378 for the parallel adapters, COM2 for the others); every\n"
+           "                       other port answers as an empty port does\n"
+           "  --sim-part NAME      the AVR behind the avr, kavix1 and kavix2 adapters (ATmega8)\n"
+           "  --help, --version    this text, the version\n"
+           "\n"
+           "The settings file sondel.cfg is kept in the current folder.\n";
+}
+
+} // namespace tavrik::gui
