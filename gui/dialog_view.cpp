@@ -140,6 +140,8 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         auto* b = new QPushButton(text, client);
         b->setAutoDefault(false);
         b->setDefault(c.default_button);
+        if (c.default_button)
+            default_button_ = id;
         QObject::connect(b, &QPushButton::clicked, this, [this, id] { send(id); });
         w = b;
         break;
@@ -459,6 +461,13 @@ void DialogView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         send(kDialogCancel);
+        return;
+    }
+    // Enter presses the default push button, if the dialog has one.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && default_button_ != kNoControlId && model_.enabled(default_button_)) {
+        event->accept();
+        send(default_button_);
         return;
     }
     QWidget::keyPressEvent(event);

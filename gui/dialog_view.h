@@ -66,6 +66,7 @@ private:
     std::map<int, QMenu*> action_menus_;
     bool rendering_ = false;
     bool may_close_ = false;
+    int default_button_ = kNoControlId;  // the push button Enter presses
 };
 
 } // namespace tavrik::gui

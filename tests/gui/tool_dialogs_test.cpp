@@ -108,17 +108,24 @@ TEST(ToolDialogsOnScreen, FuseBitsWritesBothLockBitsThroughTheWidgets)
     EXPECT_TRUE(b.boxes.empty());
 }
 
-TEST(ToolDialogsOnScreen, EscapeEndsTheFuseBitsDialogLikeDone)
+// Esc sends the dialog's Cancel, which is Done; Enter in a byte box presses
+// the default button, Done as well.
+TEST(ToolDialogsOnScreen, EscapeAndEnterEndTheFuseBitsDialogLikeDone)
 {
-    GuiBench b("ATmega8");
-    ASSERT_TRUE(b.start());
-    int result = -1;
-    b.ui.dialog_hook = [&](gui::DialogView& d) {
-        QTest::keyClick(&d, Qt::Key_Escape);
-        result = d.model().ended() ? d.model().end_result() : -1;
-    };
-    b.choose(id::kFuseBits);
-    EXPECT_EQ(result, 1);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Enter");
+        GuiBench b("ATmega8");
+        ASSERT_TRUE(b.start());
+        int result = -1;
+        b.ui.dialog_hook = [&](gui::DialogView& d) {
+            QWidget* box = d.control(fuse_id::kByte1);
+            box->setFocus();
+            QTest::keyClick(box, key);
+            result = d.model().ended() ? d.model().end_result() : -1;
+        };
+        b.choose(id::kFuseBits);
+        EXPECT_EQ(result, 1);
+    }
 }
 
 TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
