@@ -2,6 +2,8 @@
 // through their real widgets, and pictured for the documentation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -108,23 +110,36 @@ TEST(ToolDialogsOnScreen, FuseBitsWritesBothLockBitsThroughTheWidgets)
     EXPECT_TRUE(b.boxes.empty());
 }
 
-// Esc sends the dialog's Cancel, which is Done; Enter in a byte box presses
-// the default button, Done as well.
-TEST(ToolDialogsOnScreen, EscapeAndEnterEndTheFuseBitsDialogLikeDone)
+// Esc and the close box send the dialog's Cancel, which is Done; Enter in a
+// byte box presses the default button, Done as well.
+TEST(ToolDialogsOnScreen, EscapeEnterAndTheCloseBoxEndTheFuseBitsDialogLikeDone)
 {
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Enter");
+    struct Way {
+        const char* name;
+        std::function<void(gui::DialogView&)> end;
+    };
+    const auto key_in_box = [](Qt::Key key) {
+        return [key](gui::DialogView& d) {
+            QWidget* box = d.control(fuse_id::kByte1);
+            box->setFocus();
+            QTest::keyClick(box, key);
+        };
+    };
+    for (const Way& way : {Way{"Esc", key_in_box(Qt::Key_Escape)},
+                           Way{"Enter", key_in_box(Qt::Key_Return)},
+                           Way{"close box", [](gui::DialogView& d) { d.close(); }}}) {
+        SCOPED_TRACE(way.name);
         GuiBench b("ATmega8");
         ASSERT_TRUE(b.start());
         int result = -1;
         b.ui.dialog_hook = [&](gui::DialogView& d) {
-            QWidget* box = d.control(fuse_id::kByte1);
-            box->setFocus();
-            QTest::keyClick(box, key);
+            EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+            way.end(d);
             result = d.model().ended() ? d.model().end_result() : -1;
         };
         b.choose(id::kFuseBits);
         EXPECT_EQ(result, 1);
+        EXPECT_EQ(test::shown_text(b.view(), id::kActivityLine), "");
     }
 }
 
@@ -155,6 +170,12 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
         QString expected = original;
         expected.replace(5 * 10 + 6, 2, QStringLiteral("5A"));
         EXPECT_EQ(e->toPlainText(), expected);
+
+        // No close box: Esc and closing the window leave it open, only Exit ends it.
+        QTest::keyClick(e, Qt::Key_Escape);
+        d.close();
+        EXPECT_FALSE(d.model().ended());
+        EXPECT_TRUE(d.isVisible());
 
         test::click_control(d, kWriteData);
         EXPECT_EQ(gui::to_std(qobject_cast<QLineEdit*>(d.control(kStatus))->text()), " ");
