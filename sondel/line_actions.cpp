@@ -49,9 +49,18 @@ constexpr AvrParallelRow kAvrParallel[] = {
     {id::kMosiHigh, {.set = kD0}},  {id::kMosiLow, {.clear = kD0}},
 };
 
-// The modem-line requests of a command on a COM adapter, in order.
+// The modem-line requests of a command on a COM adapter, in order. The
+// lines that the programmer drives too (RESET by the break, MOSI by DTR)
+// go through its operations, which know each adapter's inversion; the
+// others are plain requests.
+using LineStep = void (*)(PortAccess&);
+template <ComEscape R>
+void request(PortAccess& s)
+{
+    com_escape(s, R);
+}
 struct Requests {
-    ComEscape list[3];
+    LineStep list[3];
     int count;
 };
 struct ComRow {
@@ -62,19 +71,19 @@ struct ComRow {
 using E = ComEscape;
 constexpr ComRow kComLines[] = {
     // PIC side
-    {id::kMclr13V, {{E::CLRBREAK}, 1}, {{E::SETBREAK}, 1}},
-    {id::kMclrLow, {{E::SETBREAK}, 1}, {{E::CLRBREAK}, 1}},
-    {id::kClkHigh, {{E::CLRRTS}, 1}, {{E::CLRDTR, E::SETRTS}, 2}},
-    {id::kClkLow, {{E::SETRTS}, 1}, {{E::SETDTR, E::CLRRTS}, 2}},
-    {id::kDataOutHigh, {{E::CLRDTR}, 1}, {{E::CLRRTS, E::SETDTR}, 2}},
-    {id::kDataOutLow, {{E::SETDTR}, 1}, {{E::SETRTS, E::CLRDTR}, 2}},
+    {id::kMclr13V, {{request<E::CLRBREAK>}, 1}, {{request<E::SETBREAK>}, 1}},
+    {id::kMclrLow, {{request<E::SETBREAK>}, 1}, {{request<E::CLRBREAK>}, 1}},
+    {id::kClkHigh, {{request<E::CLRRTS>}, 1}, {{request<E::CLRDTR>, request<E::SETRTS>}, 2}},
+    {id::kClkLow, {{request<E::SETRTS>}, 1}, {{request<E::SETDTR>, request<E::CLRRTS>}, 2}},
+    {id::kDataOutHigh, {{com_mosi_high}, 1}, {{request<E::CLRRTS>, com_mosi_high}, 2}},
+    {id::kDataOutLow, {{com_mosi_low}, 1}, {{request<E::SETRTS>, com_mosi_low}, 2}},
     // AVR side
-    {id::kResetHigh, {{E::SETBREAK}, 1}, {{E::SETBREAK, E::CLRDTR}, 2}},
-    {id::kResetLow, {{E::CLRBREAK}, 1}, {{E::CLRBREAK, E::SETDTR}, 2}},
-    {id::kSckHigh, {{E::CLRRTS}, 1}, {{E::CLRDTR, E::SETRTS}, 2}},
-    {id::kSckLow, {{E::SETRTS}, 1}, {{E::SETDTR, E::CLRRTS}, 2}},
-    {id::kMosiHigh, {{E::CLRDTR}, 1}, {{E::CLRRTS, E::CLRBREAK, E::SETDTR}, 3}},
-    {id::kMosiLow, {{E::SETDTR}, 1}, {{E::SETRTS, E::CLRDTR}, 2}},
+    {id::kResetHigh, {{com_reset_high}, 1}, {{com_reset_high, request<E::CLRDTR>}, 2}},
+    {id::kResetLow, {{com_reset_low}, 1}, {{com_reset_low, request<E::SETDTR>}, 2}},
+    {id::kSckHigh, {{request<E::CLRRTS>}, 1}, {{request<E::CLRDTR>, request<E::SETRTS>}, 2}},
+    {id::kSckLow, {{request<E::SETRTS>}, 1}, {{request<E::SETDTR>, request<E::CLRRTS>}, 2}},
+    {id::kMosiHigh, {{com_mosi_high}, 1}, {{request<E::CLRRTS>, request<E::CLRBREAK>, com_mosi_high}, 3}},
+    {id::kMosiLow, {{com_mosi_low}, 1}, {{request<E::SETRTS>, com_mosi_low}, 2}},
 };
 
 void apply(TesterState& s, const BitChange& change)
@@ -133,7 +142,7 @@ void com_action(TesterState& s, int command, int& level)
             continue;
         const Requests& r = s.Kavix1 ? row.kavix1 : row.kavix2;
         for (int i = 0; i < r.count; ++i)
-            com_escape(s, r.list[i]);
+            r.list[i](s);
         return;
     }
 }

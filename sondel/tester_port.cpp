@@ -41,8 +41,8 @@ void probe_step(TesterState& s)
 }
 
 // The reads of a COM adapter's input: preset the lines, settle, and take
-// the last of four status readings.
-void preset_and_read_status(TesterState& s)
+// the status three times; the fourth and last reading is the caller's.
+void preset_and_settle(TesterState& s)
 {
     com_read_modem_status(s);
     if (s.Kavix1) {
@@ -53,7 +53,7 @@ void preset_and_read_status(TesterState& s)
         com_escape(s, ComEscape::CLRRTS);
     }
     wait_ms(s, kComReadSettleMs);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 3; ++i)
         com_read_modem_status(s);
 }
 
@@ -137,17 +137,17 @@ int tester_detect_com_adapter(TesterState& s)
 
 int com_read_data_in(TesterState& s)
 {
-    preset_and_read_status(s);
+    preset_and_settle(s);
+    com_read_modem_status(s);
     const bool cts = (s.ModemStatus & kModemCtsOn) != 0;
     return (s.Kavix1 ? !cts : cts) ? 1 : 0;
 }
 
+// MISO is read as the programmer reads it, after the tester's preset.
 int tester_com_read_miso(TesterState& s)
 {
-    preset_and_read_status(s);
-    if (s.Kavix1)
-        return (s.ModemStatus & kModemDsrOn) ? 0 : 1;
-    return (s.ModemStatus & kModemCtsOn) ? 1 : 0;
+    preset_and_settle(s);
+    return com_read_miso(s);
 }
 
 } // namespace tavrik::sondel

@@ -162,8 +162,10 @@ TEST(TesterLineActions, ReadsOnTheParallelPort)
     }
 }
 
-// The COM calls since `from`, as "NAME@ms" with the virtual time in whole
-// milliseconds after the first of them.
+// The COM calls since `from`, as "NAME@ms" with the virtual time after the
+// first of them rounded to 10 ms: delay_ms counts the millisecond tick, so
+// a wait of n ms lasts between n - 1 and n ms, depending on where in its
+// first millisecond it starts.
 std::vector<std::string> timed_calls(sim::SimComPort& port, std::size_t from)
 {
     std::vector<std::string> out;
@@ -172,7 +174,7 @@ std::vector<std::string> timed_calls(sim::SimComPort& port, std::size_t from)
         return out;
     const uint64_t t0 = calls[from].time_ns;
     for (std::size_t i = from; i < calls.size(); ++i)
-        out.push_back(calls[i].name() + "@" + std::to_string((calls[i].time_ns - t0) / 1'000'000));
+        out.push_back(calls[i].name() + "@" + std::to_string((calls[i].time_ns - t0 + 5'000'000) / 10'000'000 * 10));
     return out;
 }
 
@@ -183,24 +185,39 @@ struct ComFixture : LineFixture {
         state.ComPortSelected = true;
         state.PortName = state.ComDeviceName = "COM1";
     }
-    // The COM calls one command makes.
+    // The COM calls one command makes, with their times.
     std::vector<std::string> requests_of(int command)
     {
         int level = 0;
         const std::size_t from = bench.com_port(1).calls().size();
         EXPECT_EQ(run_line_action(state, command, level), 0);
-        return com_calls(1, from);
+        return timed_calls(bench.com_port(1), from);
     }
 };
 
-const std::vector<std::string> kKavix1Detection{"SETBREAK", "get_modem_status", "CLRBREAK", "get_modem_status"};
-const std::vector<std::string> kKavix2Detection{"SETBREAK", "get_modem_status", "SETDTR", "get_modem_status",
-                                                "CLRDTR", "get_modem_status"};
+// The detection with its 100 ms after each line change; it ends at 200 ms
+// on Kavix1 and at 300 ms on Kavix2 (each call costs the bench 20 us).
+const std::vector<std::string> kKavix1Detection{"SETBREAK@0", "get_modem_status@100", "CLRBREAK@100",
+                                                "get_modem_status@200"};
+const std::vector<std::string> kKavix2Detection{"SETBREAK@0", "get_modem_status@100", "SETDTR@100",
+                                                "get_modem_status@200", "CLRDTR@200", "get_modem_status@300"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// A command's own calls, "NAME" or "NAME+ms", as made from `start_ms` on.
+std::vector<std::string> timed_from(int start_ms, const std::vector<std::string>& steps)
+{
+    std::vector<std::string> out;
+    for (const auto& step : steps) {
+        const auto plus = step.find('+');
+        const int offset = plus == std::string::npos ? 0 : std::stoi(step.substr(plus + 1));
+        out.push_back(step.substr(0, plus) + "@" + std::to_string(start_ms + offset));
+    }
+    return out;
 }
 
 struct ComCell {
@@ -212,10 +229,13 @@ struct ComCell {
 
 TEST(TesterLineActions, EveryCommandOnBothComAdaptersAfterItsDetection)
 {
-    const std::vector<std::string> read1{"get_modem_status", "CLRBREAK", "CLRDTR", "get_modem_status",
-                                         "get_modem_status", "get_modem_status", "get_modem_status"};
-    const std::vector<std::string> read2{"get_modem_status", "SETDTR", "CLRRTS", "get_modem_status",
-                                         "get_modem_status", "get_modem_status", "get_modem_status"};
+    // The reads preset their lines, wait 50 ms and read the status four times.
+    const std::vector<std::string> read1{"get_modem_status",    "CLRBREAK",           "CLRDTR",
+                                         "get_modem_status+50", "get_modem_status+50", "get_modem_status+50",
+                                         "get_modem_status+50"};
+    const std::vector<std::string> read2{"get_modem_status",    "SETDTR",             "CLRRTS",
+                                         "get_modem_status+50", "get_modem_status+50", "get_modem_status+50",
+                                         "get_modem_status+50"};
     const ComCell cells[] = {
         {"Set MCLR to 13V", id::kMclr13V, {"CLRBREAK"}, {"SETBREAK"}},
         {"MCLR low", id::kMclrLow, {"SETBREAK"}, {"CLRBREAK"}},
@@ -236,32 +256,16 @@ TEST(TesterLineActions, EveryCommandOnBothComAdaptersAfterItsDetection)
         for (ComAdapter kind : {ComAdapter::Kavix1, ComAdapter::Kavix2}) {
             const bool k1 = kind == ComAdapter::Kavix1;
             SCOPED_TRACE(std::string(c.command_name) + (k1 ? " on Kavix1" : " on Kavix2"));
+            const auto& detection = k1 ? kKavix1Detection : kKavix2Detection;
+            const auto own = timed_from(k1 ? 200 : 300, k1 ? c.kavix1 : c.kavix2);
             ComFixture f(kind);
             // The first command opens the port (without any settings call).
-            const auto first = f.requests_of(c.command);
-            EXPECT_EQ(first, joined(joined({"open"}, k1 ? kKavix1Detection : kKavix2Detection),
-                                    k1 ? c.kavix1 : c.kavix2));
+            EXPECT_EQ(f.requests_of(c.command), joined(joined({"open@0"}, detection), own));
             // The next one finds it open and detects again.
-            EXPECT_EQ(f.requests_of(c.command),
-                      joined(k1 ? kKavix1Detection : kKavix2Detection, k1 ? c.kavix1 : c.kavix2));
+            EXPECT_EQ(f.requests_of(c.command), joined(detection, own));
             EXPECT_TRUE(f.ui.boxes.empty());
         }
     }
-}
-
-TEST(TesterLineActions, ComTimingOfTheDetectionAndTheReads)
-{
-    ComFixture f(ComAdapter::Kavix2);
-    int level = 0;
-    ASSERT_EQ(run_line_action(f.state, id::kReadMiso, level), 0);
-    // 100 ms after each line change of the detection, 50 ms before the
-    // reads; each call costs the bench 20 us.
-    EXPECT_EQ(timed_calls(f.bench.com_port(1), 0),
-              (std::vector<std::string>{"open@0", "SETBREAK@0", "get_modem_status@100", "SETDTR@100",
-                                        "get_modem_status@200", "CLRDTR@200", "get_modem_status@300",
-                                        "get_modem_status@300", "SETDTR@300", "CLRRTS@300",
-                                        "get_modem_status@350", "get_modem_status@350", "get_modem_status@350",
-                                        "get_modem_status@350"}));
 }
 
 TEST(TesterLineActions, ComReadsTakeTheAdaptersInversions)
