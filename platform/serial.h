@@ -32,7 +32,28 @@ struct ComTimeouts {
     uint32_t WriteTotalTimeoutConstant = 0;
 };
 
+// The six requests carry the names of the system's escape codes. A program
+// that also sees the Windows headers has them as macros there; they are set
+// aside while the enum is declared (the Win32 back end maps by escape_name).
+#pragma push_macro("SETRTS")
+#pragma push_macro("CLRRTS")
+#pragma push_macro("SETDTR")
+#pragma push_macro("CLRDTR")
+#pragma push_macro("SETBREAK")
+#pragma push_macro("CLRBREAK")
+#undef SETRTS
+#undef CLRRTS
+#undef SETDTR
+#undef CLRDTR
+#undef SETBREAK
+#undef CLRBREAK
 enum class ComEscape { SETRTS, CLRRTS, SETDTR, CLRDTR, SETBREAK, CLRBREAK };
+#pragma pop_macro("SETRTS")
+#pragma pop_macro("CLRRTS")
+#pragma pop_macro("SETDTR")
+#pragma pop_macro("CLRDTR")
+#pragma pop_macro("SETBREAK")
+#pragma pop_macro("CLRBREAK")
 
 inline constexpr uint32_t kModemCtsOn = 0x10;
 inline constexpr uint32_t kModemDsrOn = 0x20;

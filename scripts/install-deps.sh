@@ -6,17 +6,29 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl1-mesa-dev gcc-avr binutils-avr avr-libc srecord)
 
+# With TAVRIK_WINDOWS=1 also the Windows stage: the mingw-w64 cross
+# compiler for 32-bit Windows, and Wine (with its 32-bit part, from the i386
+# architecture), its fonts, Xvfb and socat for the tests under Wine.
+windows=0
+if [ "${TAVRIK_WINDOWS:-0}" = 1 ]; then
+  windows=1
+  packages+=(g++-mingw-w64-i686-win32 wine wine32:i386 fonts-wine xvfb xauth socat)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-else
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ "$windows" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
 fi
+as_root apt-get update -qq
+# Recommended packages are left out: Wine would bring hundreds more.
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

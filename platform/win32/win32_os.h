@@ -1,0 +1,31 @@
+// The operating system as the programs see it on Windows: the family from
+// GetVersionExA, the current directory, DLPORTIO.dll loaded once with
+// LoadLibraryA and kept for the whole run, and the port instructions.
+#pragma once
+
+#include <memory>
+
+#include "platform/os.h"
+#include "platform/win32/win32_ports.h"
+
+namespace tavrik::win32 {
+
+// The family as GetVersionExA reports it: first asked with the size of the
+// extended record (156 bytes), then, if that fails, with the basic one (148).
+OsFamily windows_family();
+
+class Win32Os final : public OsServices {
+public:
+    OsFamily os_family() override { return windows_family(); }
+    std::optional<std::string> current_directory() override;
+    bool set_current_directory(const std::string& dir) override;
+    // LoadLibraryA of the name; the library is never released.
+    PortDriverLibrary* load_port_driver(const std::string& name) override;
+    PortInstructions* port_instructions() override { return &instructions_; }
+
+private:
+    X86PortInstructions instructions_;
+    std::unique_ptr<DlPortIoLibrary> driver_;
+};
+
+} // namespace tavrik::win32

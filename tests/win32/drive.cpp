@@ -1,0 +1,358 @@
+// drive.exe SCRIPT: plays a user in front of a Windows program, the way the
+// Windows tests need it under Wine. It starts the program, finds its
+// windows, reads what they show, clicks buttons and menu items and answers
+// message boxes, one script line at a time:
+//
+//   start PROGRAM [ARG...]      start the program in the current folder
+//   window CAPTION              its main window appears with this caption
+//   box CAPTION TEXT ok|cancel  a message box of the program shows this; answer it
+//   press ID                    click the control ID of the main window, or choose menu item ID
+//   idle                        the program waits for the user, no message box open
+//   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
+//   enabled ID yes|no           control ID is enabled or not
+//   shot FILE.png               screenshot of the main window as the screen shows it
+//   exit CODE                   the program ends with this exit code
+//
+// Texts are written in double quotes; \n, \" and \\ stand for a line feed,
+// a quote and a backslash. Every wait ends at the deadline (DRIVE_TIMEOUT
+// seconds, default 120): the program under test runs in real time in a
+// process of its own, so the driver checks what it shows every few
+// milliseconds until it is there. On a failure the driver says what was on
+// the screen, ends the program it started and exits with 1.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "png_file.h"
+
+namespace {
+
+struct Failure {
+    std::string what;
+};
+
+PROCESS_INFORMATION g_process{};
+HWND g_main = nullptr;
+DWORD g_timeout_ms = 120000;
+
+std::string escaped(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> split_line(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        std::string w;
+        if (line[i] == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) {
+                    ++i;
+                    w += line[i] == 'n' ? '\n' : line[i];
+                } else {
+                    w += line[i];
+                }
+            }
+            ++i;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w += line[i++];
+        }
+        words.push_back(w);
+    }
+    return words;
+}
+
+std::string text_of(HWND w)
+{
+    char buf[4096] = {};
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, 2000,
+                             &result))
+        return "(no answer)";
+    return buf;
+}
+
+std::string class_of(HWND w)
+{
+    char buf[128] = {};
+    GetClassNameA(w, buf, sizeof buf);
+    return buf;
+}
+
+bool ours(HWND w)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid == g_process.dwProcessId;
+}
+
+BOOL CALLBACK collect_ours(HWND w, LPARAM lp)
+{
+    if (ours(w) && IsWindowVisible(w))
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+std::vector<HWND> top_windows()
+{
+    std::vector<HWND> found;
+    EnumWindows(collect_ours, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A message box: a dialog of the program other than its main window.
+HWND open_box()
+{
+    for (HWND w : top_windows())
+        if (w != g_main && class_of(w) == "#32770")
+            return w;
+    return nullptr;
+}
+
+// The text of a message box: its static control with the id 0xFFFF.
+std::string box_text(HWND box) { return text_of(GetDlgItem(box, 0xFFFF)); }
+
+std::string screen_report()
+{
+    std::string out;
+    for (HWND w : top_windows()) {
+        char caption[512] = {};
+        GetWindowTextA(w, caption, sizeof caption);
+        out += "  window \"" + escaped(caption) + "\" (" + class_of(w) + ")\n";
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            const std::string t = text_of(c);
+            if (!t.empty())
+                out += "    " + std::to_string(GetDlgCtrlID(c)) + ": \"" + escaped(t) + "\"" +
+                       (IsWindowEnabled(c) ? "" : " (disabled)") + "\n";
+        }
+    }
+    return out.empty() ? "  no window\n" : out;
+}
+
+bool process_ended() { return WaitForSingleObject(g_process.hProcess, 0) == WAIT_OBJECT_0; }
+
+// Checks `done` until it holds or the deadline passes; between the checks
+// the driver waits for the program's end, at most 20 ms.
+void wait_for(const std::string& what, const std::function<bool()>& done, bool may_end = false)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done())
+            return;
+        if (!may_end && process_ended())
+            throw Failure{"the program ended while waiting for " + what};
+        if (GetTickCount() - start > g_timeout_ms)
+            throw Failure{"timed out waiting for " + what};
+        MsgWaitForMultipleObjects(1, &g_process.hProcess, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+}
+
+// The program answers messages (it is not inside a command) and shows no box.
+bool idle()
+{
+    DWORD_PTR result = 0;
+    return g_main && SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) && !open_box();
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+HWND control(const std::string& id)
+{
+    HWND c = GetDlgItem(g_main, std::atoi(id.c_str()));
+    if (!c)
+        throw Failure{"the main window has no control " + id};
+    return c;
+}
+
+void start(const std::vector<std::string>& w)
+{
+    std::string command;
+    for (std::size_t i = 1; i < w.size(); ++i)
+        command += (i > 1 ? " \"" : "\"") + w[i] + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &g_process))
+        throw Failure{"cannot start " + command};
+}
+
+void shot(const std::string& path)
+{
+    RECT r{};
+    GetWindowRect(g_main, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // rows from the top
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(bits) + y * stride;
+        for (int x = 0; x < width; ++x) {
+            rgb.push_back(row[x * 3 + 2]);
+            rgb.push_back(row[x * 3 + 1]);
+            rgb.push_back(row[x * 3]);
+        }
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    if (!tavrik::drive::write_png(path, width, height, rgb))
+        throw Failure{"cannot write " + path};
+}
+
+void need(const std::vector<std::string>& w, std::size_t n)
+{
+    if (w.size() != n)
+        throw Failure{"script line '" + w[0] + "' wants " + std::to_string(n - 1) + " argument(s)"};
+}
+
+void step(const std::vector<std::string>& w)
+{
+    const std::string& verb = w[0];
+    if (verb == "start") {
+        start(w);
+    } else if (verb == "window") {
+        need(w, 2);
+        wait_for("the window \"" + w[1] + "\"", [&] {
+            for (HWND h : top_windows()) {
+                char caption[512] = {};
+                GetWindowTextA(h, caption, sizeof caption);
+                if (w[1] == caption && class_of(h) == "#32770" && !GetWindow(h, GW_OWNER)) {
+                    g_main = h;
+                    return true;
+                }
+            }
+            return false;
+        });
+    } else if (verb == "box") {
+        need(w, 4);
+        HWND box = nullptr;
+        wait_for("a message box", [&] { return (box = open_box()) != nullptr; });
+        char caption[512] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        const std::string text = box_text(box);
+        if (caption != w[1] || text != w[2])
+            throw Failure{"the message box shows \"" + escaped(caption) + "\": \"" + escaped(text) +
+                          "\", not \"" + escaped(w[1]) + "\": \"" + escaped(w[2]) + "\""};
+        const WPARAM answer = w[3] == "cancel" ? IDCANCEL : IDOK;
+        SendNotifyMessageA(box, WM_COMMAND, answer, 0);
+        wait_for("the message box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
+    } else if (verb == "press") {
+        need(w, 2);
+        const int id = std::atoi(w[1].c_str());
+        if (HWND c = GetDlgItem(g_main, id))
+            SendNotifyMessageA(c, BM_CLICK, 0, 0);
+        else
+            SendNotifyMessageA(g_main, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    } else if (verb == "idle") {
+        wait_for("the program to wait for the user", idle);
+    } else if (verb == "text") {
+        need(w, 3);
+        HWND c = control(w[1]);
+        std::string seen;
+        try {
+            wait_for("control " + w[1] + " to show \"" + escaped(w[2]) + "\"",
+                     [&] { return idle() && (seen = trimmed(text_of(c))) == w[2]; });
+        } catch (const Failure& f) {
+            throw Failure{f.what + " (it shows \"" + escaped(seen) + "\")"};
+        }
+    } else if (verb == "enabled") {
+        need(w, 3);
+        HWND c = control(w[1]);
+        const bool want = w[2] == "yes";
+        wait_for("control " + w[1] + " to be " + (want ? "enabled" : "disabled"),
+                 [&] { return idle() && (IsWindowEnabled(c) != 0) == want; });
+    } else if (verb == "shot") {
+        need(w, 2);
+        wait_for("the program to wait for the user", idle);
+        shot(w[1]);
+    } else if (verb == "exit") {
+        need(w, 2);
+        wait_for("the program to end", process_ended, true);
+        DWORD code = 0;
+        GetExitCodeProcess(g_process.hProcess, &code);
+        if (code != static_cast<DWORD>(std::atoi(w[1].c_str())))
+            throw Failure{"the program ended with exit code " + std::to_string(code)};
+    } else {
+        throw Failure{"unknown script line '" + verb + "'"};
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: drive SCRIPT\n");
+        return 2;
+    }
+    if (const char* t = std::getenv("DRIVE_TIMEOUT"))
+        g_timeout_ms = static_cast<DWORD>(std::atoi(t)) * 1000;
+    std::ifstream script(argv[1]);
+    if (!script) {
+        std::fprintf(stderr, "drive: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    std::string line;
+    int number = 0;
+    try {
+        while (std::getline(script, line)) {
+            ++number;
+            const auto words = split_line(line);
+            if (words.empty())
+                continue;
+            std::printf("drive: %s\n", line.c_str());
+            std::fflush(stdout);
+            step(words);
+        }
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "drive: %s line %d: %s\nOn the screen:\n%s", argv[1], number, f.what.c_str(),
+                     screen_report().c_str());
+        if (g_process.hProcess && !process_ended())
+            TerminateProcess(g_process.hProcess, 1);
+        return 1;
+    }
+    return 0;
+}

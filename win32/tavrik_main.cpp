@@ -1,0 +1,37 @@
+// tavrik.exe: the AVR programmer for 32-bit Windows. Only the first
+// command-line argument is used (a file to write, after which the program
+// ends); the exit code is always 0.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/win32/win32_host.h"
+#include "tavrik/app/tavrik_app.h"
+#include "win32/dialog_window.h"
+#include "win32/win32_ui.h"
+
+int main(int argc, char** argv)
+{
+    using namespace tavrik;
+
+    win32::Win32Ui ui;
+    win32::Win32Host host(ui);
+    AppState state;
+    if (!process_start(state, host.platform()))
+        return 0;
+
+    std::optional<std::string> file_argument;
+    if (argc > 1)
+        file_argument = argv[1];
+
+    win32::DialogWindow window(*state.window, {
+        .on_open = [&] { init_main_window(state, file_argument); },
+        .on_command = [&](int id) { on_command(state, id); },
+        .on_end = [&] { end_program(state); },
+    });
+    ui.attach(window);
+    window.run(nullptr);
+    ui.detach(window);
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "win32/win32_ui.h"
+
+#include <shellapi.h>
+
+#include <commdlg.h>
+
+namespace tavrik::win32 {
+
+HWND Win32Ui::window_of(const DialogModel* model) const
+{
+    auto it = windows_.find(model);
+    return it == windows_.end() ? nullptr : it->second->hwnd();
+}
+
+MsgAnswer Win32Ui::message_box(const std::string& text, const std::string& caption,
+                               MsgButtons buttons, const DialogModel* owner)
+{
+    const UINT type = buttons == MsgButtons::OkCancel ? MB_OKCANCEL : MB_OK;
+    const int answer = MessageBoxA(owner ? window_of(owner) : nullptr, text.c_str(), caption.c_str(), type);
+    if (buttons == MsgButtons::Ok)
+        return MsgAnswer::Ok;
+    return answer == IDOK ? MsgAnswer::Ok : MsgAnswer::Cancel;
+}
+
+void Win32Ui::beep() { MessageBeep(MB_OK); }
+
+std::optional<std::string> Win32Ui::open_file(const OpenFileRequest& request)
+{
+    // One filter entry: the label, then the patterns, each ended by a zero,
+    // and a second zero at the end of the list.
+    std::string filter = request.filter_label;
+    filter += '\0';
+    filter += request.filter_pattern;
+    filter += '\0';
+    filter += '\0';
+    char name[260] = {};
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrInitialDir = request.initial_dir.empty() ? nullptr : request.initial_dir.c_str();
+    ofn.lpstrTitle = request.title.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_SHOWHELP;
+    if (!GetOpenFileNameA(&ofn) || name[0] == '\0')
+        return std::nullopt;
+    return std::string(name);
+}
+
+void Win32Ui::shell_open(const std::string& target)
+{
+    ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void Win32Ui::repaint(const DialogModel& dialog)
+{
+    auto it = windows_.find(&dialog);
+    if (it != windows_.end())
+        it->second->repaint();
+}
+
+} // namespace tavrik::win32
