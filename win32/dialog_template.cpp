@@ -18,7 +18,9 @@ WORD class_atom(ControlKind kind)
     switch (kind) {
     case ControlKind::GroupBox:
     case ControlKind::PushButton:
-    case ControlKind::AutoCheckBox: return kButtonClass;
+    case ControlKind::AutoCheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::AutoRadioButton: return kButtonClass;
     case ControlKind::Edit:
     case ControlKind::MultiLineEdit: return kEditClass;
     case ControlKind::DropDownCombo: return kComboBoxClass;
@@ -82,8 +84,14 @@ DWORD control_style(const ControlResource& c)
         style |= WS_VISIBLE;
     switch (c.kind) {
     case ControlKind::GroupBox: style |= BS_GROUPBOX; break;
-    case ControlKind::PushButton: style |= BS_PUSHBUTTON | WS_TABSTOP; break;
+    case ControlKind::PushButton:
+        style |= (c.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
+        break;
     case ControlKind::AutoCheckBox: style |= BS_AUTOCHECKBOX | WS_TABSTOP; break;
+    // The model keeps the marks of radio buttons and their groups, so the
+    // buttons do not mark themselves.
+    case ControlKind::RadioButton:
+    case ControlKind::AutoRadioButton: style |= BS_RADIOBUTTON | WS_TABSTOP; break;
     case ControlKind::Label: style |= SS_LEFT; break;
     case ControlKind::Edit: style |= WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP; break;
     case ControlKind::MultiLineEdit:
@@ -95,8 +103,13 @@ DWORD control_style(const ControlResource& c)
     case ControlKind::ListBox: style |= WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP; break;
     case ControlKind::Bitmap: style |= SS_BITMAP; break;
     }
-    if (c.read_only && (c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit))
+    const bool edit = c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit;
+    if (edit && c.read_only)
         style |= ES_READONLY;
+    if (edit && c.upper_case)
+        style |= ES_UPPERCASE;
+    if (c.disabled)
+        style |= WS_DISABLED;
     return style;
 }
 

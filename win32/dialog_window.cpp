@@ -19,27 +19,6 @@ std::string window_text(HWND w)
     return s;
 }
 
-// A multi-line edit box keeps CR LF where the model keeps a line feed.
-std::string to_crlf(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-std::string from_crlf(const std::string& s)
-{
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n'))
-            out += s[i];
-    return out;
-}
-
 HMENU build_popup(const std::vector<MenuItemResource>& items, bool bar)
 {
     HMENU menu = bar ? CreateMenu() : CreatePopupMenu();
@@ -200,6 +179,14 @@ void DialogWindow::take_user_change(int id, WORD notification, HWND w)
         if (notification == BN_CLICKED) {
             // The box has toggled itself before the command arrives.
             c.checked = SendMessageA(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            rendered_[id].checked = c.checked;
+            send(id);
+        }
+        return;
+    case ControlKind::RadioButton:
+    case ControlKind::AutoRadioButton:
+        if (notification == BN_CLICKED) {
+            model_.take_own_click(id);
             send(id);
         }
         return;
@@ -207,18 +194,14 @@ void DialogWindow::take_user_change(int id, WORD notification, HWND w)
         if (notification == EN_CHANGE) {
             c.text = window_text(w);
             rendered_[id].text = c.text;
-            send(id);
         }
         return;
     case ControlKind::MultiLineEdit:
+        // The box keeps its lines in CR LF and counts both in its positions,
+        // as the program does. Every change reaches the dialog as a command.
         if (notification == EN_CHANGE) {
-            c.text = from_crlf(window_text(w));
+            c.text = window_text(w);
             c.modified = true;
-            DWORD start = 0, end = 0;
-            SendMessageA(w, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            c.sel_start = start;
-            c.sel_end = end;
-            c.caret = end;
             rendered_[id].text = c.text;
             send(id);
         }
@@ -253,12 +236,31 @@ void DialogWindow::send(int id)
     // A command that arrives while another one waits in one of its boxes
     // reaches the program too, which ignores it; only the outermost command
     // may close the dialog.
+    take_carets();
     ++depth_;
     if (procedure_.on_command)
         procedure_.on_command(id);
     --depth_;
     render();
     end_if_ended();
+}
+
+void DialogWindow::take_carets()
+{
+    // The system tells nothing when the caret of an edit box moves, so the
+    // model learns it before every command.
+    for (auto& [id, w] : controls_) {
+        if (!model_.has_control(id))
+            continue;
+        ControlState& c = model_.control(id);
+        if (c.kind != ControlKind::MultiLineEdit)
+            continue;
+        DWORD start = 0, end = 0;
+        SendMessageA(w, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        c.sel_start = start;
+        c.sel_end = end;
+        c.caret = end;
+    }
 }
 
 void DialogWindow::end_if_ended()
@@ -295,8 +297,16 @@ void DialogWindow::render_control(int id, HWND w)
         ShowWindow(w, c.visible ? SW_SHOWNA : SW_HIDE);
         was.visible = c.visible;
     }
+    if (c.kind == ControlKind::MultiLineEdit && was.fixed_font != static_cast<int>(c.fixed_font)) {
+        HGDIOBJ font = c.fixed_font ? GetStockObject(ANSI_FIXED_FONT)
+                                    : reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
+        SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        was.fixed_font = c.fixed_font;
+    }
     switch (c.kind) {
     case ControlKind::AutoCheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::AutoRadioButton:
         if (was.checked != static_cast<int>(c.checked)) {
             SendMessageA(w, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
             was.checked = c.checked;
@@ -326,7 +336,7 @@ void DialogWindow::render_control(int id, HWND w)
     if (c.kind == ControlKind::Bitmap || c.kind == ControlKind::ListBox || was.text == c.text)
         return;
     if (c.kind == ControlKind::MultiLineEdit) {
-        SetWindowTextA(w, to_crlf(c.text).c_str());
+        SetWindowTextA(w, c.text.c_str());
         SendMessageA(w, EM_SETSEL, c.sel_start, c.sel_end);
     } else {
         SetWindowTextA(w, c.text.c_str());

@@ -49,6 +49,7 @@ private:
     void command(WORD id, WORD notification, HWND control);
     void take_user_change(int id, WORD notification, HWND control);
     void send(int id);
+    void take_carets();
     void end_if_ended();
     void render_control(int id, HWND w);
     void render_menu();
@@ -60,6 +61,7 @@ private:
         int checked = -1;
         int enabled = -1;
         int visible = -1;
+        int fixed_font = -1;
     };
 
     DialogModel& model_;

@@ -61,4 +61,14 @@ void Win32Ui::repaint(const DialogModel& dialog)
         it->second->repaint();
 }
 
+int Win32Ui::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                        const DialogModel* owner)
+{
+    DialogWindow window(dialog, {.on_open = procedure.on_open, .on_command = procedure.on_command, .on_end = {}});
+    attach(window);
+    window.run(owner ? window_of(owner) : nullptr);
+    detach(window);
+    return dialog.end_result();
+}
+
 } // namespace tavrik::win32

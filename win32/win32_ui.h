@@ -18,6 +18,9 @@ public:
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
     void shell_open(const std::string& target) override;
     void repaint(const DialogModel& dialog) override;
+    // A tool dialog, modal over its owner's window.
+    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
+                   const DialogModel* owner) override;
 
     // The dialogs on the screen, so that boxes find their owner window and
     // a repaint its window.
