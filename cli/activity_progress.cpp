@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/hex_digits.h"
+
 namespace tavrik::cli {
 
 namespace {
@@ -30,11 +32,7 @@ int progress_address(const std::string& text)
     int value = 0;
     std::size_t digits = 0;
     for (std::size_t i = prefix.size(); i < text.size() && digits < 8; ++i, ++digits) {
-        char c = text[i];
-        int d = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                         : -1;
+        const int d = hex_digit_value(text[i]);
         if (d < 0)
             break;
         value = value * 16 + d;

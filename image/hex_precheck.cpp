@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "image/hex_digits.h"
+#include "base/hex_digits.h"
 #include "image/hex_input.h"
 
 namespace tavrik {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "image/hex_digits.h"
+#include "base/hex_digits.h"
 #include "image/hex_input.h"
 #include "platform/text_file.h"
 

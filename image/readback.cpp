@@ -4,8 +4,8 @@
 #include <string>
 
 #include "avr/instructions.h"
+#include "base/hex_digits.h"
 #include "image/address_progress.h"
-#include "image/hex_digits.h"
 #include "platform/text_file.h"
 
 namespace tavrik {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "image/hex_digits.h"
+#include "base/hex_digits.h"
 
 namespace tavrik {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "image/hex_digits.h"
+#include "base/hex_digits.h"
 
 namespace tavrik {
 

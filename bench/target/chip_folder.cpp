@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/hex_digits.h"
 #include "bench/target/avr_target.h"
 #include "platform/bounded_line.h"
 
@@ -96,20 +97,9 @@ bool parse_byte(const std::string& v, uint8_t& out)
 {
     if (v.size() != 4 || v[0] != '0' || (v[1] != 'x' && v[1] != 'X'))
         return false;
-    unsigned value = 0;
-    for (std::size_t i = 2; i < 4; ++i) {
-        const char c = v[i];
-        unsigned d;
-        if (c >= '0' && c <= '9')
-            d = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            d = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        value = value * 16 + d;
-    }
+    const int value = hex_pair_value(v[2], v[3]);
+    if (value < 0)
+        return false;
     out = static_cast<uint8_t>(value);
     return true;
 }

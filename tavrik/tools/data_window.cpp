@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "avr/instructions.h"
+#include "base/hex_digits.h"
 #include "dialog/edit_lines.h"
 #include "image/confirmed_write.h"
-#include "image/hex_digits.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/eeprom_listing.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "avr/instructions.h"
+#include "base/hex_digits.h"
 #include "dialog/edit_lines.h"
-#include "image/hex_digits.h"
 
 namespace tavrik {
 

@@ -5,7 +5,7 @@
 
 #include "avr/connection.h"
 #include "avr/instructions.h"
-#include "image/hex_digits.h"
+#include "base/hex_digits.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/lock_instructions.h"

@@ -1,4 +1,4 @@
-// Hexadecimal digits as the image files use them: either case on input,
+// Hexadecimal digits as the program's files use them: either case on input,
 // upper case on output.
 #pragma once
 
