@@ -45,6 +45,10 @@ struct AvrState : LinkState {
 
     // Main window items the layers below the shell use
     std::string StartDirectory;
+    // The device list the front end names in place of "tavrik.ini" of the
+    // start directory (an installed list, or one of the user's); empty for
+    // the start directory's own.
+    std::string DeviceListPath;
     std::string ActivityText;
 };
 

@@ -126,6 +126,16 @@ void show_open_error(AvrState& s, const char* text)
     s.platform->ui->message_box(text, kOpenErrorCaption, MsgButtons::Ok, nullptr);
 }
 
+// The start directory's own list is opened for update, as the program
+// always has; a list named by the front end is only read (an installed one
+// is often not the user's to write).
+bool open_device_list(const AvrState& s, TextFile& file)
+{
+    if (s.DeviceListPath.empty())
+        return file.open(kDeviceListFile, TextFile::Mode::Update);
+    return file.open(s.DeviceListPath, TextFile::Mode::Read);
+}
+
 bool autodetection_on(const AvrState& s)
 {
     return !s.MainWindow || s.MainWindow->checked(id::kAutodetection);
@@ -209,7 +219,7 @@ void device_list_startup(AvrState& s)
 {
     {
         TextFile probe;
-        if (!probe.open(kDeviceListFile, TextFile::Mode::Update)) {
+        if (!open_device_list(s, probe)) {
             s.platform->ui->message_box(kStartupOpenErrorText, kOpenErrorCaption, MsgButtons::Ok,
                                         nullptr);
             if (s.MainWindow)
@@ -226,7 +236,7 @@ void fill_device_list(AvrState& s)
 {
     enter_start_directory(s);
     TextFile file;
-    if (!file.open(kDeviceListFile, TextFile::Mode::Update)) {
+    if (!open_device_list(s, file)) {
         show_open_error(s, kOpenErrorText);
         return;
     }
@@ -246,7 +256,7 @@ int lookup_device(AvrState& s)
 {
     enter_start_directory(s);
     TextFile file;
-    if (!file.open(kDeviceListFile, TextFile::Mode::Update)) {
+    if (!open_device_list(s, file)) {
         show_open_error(s, kOpenErrorText);
         if (s.MainWindow)
             s.MainWindow->end(1);
@@ -276,6 +286,31 @@ int lookup_device(AvrState& s)
     }
     s.DeviceFound = false;
     return 1;
+}
+
+std::vector<ListedDevice> listed_devices(AvrState& s)
+{
+    std::vector<ListedDevice> devices;
+    enter_start_directory(s);
+    TextFile file;
+    if (!open_device_list(s, file))
+        return devices;
+    while (read_list_line(s, file) == 0) {
+        std::string_view line = current_line(s);
+        if (!is_device_line(line))
+            continue;
+        DeviceLine d = split_device_line(line);
+        devices.push_back({std::string(d.name), std::string(d.field[2])});
+    }
+    return devices;
+}
+
+std::string listed_name_of(const std::vector<ListedDevice>& devices, const std::string& device_id)
+{
+    for (const auto& d : devices)
+        if (code_matches(d.code, device_id))
+            return d.name;
+    return {};
 }
 
 } // namespace tavrik

@@ -42,6 +42,13 @@ int progress_address(const std::string& text)
 
 void ActivityProgress::finish()
 {
+    end_pass();
+    break_line();
+}
+
+void ActivityProgress::break_line()
+{
+    pass_.interrupted = pass_.action != nullptr;
     if (bar_open_) {
         out_ << '\n';
         out_.flush();
@@ -49,16 +56,24 @@ void ActivityProgress::finish()
     }
 }
 
-void ActivityProgress::show(const std::string& raw_text, const MemorySizes& sizes)
+void ActivityProgress::show(const std::string& raw_text, const RunContext& run)
 {
+    if (verbosity_ == Verbosity::Quiet)
+        return;
     std::string text = trim_activity(raw_text);
     if (text == last_text_)
         return;
     last_text_ = text;
+    if (verbosity_ == Verbosity::Verbose) {
+        if (!text.empty())
+            out_ << text << '\n';
+        out_.flush();
+        return;
+    }
 
     int address = progress_address(text);
     if (address >= 0) {
-        show_progress(address, sizes);
+        show_progress(address, run);
         return;
     }
     // A blank line between two addresses (the EEPROM passes clear the line
@@ -67,50 +82,90 @@ void ActivityProgress::show(const std::string& raw_text, const MemorySizes& size
         return;
     finish();
     phase_ = text;
-    last_address_ = -1;
-    passes_ = 0;
-    next_percent_ = 0;
+    phase_passes_ = 0;
+    eeprom_passes_ = 0;
     out_ << text << '\n';
     out_.flush();
 }
 
-void ActivityProgress::show_progress(int address, const MemorySizes& sizes)
+void ActivityProgress::start_pass(const RunContext& run)
+{
+    end_pass();
+    if (run.eeprom_file != eeprom_file_) {
+        // The EEPROM companion of a write begins its own passes.
+        eeprom_file_ = run.eeprom_file;
+        eeprom_passes_ = 0;
+    }
+    ++phase_passes_;
+    const bool reading = phase_.starts_with("reading");
+    const bool eeprom = run.eeprom_file || (reading && phase_passes_ > 1);
+    if (eeprom)
+        ++eeprom_passes_;
+    pass_ = Pass{};
+    pass_.memory = eeprom ? "EEPROM" : "FLASH";
+    pass_.total = eeprom ? run.eeprom_bytes : run.flash_words;
+    if (reading)
+        pass_.action = "reading";
+    else if (run.verify_only)
+        pass_.action = "verifying";
+    else if (eeprom && eeprom_passes_ == 1)
+        // Every EEPROM write sets the whole memory to FF first.
+        pass_.action = "erasing";
+    else
+        pass_.action = "writing";
+    // Writing and verifying go as far as the file does.
+    const int file_end = eeprom ? run.eeprom_file_bytes : run.flash_file_words;
+    if (!reading && std::string_view(pass_.action) != "erasing" && file_end > 0)
+        pass_.total = std::min(pass_.total, file_end);
+}
+
+void ActivityProgress::end_pass()
+{
+    if (!pass_.action)
+        return;
+    // The run shows every 16th address, as it starts on the next 16: at the
+    // last one of the memory the pass is done.
+    if (!pass_.interrupted && pass_.total > 0 && pass_.last_address + 16 >= pass_.total &&
+        pass_.last_percent < 100)
+        draw(pass_.last_address, 100);
+    pass_.action = nullptr;
+}
+
+void ActivityProgress::show_progress(int address, const RunContext& run)
 {
     // A run that starts again from a lower address is the next pass: the
     // EEPROM after the FLASH when reading, the records after the pre-erase of
     // an EEPROM write.
-    if (address < last_address_ || last_address_ < 0) {
-        ++passes_;
-        next_percent_ = 0;
+    if (!pass_.action || address < pass_.last_address || run.eeprom_file != eeprom_file_)
+        start_pass(run);
+    pass_.last_address = address;
+    const int percent =
+        pass_.total > 0 ? std::clamp(static_cast<int>(address * 100LL / pass_.total), 0, 99) : 0;
+    if (!terminal_) {
+        if (percent < pass_.next_percent)
+            return;
+        pass_.next_percent = (percent / 10 + 1) * 10;
     }
-    last_address_ = address;
+    draw(address, percent);
+}
 
-    bool reading = phase_.starts_with("reading");
-    bool eeprom = sizes.eeprom_pass || (reading && passes_ > 1);
-    int total = eeprom ? sizes.eeprom_bytes : sizes.flash_words;
-    // The run shows every 16th address, as it starts on the next 16: at the
-    // last one of the memory the run is as good as done.
-    int percent = total > 0
-                      ? std::clamp(static_cast<int>((address + 16) * 100LL / total), 0, 100)
-                      : 0;
-    const char* memory = eeprom ? "EEPROM" : "FLASH";
-
+void ActivityProgress::draw(int address, int percent)
+{
+    pass_.last_percent = percent;
     char line[128];
     if (terminal_) {
         int filled = percent * kBarWidth / 100;
         std::string bar(static_cast<std::size_t>(filled), '#');
         bar.append(static_cast<std::size_t>(kBarWidth - filled), '.');
-        std::snprintf(line, sizeof line, "\r[%s] %-6s %04X %3d %%", bar.c_str(), memory, address,
-                      percent);
+        std::snprintf(line, sizeof line, "\r  %-9s %-6s [%s] %04X %3d %%", pass_.action,
+                      pass_.memory, bar.c_str(), address, percent);
         out_ << line;
         out_.flush();
         bar_open_ = true;
         return;
     }
-    if (percent < next_percent_)
-        return;
-    next_percent_ = (percent / 10 + 1) * 10;
-    std::snprintf(line, sizeof line, "  %-6s %04X %3d %%\n", memory, address, percent);
+    std::snprintf(line, sizeof line, "  %-9s %-6s %04X %3d %%\n", pass_.action, pass_.memory,
+                  address, percent);
     out_ << line;
     out_.flush();
 }

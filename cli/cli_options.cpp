@@ -33,9 +33,12 @@ constexpr std::array<CommandName, 12> kCommands{{
 constexpr std::array<const char*, 11> kPortNames{
     "0278", "0378", "03BC", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 
-enum Code : int { kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait };
+enum Code : int {
+    kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
+    kForce, kDeviceList, kQuiet, kVerbose,
+};
 
-constexpr std::array<backend::ProgramOption, 9> kOptions{{
+constexpr std::array<backend::ProgramOption, 13> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -45,6 +48,10 @@ constexpr std::array<backend::ProgramOption, 9> kOptions{{
     {.name = "eep", .takes_value = false, .code = kEep},
     {.name = "yes", .takes_value = false, .code = kYes, .short_name = 'y'},
     {.name = "wait", .takes_value = false, .code = kWait},
+    {.name = "force", .takes_value = false, .code = kForce},
+    {.name = "device-list", .takes_value = true, .code = kDeviceList},
+    {.name = "quiet", .takes_value = false, .code = kQuiet, .short_name = 'q'},
+    {.name = "verbose", .takes_value = false, .code = kVerbose, .short_name = 'v'},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -76,6 +83,14 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kEep: o.eep = true; break;
     case kYes: o.yes = true; break;
     case kWait: o.wait = true; break;
+    case kForce: o.force = true; break;
+    case kDeviceList:
+        if (value.empty())
+            return "option --device-list needs a file";
+        o.device_list = value;
+        break;
+    case kQuiet: o.verbosity = Verbosity::Quiet; break;
+    case kVerbose: o.verbosity = Verbosity::Verbose; break;
     }
     return {};
 }
@@ -215,9 +230,14 @@ std::string usage_text()
            "  --port NAME          0278, 0378, 03BC or COM1..COM8 (otherwise the stored port)\n"
            "  --speed N            0 very low, 1 Low, 2 Normal, 3 High (otherwise the stored "
            "speed)\n"
-           "  --device NAME        Autodetection off, NAME chosen in the device box\n"
+           "  --device NAME        Autodetection off, NAME chosen in the device box; a chip\n"
+           "                       of another listed part is refused before anything is\n"
+           "                       written\n"
+           "  --force              use the chip as the --device part all the same\n"
+           "  --device-list FILE   the device list to use in place of tavrik.ini\n"
            "  --no-erase           \"Erase bef. Write\" unchecked\n"
-           "  --eep                \"Program eep- after hexfile\" on\n"
+           "  --eep                \"Program eep- after hexfile\" on: write also writes, and\n"
+           "                       verify also compares, FILE's .eep companion\n"
            "  --yes                answer every OK/Cancel question with OK (otherwise Cancel)\n"
            "  --wait               wait while another Tavrik works in the start folder or on\n"
            "                       the simulated chip (otherwise the command is refused)\n"
@@ -228,10 +248,14 @@ std::string usage_text()
            "                       port and the target (default kavix2)\n"
            "  --sim-fault F        no-target, miso-low, miso-high, out-of-step, slow-write\n"
            "                       (writes take 4 times as long) or endless-write\n"
+           "  -q, --quiet          no progress, only messages and results\n"
+           "  -v, --verbose        every text of the activity line\n"
            "  --help, --version    this text, the version\n"
            "\n"
-           "The current folder is the start folder: tavrik.ini must be there, and tavrik.cfg,\n"
-           "Readback.txt and hex.tmp are kept there. One Tavrik at a time works in a folder.\n"
+           "The current folder is the start folder: tavrik.cfg, Readback.txt and hex.tmp are\n"
+           "kept there. Its tavrik.ini is the device list; without one, the installed list is\n"
+           "used. The options are for this run only: tavrik.cfg keeps the port and speed\n"
+           "chosen in the window. One Tavrik at a time works in a folder.\n"
            "Exit status: 0 success, 1 failure or a declined question, 2 device locked or\n"
            "verify stopped at a mismatch.\n";
 }

@@ -16,6 +16,10 @@ enum class Command {
     Lock, Rcen, Send, Eeprom,
 };
 
+// How much of the activity line is shown: the phases and the progress of
+// the runs; nothing of it; or every text it shows.
+enum class Verbosity { Normal, Quiet, Verbose };
+
 struct CliOptions {
     bool help = false;
     bool version = false;
@@ -32,6 +36,9 @@ struct CliOptions {
     bool eep = false;
     bool yes = false;
     bool wait = false;  // for a start folder or chip folder another program holds
+    bool force = false;  // a chip of another listed part than --device is used all the same
+    std::optional<std::string> device_list;  // in place of tavrik.ini
+    Verbosity verbosity = Verbosity::Normal;
 
     backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault
 };

@@ -1,8 +1,11 @@
 #include "cli/command_runner.h"
 
+#include "avr/connection.h"
 #include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
+#include "cli/run_summary.h"
+#include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/tavrik_app.h"
@@ -134,10 +137,97 @@ void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err
         err << "tavrik-cli: " << advice << (advice.back() == '\n' ? "" : "\n");
 }
 
+// Says what every connection found, once for each chip seen: on standard
+// output for check, whose result it is, else with the progress.
+class IdentityReport {
+public:
+    IdentityReport(const AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err)
+        : s_(s), stream_(o.command == Command::Check ? &out : &err),
+          shown_(o.command == Command::Check || o.verbosity != Verbosity::Quiet)
+    {
+    }
+
+    void read_device_list(AppState& s) { devices_ = listed_devices(s); }
+    const std::vector<ListedDevice>& devices() const { return devices_; }
+
+    void connection_ended()
+    {
+        const std::string text = identity_text(s_, devices_);
+        if (text.empty() || text == last_)
+            return;
+        last_ = text;
+        if (shown_)
+            *stream_ << text << '\n' << std::flush;
+    }
+
+private:
+    const AppState& s_;
+    std::ostream* stream_;
+    bool shown_;
+    std::vector<ListedDevice> devices_;
+    std::string last_;
+};
+
+bool connects(Command c) { return c != Command::Reset; }
+
+// With --device the chip is identified before the command touches it: a
+// chip whose signature belongs to another listed part is refused (unless
+// --force), as it would be written with the other part's sizes.
+bool device_fits(AppState& s, const CliOptions& o, ConsoleUi& ui, const IdentityReport& report,
+                 std::ostream& err)
+{
+    if (!o.device || !connects(o.command))
+        return true;
+    ui.set_silent(true);
+    const int result = connect_target(s);
+    ui.connection_done();
+    ui.set_silent(false);
+    if (result != 0 || main_window_ended(s))
+        return true;  // the command meets the same failure and reports it
+    const std::string chosen = s.window->combo_text(id::kDeviceBox, s.window->combo_cur_sel(id::kDeviceBox))
+                                   .value_or(std::string());
+    const std::string other = other_listed_part(s, report.devices(), chosen);
+    if (other.empty())
+        return true;
+    const std::string chip = other + " (" + signature_text(s) + ")";
+    if (o.force) {
+        err << "tavrik-cli: the chip is an " << chip << ", used as " << chosen
+            << " all the same (--force)\n";
+        return true;
+    }
+    err << "tavrik-cli: the chip is an " << chip << ", not the " << chosen
+        << " named with --device: nothing was done (--force uses it as " << chosen << ")\n";
+    return false;
+}
+
+bool readable(const std::string& path)
+{
+    TextFile probe;
+    return probe.open(path, TextFile::Mode::Read);
+}
+
+// --eep verify: after the FLASH file, its companion is verified as Write
+// writes it, with the current file switched for the one command.
+Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companion)
+{
+    const std::string saved_path = s.CurrentFilePath;
+    const std::string saved_name = s.CurrentFileName;
+    s.CurrentFilePath = companion;
+    s.CurrentFileName = file_name_of(companion);
+    s.EepromFile = true;
+    ui.mark_command();
+    on_command(s, id::kVerify);
+    ui.finish();
+    s.CurrentFilePath = saved_path;
+    s.CurrentFileName = saved_name;
+    s.EepromFile = false;
+    return judge_command(Command::Verify, ui.boxes(), ui.activity());
+}
+
 } // namespace
 
-int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi& ui,
-                std::ostream& out, std::ostream& err)
+int run_command(const CliOptions& o, const std::string& device_list, backend::ProgramBackend& backend,
+                ConsoleUi& ui, std::ostream& out, std::ostream& err)
 {
     AppState s;
     ui.watch_state(&s);
@@ -145,28 +235,54 @@ int run_command(const CliOptions& o, backend::ProgramBackend& backend, ConsoleUi
         err << "tavrik-cli: the program's built-in texts are damaged\n";
         return kExitFailure;
     }
+    // The options are for this run: tavrik.cfg keeps the window's choices.
+    s.StoreChoices = false;
+    s.DeviceListPath = device_list;
 
     ui.set_starting(true);
     init_main_window(s, std::nullopt);
     ui.set_starting(false);
 
+    IdentityReport report(s, o, out, err);
+    ui.on_connection_end([&report] { report.connection_ended(); });
+
     int status = kExitFailure;
-    if (!main_window_ended(s))
+    if (!main_window_ended(s)) {
+        report.read_device_list(s);
         announce_port(s, o, backend);
-    if (!main_window_ended(s) && set_up_window(s, o, ui, err)) {
+    }
+    if (!main_window_ended(s) && set_up_window(s, o, ui, err) && device_fits(s, o, ui, report, err)) {
         ui.mark_command();
         ToolResult tool;
         if (is_tool_command(o.command))
             ui.script_dialog(tool_script(o, s, out, tool));
+        RunFiles files = run_files(s, o);
+        const bool flash_file = command_takes_file(o.command) && !s.EepromFile;
+        const std::string companion = eep_companion_path(s.CurrentFilePath);
+        if (flash_file && o.eep && readable(companion))
+            files.companion = companion;
+        const FileEnds ends = file_ends(s, files);
+        ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
+        Clock& clock = *s.platform->clock;
+        const uint32_t started = clock.tick_count();
         on_command(s, command_id(o.command));
         ui.finish();
         Outcome outcome = judge_command(o.command, ui.boxes(), ui.activity());
         if (is_tool_command(o.command) && outcome.status == kExitSuccess && !tool.done)
             outcome = {kExitFailure, tool.note.empty() ? "the command did not report success"
                                                        : tool.note};
+        if (o.command == Command::Verify && flash_file && o.eep && outcome.status == kExitSuccess) {
+            if (!files.companion.empty())
+                outcome = verify_companion(s, ui, files.companion);
+            else
+                err << "tavrik-cli: verify: no " << file_name_of(companion)
+                    << " beside the file: the EEPROM was not compared\n";
+        }
         if (!outcome.note.empty())
             err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
         status = outcome.status;
+        if (status == kExitSuccess)
+            print_summary(out, o.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
     }
     if (status != kExitSuccess)
         print_port_advice(s, o, err);

@@ -12,9 +12,13 @@
 
 namespace tavrik::cli {
 
-// The exit status (see command_outcome.h). `out` receives what the tool
-// commands print, `err` tavrik-cli's own messages; the window's go through `ui`.
-int run_command(const CliOptions& options, backend::ProgramBackend& backend, ConsoleUi& ui,
-                std::ostream& out, std::ostream& err);
+// The exit status (see command_outcome.h). `device_list` is the device list
+// to use in place of the start folder's tavrik.ini (empty: that one). `out`
+// receives the command's results (the part found by check, what the tools
+// print, the summary of a run), `err` tavrik-cli's own messages; the
+// window's go through `ui`.
+int run_command(const CliOptions& options, const std::string& device_list,
+                backend::ProgramBackend& backend, ConsoleUi& ui, std::ostream& out,
+                std::ostream& err);
 
 } // namespace tavrik::cli

@@ -25,7 +25,8 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
     if (buttons == MsgButtons::OkCancel)
         answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
 
-    progress_.finish();
+    connection_may_have_ended({});
+    progress_.break_line();
     // Captions such as "Info:" bring their own colon; a box without caption
     // shows its text alone.
     if (!caption.empty())
@@ -56,14 +57,33 @@ void ConsoleUi::repaint(const DialogModel& dialog)
     std::string text = trim_activity(raw);
     if (activity_.empty() || activity_.back() != text)
         activity_.push_back(text);
+    connection_may_have_ended(text);
+    if (silent_)
+        return;
 
-    MemorySizes sizes;
+    RunContext run;
     if (state_) {
-        sizes.flash_words = state_->FlashWords;
-        sizes.eeprom_bytes = state_->EepromBytes;
-        sizes.eeprom_pass = state_->EepromFile;
+        run.flash_words = state_->FlashWords;
+        run.eeprom_bytes = state_->EepromBytes;
+        run.eeprom_file = state_->EepromFile;
+        run.verify_only = state_->VerifyOnly;
     }
-    progress_.show(raw, sizes);
+    run.flash_file_words = flash_file_words_;
+    run.eeprom_file_bytes = eeprom_file_bytes_;
+    progress_.show(raw, run);
+}
+
+void ConsoleUi::connection_may_have_ended(const std::string& activity_text)
+{
+    if (activity_text == "connecting....") {
+        connecting_ = true;
+        return;
+    }
+    if (!connecting_)
+        return;
+    connecting_ = false;
+    if (connection_end_)
+        connection_end_();
 }
 
 int ConsoleUi::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,

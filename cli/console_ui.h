@@ -27,8 +27,9 @@ struct ShownBox {
 
 class ConsoleUi : public UiServices {
 public:
-    ConsoleUi(std::ostream& err, bool terminal, bool answer_yes)
-        : err_(err), progress_(err, terminal), yes_(answer_yes)
+    ConsoleUi(std::ostream& err, bool terminal, bool answer_yes,
+              Verbosity verbosity = Verbosity::Normal)
+        : err_(err), progress_(err, terminal, verbosity), yes_(answer_yes)
     {
     }
 
@@ -50,14 +51,29 @@ public:
 
     // The state whose memory sizes turn progress addresses into shares.
     void watch_state(const AppState* s) { state_ = s; }
+    // Where the files of the next write or verify end (FLASH words, EEPROM
+    // bytes; 0: at the end of the memory), for the share of their passes.
+    void set_file_ends(int flash_words, int eeprom_bytes)
+    {
+        flash_file_words_ = flash_words;
+        eeprom_file_bytes_ = eeprom_bytes;
+    }
     // The path the next open-file dialog answers with (once).
     void choose_file(std::string path) { file_ = std::move(path); }
     // While the window initialises, its offer to reopen the last file is
     // accepted without a word: declining it would unmark the file in
     // tavrik.cfg, which a batch run must not do behind the user's back.
     void set_starting(bool on) { starting_ = on; }
-    // Ends a progress bar drawn in place.
+    // Ends the progress of a run and a bar drawn in place.
     void finish() { progress_.finish(); }
+    // Called when a connection has ended ("connecting...." gave way to
+    // another text or a box), with the state it left.
+    void on_connection_end(std::function<void()> hook) { connection_end_ = std::move(hook); }
+    // A connection made outside a command has ended.
+    void connection_done() { connection_may_have_ended({}); }
+    // While set, the activity line is not shown (a connection tavrik-cli
+    // makes of its own before the command).
+    void set_silent(bool on) { silent_ = on; }
 
     // What was shown since the last mark_command().
     void mark_command();
@@ -68,8 +84,15 @@ private:
     std::ostream& err_;
     ActivityProgress progress_;
     bool yes_;
+    void connection_may_have_ended(const std::string& activity_text);
+
     bool starting_ = false;
+    bool silent_ = false;
+    bool connecting_ = false;
+    std::function<void()> connection_end_;
     const AppState* state_ = nullptr;
+    int flash_file_words_ = 0;
+    int eeprom_file_bytes_ = 0;
     std::optional<std::string> file_;
     DialogScript dialog_script_;
     std::vector<ShownBox> boxes_;

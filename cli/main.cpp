@@ -11,6 +11,7 @@
 #include "cli/command_outcome.h"
 #include "cli/command_runner.h"
 #include "cli/console_ui.h"
+#include "cli/device_list_choice.h"
 #include "cli/folder_hold.h"
 
 using namespace tavrik::cli;
@@ -33,7 +34,15 @@ int main(int argc, char** argv)
         return kExitSuccess;
     }
 
-    ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes);
+    const DeviceListChoice list = choose_device_list(o.device_list, running_program());
+    if (!list.error.empty()) {
+        std::cerr << "tavrik-cli: " << list.error << '\n';
+        return kExitFailure;
+    }
+    if (!list.note.empty())
+        std::cerr << "tavrik-cli: " << list.note << '\n';
+
+    ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes, o.verbosity);
     // tavrik.cfg, Readback.txt and hex.tmp belong to one program at a time,
     // and so does the simulated chip: two runs on it would each save their
     // own chip over the other's. Both folders are held for the whole run.
@@ -55,7 +64,7 @@ int main(int argc, char** argv)
     if (const std::string note = backend->note(); !note.empty())
         std::cerr << "tavrik-cli: " << note << '\n';
 
-    int status = run_command(o, *backend, ui, std::cout, std::cerr);
+    int status = run_command(o, list.path, *backend, ui, std::cout, std::cerr);
 
     // The bench keeps its chip, also after a failing command.
     if (std::string save_error = backend->save(); !save_error.empty()) {

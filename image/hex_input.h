@@ -19,5 +19,14 @@ int check_hex_file(ImageState& s);
 // writing what came before it. 0 otherwise, also for a file that cannot be
 // opened or breaks off in a format error: the run reports those itself.
 int check_first_64k(ImageState& s, const std::string& path);
+// What a run of `path` would program, read by the same rules up to the end
+// record, the first refused record or a format error: the data bytes of its
+// records (-1 when the file cannot be opened) and the end of the highest one
+// (the address after its last byte). ErrorText is kept.
+struct HexExtent {
+    long bytes = 0;
+    long end = 0;
+};
+HexExtent hex_extent(ImageState& s, const std::string& path);
 
 } // namespace tavrik

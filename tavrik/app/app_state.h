@@ -21,6 +21,10 @@ struct AppState : ImageState {
     std::unique_ptr<DialogModel> window;
     // Set while a command runs, so that a second one cannot start meanwhile.
     bool CommandRunning = false;
+    // The speed chosen in the Speed menu and the port and manual selection
+    // in force at the end become the stored defaults in tavrik.cfg. A batch
+    // run clears it: its choices are for that run only.
+    bool StoreChoices = true;
     // A write to tavrik.cfg failed and the user has been told (once per run).
     bool SettingsWriteFailureShown = false;
 };

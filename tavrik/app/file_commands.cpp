@@ -7,6 +7,7 @@
 #include "portio/link.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
+#include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
 namespace tavrik {
@@ -23,15 +24,7 @@ void release_after_run(AppState& s)
 
 bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kEraseBeforeWrite); }
 
-// The ".eep" companion of the current file: its last three characters
-// replaced, so x.hex names x.eep.
-std::string companion_path(const AppState& s)
-{
-    std::string path = s.CurrentFilePath;
-    if (path.size() >= 3)
-        path.replace(path.size() - 3, 3, "eep");
-    return path;
-}
+std::string companion_path(const AppState& s) { return eep_companion_path(s.CurrentFilePath); }
 
 // A file that addresses memory beyond 64 KB is refused with the record named.
 bool within_first_64k(AppState& s, const std::string& path)
@@ -99,6 +92,14 @@ bool write_eep_companion(AppState& s, bool& sound)
 }
 
 } // namespace
+
+std::string eep_companion_path(const std::string& file_path)
+{
+    std::string path = file_path;
+    if (path.size() >= 3)
+        path.replace(path.size() - 3, 3, "eep");
+    return path;
+}
 
 void cmd_read(AppState& s)
 {

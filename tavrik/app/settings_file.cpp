@@ -146,7 +146,7 @@ void settings_read_at_startup(AppState& s)
 
 void settings_store_speed(AppState& s)
 {
-    if (s.SpeedLevel < 0 || s.SpeedLevel > 3)
+    if (!s.StoreChoices || s.SpeedLevel < 0 || s.SpeedLevel > 3)
         return;
     enter_start_directory(s);
     TextFile file;
@@ -236,6 +236,8 @@ void settings_decline_stored_file(AppState& s)
 
 void settings_write_at_exit(AppState& s)
 {
+    if (!s.StoreChoices)
+        return;
     enter_start_directory(s);
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update))

@@ -14,7 +14,7 @@ inline constexpr std::size_t kMaxStoredPathLength = 250;
 // Start-up reading: PortName (defaulted and written back), SpeedLevel and
 // the one checked Speed item. The current directory is the start directory.
 void settings_read_at_startup(AppState& s);
-// Speed digit at offset 6 (in the start directory).
+// Speed digit at offset 6 (in the start directory); nothing without StoreChoices.
 void settings_store_speed(AppState& s);
 // File Open: CR LF at 27 and '1' at 29. False when the file cannot be opened.
 bool settings_mark_file_selected(AppState& s);
@@ -30,7 +30,8 @@ int settings_store_command_line_path(AppState& s);
 bool settings_read_stored_file(AppState& s, int& selected);
 // Start-up offer declined: '0' at 29.
 void settings_decline_stored_file(AppState& s);
-// End of the program: PortName at 0 and the manual-selection byte at 7.
+// End of the program: PortName at 0 and the manual-selection byte at 7;
+// nothing without StoreChoices.
 void settings_write_at_exit(AppState& s);
 
 } // namespace tavrik

@@ -27,6 +27,11 @@ bool main_window_ended(const AppState& s);
 // End of the program: settings written, COM port closed.
 void end_program(AppState& s);
 
+// The ".eep" companion Write programs after a FLASH file when "Program
+// eep- after hexfile" is on: the path's last three characters replaced, so
+// x.hex names x.eep.
+std::string eep_companion_path(const std::string& file_path);
+
 // Texts fixed when the program is built.
 const char* credits_text();
 const char* about_caption();  // "Tavrik  V3.1"

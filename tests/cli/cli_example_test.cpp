@@ -106,11 +106,13 @@ TEST(CliExample, OnATerminalTheProgressIsOneBarRedrawnInPlace)
     ASSERT_EQ(r.status, 0) << r.err;
     // The terminal turns each line feed into CR LF; a bar is redrawn after a
     // lone CR and ends with the line feed that precedes the next text.
-    std::size_t flash_bar = r.err.find("\r[");
-    ASSERT_NE(flash_bar, std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("] FLASH  0FF0 100 %"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("] EEPROM 01F0 100 %"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("[##############################]"), std::string::npos) << r.err;
+    const std::string full = "[" + std::string(30, '#') + "]";
+    ASSERT_NE(r.err.find("\r  reading   FLASH  ["), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("reading   FLASH  " + full + " 0FF0 100 %"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("reading   EEPROM " + full + " 01F0 100 %"), std::string::npos) << r.err;
+    // Both bars start empty.
+    EXPECT_NE(r.err.find("reading   EEPROM [" + std::string(30, '.') + "] 0000   0 %"),
+              std::string::npos) << r.err;
     // Two bars (FLASH, EEPROM), each on one screen line.
     EXPECT_EQ(count_lines_with(r.err, "FLASH "), 1) << r.err;
     EXPECT_EQ(count_lines_with(r.err, "EEPROM "), 1) << r.err;

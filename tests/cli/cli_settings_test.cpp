@@ -1,6 +1,6 @@
-// tavrik.cfg as the batch front end leaves it: the window's own accesses,
-// the start-up offer of the last file left untouched, the reserved region
-// kept.
+// tavrik.cfg as the batch front end leaves it: the options of a run are
+// not stored, the file a command opens is kept for the start-up offer as
+// File > Open keeps it, the reserved region is kept.
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
@@ -13,19 +13,24 @@ constexpr std::size_t kReserved = 303;
 
 } // namespace
 
-TEST(CliSettings, PortAndSpeedAreRememberedAsTheMenusDo)
+TEST(CliSettings, OptionsAreForTheRunAndTavrikCfgKeepsTheWindowsChoices)
 {
     CliFolder f;
-    ASSERT_EQ(f.sim({"--port", "0278", "--speed", "1", "check"}).status, 0);
-    std::string cfg = read_file(f.file("tavrik.cfg"));
-    ASSERT_GE(cfg.size(), 8u);
-    EXPECT_EQ(cfg.substr(0, 4), "0278");
-    EXPECT_EQ(cfg[6], '1');
-    EXPECT_EQ(cfg[7], '\0');  // Autodetection was on
+    // The first run makes tavrik.cfg with the window's defaults.
+    ASSERT_EQ(f.sim({"check"}).status, 0);
+    const std::string before = read_file(f.file("tavrik.cfg"));
+    ASSERT_FALSE(before.empty());
 
-    // The next run uses the stored port: the bench's adapter hangs there.
+    CliRun with_options =
+        f.sim({"--port", "0278", "--speed", "1", "--device", "ATmega8", "--no-erase", "check"});
+    ASSERT_EQ(with_options.status, 0) << with_options.err;
+    EXPECT_EQ(read_file(f.file("tavrik.cfg")), before);
+
+    // The next run without options is on the stored port again, where the
+    // bench's adapter now hangs.
     CliRun again = f.sim({"check"});
     EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(read_file(f.file("tavrik.cfg")), before);
 }
 
 TEST(CliSettings, TheLastFileStaysOfferedAndTheReservedRegionIsKept)
@@ -44,12 +49,12 @@ TEST(CliSettings, TheLastFileStaysOfferedAndTheReservedRegionIsKept)
     EXPECT_EQ(after_write[29], '1');
     std::string path = (f.path() / "blink.hex").lexically_normal().string();
     EXPECT_EQ(after_write.substr(32, path.size() + 1), path + '\0');
-    EXPECT_EQ(after_write[7], '\1');  // the device was taken from the box
+    // The port, the speed and the manual device choice stay the stored ones.
+    EXPECT_EQ(after_write.substr(0, 8), cfg.substr(0, 8));
 
     // A run without a file must not decline the stored file on the user's behalf.
     ASSERT_EQ(f.sim({"check"}).status, 0);
     std::string after_check = read_file(f.file("tavrik.cfg"));
     EXPECT_EQ(after_check[29], '1');
-    EXPECT_EQ(after_check.substr(8), after_write.substr(8));
-    EXPECT_EQ(after_check[7], '\0');
+    EXPECT_EQ(after_check, after_write);
 }

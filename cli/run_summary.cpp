@@ -1,0 +1,97 @@
+#include "cli/run_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "image/hex_input.h"
+#include "image/hex_tmp.h"
+#include "image/readback.h"
+
+namespace tavrik::cli {
+
+namespace {
+
+std::string bytes_text(long bytes, const char* memory)
+{
+    return std::to_string(bytes) + (bytes == 1 ? " byte " : " bytes ") + memory;
+}
+
+std::string seconds_text(uint32_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", ms / 1000.0);
+    return text;
+}
+
+// "2346 bytes FLASH from blink.hex"; a dump's FLASH is counted in the
+// hex.tmp the run made of it.
+std::string file_part(AppState& s, const std::string& path, bool eeprom, bool dump, const char* linking)
+{
+    const std::string counted =
+        dump ? (std::filesystem::path(s.StartDirectory) / kHexTmpFile).string() : path;
+    const long bytes = hex_extent(s, counted).bytes;
+    const std::string what = bytes >= 0 ? bytes_text(bytes, eeprom ? "EEPROM" : "FLASH")
+                                        : std::string(eeprom ? "EEPROM" : "FLASH");
+    return what + " " + linking + " " + file_name_of(path);
+}
+
+} // namespace
+
+std::string file_name_of(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+FileEnds file_ends(AppState& s, const RunFiles& files)
+{
+    FileEnds ends;
+    if (files.file.empty() || files.dump)
+        return ends;
+    const long end = std::max(hex_extent(s, files.file).end, 0L);
+    if (files.eeprom) {
+        ends.eeprom_bytes = static_cast<int>(end);
+        return ends;
+    }
+    ends.flash_words = static_cast<int>((end + 1) / 2);
+    if (!files.companion.empty())
+        ends.eeprom_bytes = static_cast<int>(std::max(hex_extent(s, files.companion).end, 0L));
+    return ends;
+}
+
+RunFiles run_files(const AppState& s, const CliOptions& o)
+{
+    RunFiles f;
+    if (!command_takes_file(o.command))
+        return f;
+    f.file = s.CurrentFilePath;
+    f.eeprom = s.EepromFile;
+    f.dump = is_readback_dump(s.CurrentFileName);
+    return f;
+}
+
+void print_summary(std::ostream& out, Command command, AppState& s, const RunFiles& files,
+                   uint32_t elapsed_ms)
+{
+    std::string line;
+    switch (command) {
+    case Command::Write:
+    case Command::Verify: {
+        const bool write = command == Command::Write;
+        const char* linking = write ? "from" : "of";
+        line = (write ? "wrote " : "verified ") +
+               file_part(s, files.file, files.eeprom, files.dump, linking);
+        if (!files.companion.empty())
+            line += " and " + file_part(s, files.companion, true, false, linking);
+        break;
+    }
+    case Command::Read:
+        line = "read " + bytes_text(2L * s.FlashWords, "FLASH") + " and " +
+               bytes_text(s.EepromBytes, "EEPROM") + " into " + kReadbackFile;
+        break;
+    default: return;
+    }
+    out << line << " in " << seconds_text(elapsed_ms) << '\n' << std::flush;
+}
+
+} // namespace tavrik::cli

@@ -1,0 +1,39 @@
+// The last line of a successful write, verify or read: what was written,
+// compared or read, how many bytes, and how long it took.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "tavrik/app/app_state.h"
+
+namespace tavrik::cli {
+
+struct RunFiles {
+    std::string file;       // the current file of write and verify (full path)
+    bool eeprom = false;    // it holds EEPROM data
+    bool dump = false;      // it is a readback dump (its FLASH went through hex.tmp)
+    std::string companion;  // the .eep companion that was written or verified too
+};
+
+RunFiles run_files(const AppState& s, const CliOptions& o);
+
+// Where the files of a write or verify end, for the share of their passes:
+// FLASH words and EEPROM bytes, 0 where a pass covers the whole memory (a
+// dump, no file of that memory).
+struct FileEnds {
+    int flash_words = 0;
+    int eeprom_bytes = 0;
+};
+FileEnds file_ends(AppState& s, const RunFiles& files);
+
+// "blink.hex" of "/home/me/blink.hex".
+std::string file_name_of(const std::string& path);
+
+// Nothing for the other commands.
+void print_summary(std::ostream& out, Command command, AppState& s, const RunFiles& files,
+                   uint32_t elapsed_ms);
+
+} // namespace tavrik::cli

@@ -1,0 +1,123 @@
+// What tavrik-cli says it found: the part and its signature on check and on
+// every connection, the signature alone for a part the device list does not
+// know, and --device refused on a chip of another listed part.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli_fixture.h"
+
+using namespace tavrik::test;
+
+namespace {
+
+// The shipped list without the lines of one part.
+std::filesystem::path list_without(const CliFolder& f, const std::string& part)
+{
+    std::istringstream in(read_file(f.file("tavrik.ini")));
+    std::string kept;
+    std::string line;
+    while (std::getline(in, line, '\n'))
+        if (!line.starts_with(part + "\t"))
+            kept += line + '\n';
+    const auto path = f.file("other-list.ini");
+    write_file(path, kept);
+    return path;
+}
+
+} // namespace
+
+struct PartCase {
+    const char* part;
+    const char* shown;
+};
+
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.part; }
+
+class CliCheckNames : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(CliCheckNames, ThePartFoundAndItsSignature)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--sim-part", GetParam().part, "check"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(GetParam().shown) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CliCheckNames,
+                         ::testing::Values(PartCase{"ATmega8", "ATmega8 (1E 93 07)"},
+                                           PartCase{"ATtiny85", "ATtiny85 (1E 93 0B)"},
+                                           PartCase{"AT90S2313", "AT90S2313 (1E 91 01)"},
+                                           PartCase{"ATmega644P", "ATmega644P (1E 96 0A)"}));
+
+TEST(CliIdentity, EveryConnectionNamesThePartWithItsProgress)
+{
+    CliFolder f;
+    CliRun r = f.sim({"write", "blink.hex"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count_lines_with(r.err, "ATmega8 (1E 93 07)"), 1) << r.err;
+    EXPECT_LT(r.err.find("connecting...."), r.err.find("ATmega8 (1E 93 07)")) << r.err;
+    EXPECT_LT(r.err.find("ATmega8 (1E 93 07)"), r.err.find("writing.....")) << r.err;
+    // The part is no result of a write: standard output has the summary only.
+    EXPECT_EQ(r.out.find("1E 93 07"), std::string::npos) << r.out;
+}
+
+TEST(CliIdentity, APartTheListDoesNotKnowIsNamedByItsSignature)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--device-list", list_without(f, "ATmega8").string(), "check"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "1E 93 07: a part not in the device list\n");
+    EXPECT_NE(r.err.find("Unknown Device Code!"), std::string::npos) << r.err;
+}
+
+TEST(CliIdentity, ALockedChipGivesNoPartToName)
+{
+    CliFolder f;
+    f.write_chip_ini("part=AT90S8515\nlock1=programmed\nlock2=programmed\n");
+    CliRun r = f.sim({"check"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CliDeviceGuard, AChipOfAnotherListedPartIsRefusedBeforeAnythingIsWritten)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--yes", "erase"}).status, 0);
+    const auto erased = bytes_of(f.chip_file("flash.bin"));
+
+    CliRun r = f.sim({"--device", "ATmega16", "write", "blink.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tavrik-cli: the chip is an ATmega8 (1E 93 07), not the ATmega16 named "
+                         "with --device: nothing was done (--force uses it as ATmega16)"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("writing"), std::string::npos) << r.err;
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), erased);
+}
+
+TEST(CliDeviceGuard, ForceUsesTheChipAsTheNamedPart)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--device", "ATmega16", "--force", "check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the chip is an ATmega8 (1E 93 07), used as ATmega16 all the same "
+                         "(--force)"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(CliDeviceGuard, TheRightPartAndAnUnlistedChipPass)
+{
+    CliFolder f;
+    CliRun right = f.sim({"--device", "atmega8", "write", "blink.hex"});
+    EXPECT_EQ(right.status, 0) << right.err;
+    EXPECT_EQ(right.err.find("the chip is"), std::string::npos) << right.err;
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
+
+    // A chip the list does not know is the user's to name.
+    CliRun unlisted = f.sim({"--device-list", list_without(f, "ATmega8").string(), "--device",
+                             "ATmega88", "check"});
+    EXPECT_EQ(unlisted.err.find("the chip is"), std::string::npos) << unlisted.err;
+}

@@ -1,0 +1,199 @@
+// The progress of a run as tavrik-cli shows it: each pass labelled with what
+// it does and the memory it works on, from 0 % to 100 % with nothing after,
+// the summary line of a finished write, verify or read, and -q / -v.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include "cli_fixture.h"
+
+using namespace tavrik::test;
+
+namespace {
+
+struct ProgressLine {
+    std::string action;
+    std::string memory;
+    int percent = 0;
+};
+
+// The progress lines of plain (not terminal) output, in order.
+std::vector<ProgressLine> progress_lines(const std::string& err)
+{
+    static const std::regex line_form(R"(^  (\w+) +(FLASH|EEPROM) +[0-9A-F]{4} +(\d+) %$)");
+    std::vector<ProgressLine> lines;
+    std::istringstream in(err);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_match(line, m, line_form))
+            lines.push_back({m[1], m[2], std::stoi(m[3])});
+    return lines;
+}
+
+// "writing FLASH 0-100, verifying FLASH 0-100": each pass with its first and
+// last share, a pass being the lines of one action on one memory.
+std::string passes(const std::vector<ProgressLine>& lines)
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool first = i == 0 || lines[i - 1].action != lines[i].action ||
+                           lines[i - 1].memory != lines[i].memory ||
+                           lines[i - 1].percent > lines[i].percent;
+        const bool last = i + 1 == lines.size() || lines[i + 1].action != lines[i].action ||
+                          lines[i + 1].memory != lines[i].memory ||
+                          lines[i + 1].percent < lines[i].percent;
+        if (first)
+            out += (out.empty() ? "" : ", ") + lines[i].action + " " + lines[i].memory + " " +
+                   std::to_string(lines[i].percent);
+        if (last)
+            out += "-" + std::to_string(lines[i].percent);
+    }
+    return out;
+}
+
+// The example's FLASH bytes (its binary image) and EEPROM data bytes.
+std::uintmax_t firmware_bytes(const CliFolder& f) { return std::filesystem::file_size(f.file("blink.bin")); }
+
+std::size_t eeprom_bytes(const CliFolder& f)
+{
+    std::size_t n = 0;
+    std::istringstream in(read_file(f.file("blink.eep")));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 9 && line[0] == ':' && line.substr(7, 2) == "00")
+            n += std::stoul(line.substr(1, 2), nullptr, 16);
+    return n;
+}
+
+} // namespace
+
+TEST(CliProgress, EachPassIsLabelledAndRunsFromZeroToAHundred)
+{
+    CliFolder f;
+    CliRun w = f.sim({"--eep", "write", "blink.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    // Every EEPROM write sets the whole EEPROM to FF before the file's bytes.
+    EXPECT_EQ(passes(progress_lines(w.err)),
+              "writing FLASH 0-100, verifying FLASH 0-100, erasing EEPROM 0-100, "
+              "writing EEPROM 0-100")
+        << w.err;
+
+    CliRun v = f.sim({"--eep", "verify", "blink.hex"});
+    ASSERT_EQ(v.status, 0) << v.err;
+    EXPECT_EQ(passes(progress_lines(v.err)), "verifying FLASH 0-100, verifying EEPROM 0-100")
+        << v.err;
+
+    CliRun r = f.sim({"read"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(passes(progress_lines(r.err)), "reading FLASH 0-100, reading EEPROM 0-100") << r.err;
+}
+
+TEST(CliProgress, NothingFollowsAHundredPercentOfAPass)
+{
+    CliFolder f;
+    CliRun w = f.sim({"write", "blink.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    const auto lines = progress_lines(w.err);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i - 1].percent == 100) {
+            EXPECT_TRUE(lines[i].action != lines[i - 1].action || lines[i].percent == 0)
+                << "line " << i << " after 100 %:\n" << w.err;
+        }
+    }
+    // The line after the last pass is the window's own ending.
+    EXPECT_NE(w.err.find(" 100 %\nOK\n"), std::string::npos) << w.err;
+}
+
+TEST(CliProgress, AFailedPassIsNotShownComplete)
+{
+    CliFolder f;
+    CliRun r = f.sim({"verify", "blink.hex"});  // an erased chip
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.find("100 %"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(CliProgress, AFinishedRunEndsWithItsSummaryOnStandardOutput)
+{
+    CliFolder f;
+    const std::string flash = std::to_string(firmware_bytes(f)) + " bytes FLASH";
+    const std::string eeprom = std::to_string(eeprom_bytes(f)) + " bytes EEPROM";
+    const std::regex wrote("^wrote " + flash + R"( from blink\.hex and )" + eeprom +
+                           R"( from blink\.eep in \d+\.\d\d s\n$)");
+    CliRun w = f.sim({"--eep", "write", "blink.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_TRUE(std::regex_match(w.out, wrote)) << w.out;
+
+    CliRun v = f.sim({"verify", "blink.hex"});
+    ASSERT_EQ(v.status, 0) << v.err;
+    EXPECT_TRUE(std::regex_match(
+        v.out, std::regex("^verified " + flash + R"( of blink\.hex in \d+\.\d\d s\n$)")))
+        << v.out;
+
+    CliRun r = f.sim({"read"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::regex_match(
+        r.out, std::regex(R"(^read 8192 bytes FLASH and 512 bytes EEPROM into Readback\.txt in \d+\.\d\d s\n$)")))
+        << r.out;
+}
+
+TEST(CliProgress, QuietShowsNoProgressAndVerboseEveryText)
+{
+    CliFolder f;
+    CliRun quiet = f.sim({"-q", "write", "blink.hex"});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_TRUE(quiet.out.starts_with("wrote ")) << quiet.out;
+
+    // Messages still come through.
+    CliRun quiet_failure = f.sim({"--quiet", "--sim-fault", "no-target", "check"});
+    EXPECT_EQ(quiet_failure.status, 1);
+    EXPECT_NE(quiet_failure.err.find("Error: No Connection!"), std::string::npos) << quiet_failure.err;
+    EXPECT_EQ(quiet_failure.err.find("connecting"), std::string::npos) << quiet_failure.err;
+
+    CliRun verbose = f.sim({"-v", "verify", "blink.hex"});
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    // Every 16th word of the file is shown, each address a line of its own.
+    const int words = static_cast<int>((firmware_bytes(f) + 1) / 2);
+    EXPECT_EQ(count_lines_with(verbose.err, "Contr-Adr: "), (words + 15) / 16) << verbose.err;
+    char last[32];
+    std::snprintf(last, sizeof last, "Contr-Adr: %04X\n", unsigned((words - 1) / 16 * 16));
+    EXPECT_NE(verbose.err.find(last), std::string::npos) << verbose.err;
+    EXPECT_TRUE(progress_lines(verbose.err).empty()) << verbose.err;
+}
+
+TEST(CliEepVerify, TheEepromIsComparedWithTheCompanionToo)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--eep", "write", "blink.hex"}).status, 0);
+    ASSERT_EQ(f.sim({"--eep", "verify", "blink.hex"}).status, 0);
+
+    // One EEPROM byte changed behind the program's back.
+    auto eeprom = bytes_of(f.chip_file("eeprom.bin"));
+    eeprom[3] ^= 0x01;
+    write_file(f.chip_file("eeprom.bin"), std::string(eeprom.begin(), eeprom.end()));
+
+    CliRun r = f.sim({"--eep", "verify", "blink.hex"});
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Error: Verify failed at Adr: 0003"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    // Without --eep only the FLASH is compared, as before.
+    EXPECT_EQ(f.sim({"verify", "blink.hex"}).status, 0);
+}
+
+TEST(CliEepVerify, AMissingCompanionIsSaid)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"write", "blink.hex"}).status, 0);
+    std::filesystem::remove(f.file("blink.eep"));
+    CliRun r = f.sim({"--eep", "verify", "blink.hex"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("tavrik-cli: verify: no blink.eep beside the file: the EEPROM was not "
+                         "compared"),
+              std::string::npos)
+        << r.err;
+}
