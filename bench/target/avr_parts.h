@@ -54,6 +54,11 @@ struct AvrPartInfo {
     // Fuse bits the part does not have: they always read 1 and ignore writes.
     uint8_t fuse_low_fixed_ones = 0;
     uint8_t fuse_high_fixed_ones = 0;
+    uint8_t fuse_ext_fixed_ones = 0;
+    // The bits of the mega lock byte the part has (0 = programmed): LB1 and
+    // LB2 (bits 0, 1) everywhere, the boot lock bits BLB01..BLB12 (bits 2..5)
+    // only on parts with a boot loader section. The others always read 1.
+    uint8_t lock_bits_present = 0x3F;
     // Calibration bytes of the internal RC oscillator (38 00 b 00): 0, 1, or 4
     // on the megas with several oscillator frequencies.
     uint8_t calibration_bytes = 0;

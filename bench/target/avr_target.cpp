@@ -20,7 +20,7 @@ AvrTarget::AvrTarget(const AvrPartInfo& part, VirtualClock& clock)
       rcen_programmed_(part.has_rcen ? 1 : 0),
       fuse_low_(static_cast<uint8_t>(part.default_fuse_low | part.fuse_low_fixed_ones)),
       fuse_high_(static_cast<uint8_t>(part.default_fuse_high | part.fuse_high_fixed_ones)),
-      fuse_ext_(part.default_fuse_ext)
+      fuse_ext_(static_cast<uint8_t>(part.default_fuse_ext | part.fuse_ext_fixed_ones))
 {
     for (unsigned i = 0; i < calibration_.size(); ++i)
         calibration_[i] = factory_calibration(part, i);

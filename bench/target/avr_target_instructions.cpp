@@ -292,6 +292,8 @@ uint8_t AvrTarget::fuse_as_written(int fuse, uint8_t value) const
         value = static_cast<uint8_t>(value | part_->fuse_low_fixed_ones);
     if (fuse == 1)
         value = static_cast<uint8_t>(value | part_->fuse_high_fixed_ones);
+    if (fuse == 2)
+        value = static_cast<uint8_t>(value | part_->fuse_ext_fixed_ones);
     if (fuse == part_->spien_fuse)
         value = static_cast<uint8_t>(value & ~part_->spien_mask);
     return value;
@@ -302,8 +304,10 @@ void AvrTarget::execute_mega_fuse_or_lock(uint64_t t, bool programming_locked)
     const uint8_t b2 = bytes_[1], b4 = bytes_[3];
     const uint32_t us = part_->fuse_write_us;
     if ((b2 & 0xE0) == 0xE0) {
-        // Lock bits only program; Chip Erase alone unprograms them.
-        write_cell(t, FuseCell::Locks, static_cast<uint8_t>(lock_bits_ & (b4 | 0xC0)), us,
+        // Lock bits only program; Chip Erase alone unprograms them. Bits the
+        // part does not have stay 1.
+        const uint8_t kept = static_cast<uint8_t>(~part_->lock_bits_present);
+        write_cell(t, FuseCell::Locks, static_cast<uint8_t>(lock_bits_ & (b4 | kept)), us,
                    "Write Lock bits");
         return;
     }

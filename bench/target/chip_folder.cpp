@@ -306,8 +306,9 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
         result.error = err;
         return result;
     }
+    // Bits the part does not have read 1 whatever the file says.
     uint8_t locks = s.boot_locks.value_or(0xFF);
-    locks = static_cast<uint8_t>(locks | 0x03);
+    locks = static_cast<uint8_t>(locks | 0x03 | ~part->lock_bits_present);
     if (s.lock1.value_or(false))
         locks = static_cast<uint8_t>(locks & ~0x01);
     if (s.lock2.value_or(false))
@@ -329,11 +330,11 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
             t.set_calibration(i, s.calibration[i]);
     }
     if (s.fuse_low)
-        t.set_fuse_low(*s.fuse_low);
+        t.set_fuse_low(static_cast<uint8_t>(*s.fuse_low | part->fuse_low_fixed_ones));
     if (s.fuse_high)
-        t.set_fuse_high(*s.fuse_high);
+        t.set_fuse_high(static_cast<uint8_t>(*s.fuse_high | part->fuse_high_fixed_ones));
     if (s.fuse_ext)
-        t.set_fuse_ext(*s.fuse_ext);
+        t.set_fuse_ext(static_cast<uint8_t>(*s.fuse_ext | part->fuse_ext_fixed_ones));
     result.target.emplace(std::move(t));
     return result;
 }

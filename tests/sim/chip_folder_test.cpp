@@ -92,6 +92,16 @@ TEST(ChipFolder, CalibrationBytesAndClassicFusesAreKept)
     write_file(old.file("chip.ini"), "part=ATtiny13\n");
     ASSERT_EQ(next.load_target(old.str()), "");
     EXPECT_EQ(next.target()->calibration(0), factory_calibration(*find_avr_part("ATtiny13"), 0));
+
+    // A hand-edited file cannot give a part fuse or lock bits it does not have.
+    write_file(old.file("chip.ini"), "part=ATtiny85\nboot_locks=0x00\nfuse_ext=0x00\n");
+    ASSERT_EQ(next.load_target(old.str()), "");
+    EXPECT_EQ(next.target()->lock_bits(), 0xFF);
+    EXPECT_EQ(next.target()->fuse_ext(), 0xFE);
+    write_file(old.file("chip.ini"), "part=ATmega163\nfuse_low=0x00\nfuse_high=0x00\n");
+    ASSERT_EQ(next.load_target(old.str()), "");
+    EXPECT_EQ(next.target()->fuse_low(), 0x30);
+    EXPECT_EQ(next.target()->fuse_high(), 0xF8);
 }
 
 TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)

@@ -166,6 +166,55 @@ TEST(MegaFuses, Atmega163FixesItsUnusedFuseBitsAtOne)
     EXPECT_EQ(c.read(0x58, 0x08), 0xF8);
 }
 
+struct MissingBitsCase {
+    const char* part;
+    uint8_t low, high;  // after writing 00: the bits the part lacks read 1
+    int ext;            // likewise, or -1: no extended fuse
+    uint8_t locks;      // 58 00 after AC E0 00 00
+};
+
+TEST(MegaFuses, BitsThePartDoesNotHaveReadOneWhateverIsWritten)
+{
+    for (const MissingBitsCase& k : {
+             // High fuse bits 7..5 are unused on the ATtiny13.
+             MissingBitsCase{"ATtiny13", 0x00, 0xE0, -1, 0xFC},
+             // Extended: SELFPRGEN only; lock byte: LB1 and LB2 only.
+             MissingBitsCase{"ATtiny2313", 0x00, 0x00, 0xFE, 0xFC},
+             MissingBitsCase{"ATtiny4313", 0x00, 0x00, 0xFE, 0xFC},
+             MissingBitsCase{"ATtiny84", 0x00, 0x00, 0xFE, 0xFC},
+             MissingBitsCase{"ATtiny85", 0x00, 0x00, 0xFE, 0xFC},
+             MissingBitsCase{"ATmega48", 0x00, 0x00, 0xFE, 0xFC},
+             // Extended: BOOTSZ1..0 and BOOTRST; the boot lock bits are there.
+             MissingBitsCase{"ATmega168", 0x00, 0x00, 0xF8, 0xC0},
+             // Extended: BODLEVEL2..0.
+             MissingBitsCase{"ATmega328P", 0x00, 0x00, 0xF8, 0xC0},
+             MissingBitsCase{"ATmega644P", 0x00, 0x00, 0xF8, 0xC0},
+             // Extended: HWBE and BODLEVEL2..0.
+             MissingBitsCase{"ATmega32U4", 0x00, 0x00, 0xF0, 0xC0},
+             // Extended: M103C and WDTON.
+             MissingBitsCase{"ATmega128", 0x00, 0x00, 0xFC, 0xC0},
+             MissingBitsCase{"ATmega8", 0x00, 0x00, -1, 0xC0},
+         }) {
+        SCOPED_TRACE(k.part);
+        Programmed c(*find_avr_part(k.part));
+        for (const int b2 : {0xA0, 0xA8, 0xA4, 0xE0}) {
+            c.pins.instruction(0xAC, static_cast<uint8_t>(b2), 0x00, 0x00);
+            c.pins.wait_ms(5);
+        }
+        EXPECT_EQ(c.read(0x50, 0x00), k.low);
+        EXPECT_EQ(c.read(0x58, 0x08), k.high);
+        if (k.ext >= 0) {
+            EXPECT_EQ(c.read(0x50, 0x08), k.ext);
+        }
+        EXPECT_EQ(c.read(0x58, 0x00), k.locks);
+        EXPECT_TRUE(c.target.lock1_programmed() && c.target.lock2_programmed());
+        // Chip Erase unprograms every lock bit again.
+        c.pins.instruction(0xAC, 0x80, 0x00, 0x00);
+        c.pins.wait_ms(10);
+        EXPECT_EQ(c.read(0x58, 0x00), 0xFF);
+    }
+}
+
 TEST(Calibration, EveryPartWithAnRcOscillatorAnswersItsFactoryBytes)
 {
     for (const AvrPartInfo& part : avr_parts()) {
