@@ -6,10 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "linux/fake_kernel.h"
 #include "platform/linux/linux_os.h"
 #include "platform/linux/ppdev_library.h"
 #include "platform/linux/tty_com.h"
+#include "portio/link.h"
 
 namespace {
 
@@ -55,6 +58,65 @@ void BM_PpdevRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PpdevRead);
+
+// A read that asks the port for both registers, data and status, as the
+// ppdev library did before it kept its own image of the data register: the
+// "before" of BM_PpdevIoctlsPerBit.
+class BothRegistersRead final : public PortDriverLibrary {
+public:
+    explicit BothRegistersRead(Kernel& kernel) : port_(kernel) { port_.attach("/dev/parport0"); }
+    bool has_export(std::string_view) override { return port_.attached(); }
+    void write_port_ushort(uint16_t, uint16_t value) override
+    {
+        port_.write_data(static_cast<uint8_t>(value & 0xFF));
+    }
+    uint32_t read_port_ulong(uint16_t) override
+    {
+        uint8_t data = 0, status = 0;
+        port_.read_data(data);
+        port_.read_status(status);
+        return static_cast<uint32_t>(data) | static_cast<uint32_t>(status) << 8;
+    }
+    std::string advice() const override { return {}; }
+
+private:
+    PpdevPort port_;
+};
+
+// System calls of one ISP bit (clock_bit at the High speed, one dummy read
+// per delay unit) through ppdev: argument 0 reads both registers at every
+// port read (before), 1 is the library (status only). The counter
+// ioctls_per_bit is the figure; the time is the back end's own code.
+void BM_PpdevIoctlsPerBit(benchmark::State& state)
+{
+    FakeKernel kernel;
+    kernel.add_parport(0, 0x378);
+    PortSettings settings;
+    std::unique_ptr<PortDriverLibrary> library;
+    if (state.range(0) == 0)
+        library = std::make_unique<BothRegistersRead>(kernel);
+    else
+        library = std::make_unique<PpdevLibrary>(kernel, settings);
+    LinkState link;
+    link.PortDriverModule = library.get();
+    link.PortDriverLoaded = true;
+    link.SpeedLevel = 3;
+    link.DelayUnit = 1;
+    clock_bit(link, 0);  // the claim
+    int bit = 0;
+    for (auto _ : state) {
+        clock_bit(link, bit);
+        bit ^= 1;
+        if (kernel.log.size() > 4096)
+            kernel.clear_log();
+    }
+    // One more bit, counted alone.
+    kernel.clear_log();
+    clock_bit(link, 1);
+    state.counters["ioctls_per_bit"] = static_cast<double>(kernel.log.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PpdevIoctlsPerBit)->Arg(0)->Arg(1);
 
 // The direct path: one 16-bit input through ioperm'd port instructions.
 void BM_IopermIn16(benchmark::State& state)

@@ -30,6 +30,7 @@ bool PpdevLibrary::ready_for(uint16_t base)
         advice_ = port_.advice();
         return false;
     }
+    data_image_.reset();
     failed_ = false;
     advice_.clear();
     return true;
@@ -46,10 +47,15 @@ bool PpdevLibrary::has_export(std::string_view name)
 void PpdevLibrary::write_port_ushort(uint16_t port, uint16_t value)
 {
     // The high byte would go to the status register, which is read-only.
-    if (ready_for(port) && !port_.write_data(static_cast<uint8_t>(value & 0xFF))) {
+    if (!ready_for(port))
+        return;
+    const auto data = static_cast<uint8_t>(value & 0xFF);
+    if (!port_.write_data(data)) {
         failed_ = true;
         advice_ = port_.advice();
+        return;
     }
+    data_image_ = data;
 }
 
 uint32_t PpdevLibrary::read_port_ulong(uint16_t port)
@@ -57,12 +63,14 @@ uint32_t PpdevLibrary::read_port_ulong(uint16_t port)
     if (!ready_for(port))
         return last_read_;
     uint8_t data = 0, status = 0;
-    if (!port_.read_data(data) || !port_.read_status(status)) {
+    if ((!data_image_ && !port_.read_data(data)) || !port_.read_status(status)) {
         failed_ = true;
         advice_ = port_.advice();
         return last_read_;
     }
-    last_read_ = static_cast<uint32_t>(data) | static_cast<uint32_t>(status) << 8;
+    if (!data_image_)
+        data_image_ = data;
+    last_read_ = static_cast<uint32_t>(*data_image_) | static_cast<uint32_t>(status) << 8;
     return last_read_;
 }
 

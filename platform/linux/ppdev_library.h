@@ -8,6 +8,12 @@
 // is not tried again until the base changes: the program ends after the
 // failure, and each try costs system calls inside its calibrated waits.
 // Nothing is claimed before the first access.
+//
+// A read answers the data register from the library's own image of it (the
+// last byte written; read from the port once after a claim, before the first
+// write) and asks the port only for the status register: the program uses
+// only the status bits, and every request is a system call inside the
+// calibrated bit timing.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +51,7 @@ private:
     std::optional<uint16_t> base_;
     bool failed_ = false;  // the port for base_ could not be claimed or stopped answering
     uint32_t last_read_ = 0;
+    std::optional<uint8_t> data_image_;  // unknown until written or read once after a claim
     std::string advice_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "linux/fake_kernel.h"
 #include "platform/linux/ppdev_library.h"
+#include "portio/link.h"
 
 using namespace tavrik;
 using namespace tavrik::linux_hw;
@@ -59,7 +60,7 @@ TEST_F(PpdevFixture, ClaimsExclusivelyBeforeTheFirstAccessAndReleasesAtTheEnd)
                               "ioctl /dev/parport0 PPCLAIM",
                               "ioctl /dev/parport0 PPDATADIR forward",
                               "ioctl /dev/parport0 PPWDATA 0x0b",
-                              "ioctl /dev/parport0 PPRDATA",
+                              // The data byte of the read is the one just written.
                               "ioctl /dev/parport0 PPRSTATUS",
                               "ioctl /dev/parport0 PPWDATA 0x01",
                               "ioctl /dev/parport0 PPRELEASE",
@@ -68,6 +69,60 @@ TEST_F(PpdevFixture, ClaimsExclusivelyBeforeTheFirstAccessAndReleasesAtTheEnd)
     EXPECT_FALSE(kernel.nodes.at("/dev/parport0").claimed);
     // Released as the program left it: no write at the end.
     EXPECT_EQ(port0->data, 0x01);
+}
+
+TEST_F(PpdevFixture, AReadAsksThePortOnlyForTheStatus)
+{
+    kernel.add_parport(0, 0x378, port0);
+    port0->data = 0x5A;  // as another program left it
+    port0->status = 0x40;
+    PpdevLibrary lib(kernel, settings);
+    // The first read after the claim learns the data register once.
+    ASSERT_EQ(read(lib, 0x378), 0x405Au);
+    port0->status = 0x00;
+    ASSERT_EQ(read(lib, 0x378), 0x005Au);
+    ASSERT_TRUE(write(lib, 0x378, 0x0003));
+    ASSERT_EQ(read(lib, 0x378), 0x0003u);
+    EXPECT_EQ(kernel.log, (Log{
+                              "open /dev/parport0 rw",
+                              "ioctl /dev/parport0 PPEXCL",
+                              "ioctl /dev/parport0 PPCLAIM",
+                              "ioctl /dev/parport0 PPDATADIR forward",
+                              "ioctl /dev/parport0 PPRDATA",
+                              "ioctl /dev/parport0 PPRSTATUS",
+                              "ioctl /dev/parport0 PPRSTATUS",
+                              "ioctl /dev/parport0 PPWDATA 0x03",
+                              "ioctl /dev/parport0 PPRSTATUS",
+                          }));
+}
+
+TEST_F(PpdevFixture, OneIspBitIsSevenPortRequests)
+{
+    kernel.add_parport(0, 0x378, port0);
+    PpdevLibrary lib(kernel, settings);
+    LinkState link;
+    link.PortDriverModule = &lib;
+    link.PortDriverLoaded = true;
+    link.PortBase = 0x378;
+    link.SpeedLevel = 3;  // High: one dummy read per delay unit
+    link.DelayUnit = 1;
+    clock_bit(link, 1);  // claims the port
+    for (int bit : {0, 1}) {
+        kernel.clear_log();
+        port0->status = bit ? 0x40 : 0x00;
+        clock_bit(link, bit);
+        // MOSI, a wait, SCK high, a wait, the MISO read, SCK low, a wait.
+        EXPECT_EQ(kernel.log, (Log{
+                                  "ioctl /dev/parport0 PPWDATA 0x0" + std::string(bit ? "1" : "0"),
+                                  "ioctl /dev/parport0 PPRSTATUS",
+                                  "ioctl /dev/parport0 PPWDATA 0x0" + std::string(bit ? "3" : "2"),
+                                  "ioctl /dev/parport0 PPRSTATUS",
+                                  "ioctl /dev/parport0 PPRSTATUS",
+                                  "ioctl /dev/parport0 PPWDATA 0x0" + std::string(bit ? "1" : "0"),
+                                  "ioctl /dev/parport0 PPRSTATUS",
+                              }));
+        EXPECT_EQ(link.RxShift & 1u, static_cast<unsigned>(bit));
+    }
 }
 
 TEST_F(PpdevFixture, MatchesTheBaseAddressToTheKernelsPorts)
