@@ -37,8 +37,9 @@ TEST(PortInstruction, DecodesEveryInAndOutForm)
         EXPECT_EQ(p->input, c.input);
         EXPECT_EQ(p->width, c.width);
         EXPECT_EQ(p->port_in_dx, c.in_dx);
-        if (!c.in_dx)
+        if (!c.in_dx) {
             EXPECT_EQ(p->port, c.port);
+        }
         EXPECT_EQ(p->length, c.length);
     }
 }
