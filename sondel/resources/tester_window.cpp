@@ -136,7 +136,8 @@ DialogResource build_interface_dialog()
          .w = 84, .h = 10, .radio_group = kVppGroup},
         {.id = id::kVppD4, .kind = K::AutoRadioButton, .text = "Vpp switched by D4", .x = 10, .y = 112,
          .w = 84, .h = 10, .radio_group = kVppGroup},
-        {.id = id::kOk, .kind = K::PushButton, .text = "OK", .x = 26, .y = 138, .w = 50, .h = 14},
+        {.id = id::kOk, .kind = K::PushButton, .text = "OK", .x = 26, .y = 138, .w = 50, .h = 14,
+         .default_button = true},
     };
     return d;
 }

@@ -3,6 +3,8 @@
 // screen, and pictured for the documentation.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -175,6 +177,40 @@ TEST(SondelOnScreen, TheInterfaceDialogAppliesItsChoicesAndConfirmsOnOk)
     // The AN589 on PP 0278 answered its probe: no warning.
     EXPECT_TRUE(s.boxes.empty());
     EXPECT_EQ(s.field(), "AN589 based");
+}
+
+TEST(SondelOnScreen, TheInterfaceDialogsCloseBoxAndEnterConfirmLikeOk)
+{
+    // A P16PRO with inverted buffers on PP 0378; PP 0278 is empty.
+    SondelOnScreen s({"--sim", "--sim-adapter", "p16pro-inverted"}, "03780003");
+    struct Case {
+        const char* what;
+        int port_item;
+        std::function<void(gui::DialogView&)> leave;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"close box, nothing on PP 0278", sid::kPort0278, [](gui::DialogView& d) { d.close(); },
+         {"WARNING!: P16PRO not found"}},
+        {"Enter, the P16PRO on PP 0378", sid::kPort0378,
+         [](gui::DialogView& d) { QTest::keyClick(&d, Qt::Key_Return); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.boxes.clear();
+        bool ended = false;
+        s.ui.dialog_hook = [&](gui::DialogView& d) {
+            click_radio(qobject_cast<QRadioButton*>(d.control(sid::kP16ProInverted)));
+            c.leave(d);
+            ended = s.state.interface_dialog->ended();
+        };
+        test::choose_menu(s.view(), c.port_item);
+        EXPECT_TRUE(ended);
+        // The choice made in the dialog stays, whichever way it was left.
+        EXPECT_EQ(s.state.PicInterface, '3');
+        EXPECT_EQ(s.field(), "P16PRO/inverted b.");
+        EXPECT_EQ(s.boxes, c.boxes);
+    }
 }
 
 TEST(SondelOnScreen, ReadMisoOnKavix2SamplesThePanelsSwitch)
