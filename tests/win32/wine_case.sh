@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# One case of the Windows programs' tests under Wine, run by ctest in the
+# cross build (tests/win32/CMakeLists.txt sets the environment):
+#   prefix  makes the Wine prefix once per build folder (wineboot is slow)
+#   end     stops this prefix's wineserver
+#   NAME    one test case below, in a fresh folder under $CASES_DIR
+# The cases play the user with drive.exe and check what the user and the
+# simulated chip (the chip folder of the simulated DLPORTIO.dll) show.
+set -euo pipefail
+
+name=$1
+wine=${WINE:-wine}
+wineserver=${WINESERVER:-wineserver}
+com1_link="$(dirname "$WINEPREFIX")/wine-com1"
+
+fail() {
+  echo "FAIL ($name): $*" >&2
+  exit 1
+}
+
+run_wine() { "$wine" "$@" < /dev/null; }
+
+registry() { run_wine reg add "$1" /v "$2" /d "$3" /f > /dev/null; }
+
+make_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    WINEARCH=win32 run_wine wineboot -i
+  fi
+  # Wine draws the window frames itself (no window manager under Xvfb), so
+  # that the screenshots show the caption.
+  registry 'HKCU\Software\Wine\X11 Driver' Decorated N
+  registry 'HKCU\Software\Wine\X11 Driver' Managed N
+  # COM1 is the pseudo terminal a case puts behind $com1_link. COM2..COM8
+  # are taken by empty entries, so that Wine gives none of them to a serial
+  # port of this machine and no test ever touches one: Wine opens such a
+  # port, but cannot read its settings.
+  registry 'HKLM\Software\Wine\Ports' COM1 "$com1_link"
+  for n in 2 3 4 5 6 7 8; do
+    registry 'HKLM\Software\Wine\Ports' "COM$n" ""
+  done
+  # The port mapping is made when Wine starts.
+  "$wineserver" -k 2> /dev/null || true
+  "$wineserver" -w
+}
+
+# A fresh folder with tavrik.exe, the device list and the driver program.
+new_case() {
+  dir="$CASES_DIR/$name"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cd "$dir"
+  cp "$TAVRIK_EXE" "$DRIVE_EXE" "$SOURCE_DIR/data/tavrik.ini" .
+}
+
+# The simulated DLPORTIO.dll beside tavrik.exe, its chip in the folder "chip".
+with_sim_dll() {
+  cp "$DLPORTIO_DLL" DLPORTIO.dll
+  printf 'chip=chip\npart=ATmega8\n' > dlportio-sim.ini
+}
+
+# tavrik.cfg with the port, the speed digit and, when given, the last file
+# (marked selected), at the offsets the program uses.
+settings() {
+  local port=$1 speed=$2 file=${3:-}
+  printf '%s\0\0%s\0' "$port" "$speed" > tavrik.cfg
+  if [ -n "$file" ]; then
+    printf '\0%.0s' $(seq 19) >> tavrik.cfg
+    printf '\r\n1\r\n%s\0%20s' "$file" "" >> tavrik.cfg
+  fi
+}
+
+windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
+
+# Plays the script on standard input with drive.exe.
+drive() {
+  cat > script.drive
+  run_wine drive.exe script.drive || fail "drive.exe: see above"
+}
+
+# The firmware image as the chip's FLASH must hold it: blink.bin (made by
+# avr-objcopy) followed by erased bytes up to the ATmega8's 8 KB.
+expected_flash() {
+  local size
+  size=$(stat -c %s "$SOURCE_DIR/examples/blink/blink.bin")
+  cat "$SOURCE_DIR/examples/blink/blink.bin"
+  head -c $((8192 - size)) /dev/zero | tr '\0' '\377'
+}
+
+erased_eeprom() { head -c 512 /dev/zero | tr '\0' '\377'; }
+
+expect_chip_holds_blink() {
+  [ -f chip/flash.bin ] || fail "no chip/flash.bin: the simulated chip was never saved"
+  cmp <(expected_flash) chip/flash.bin || fail "the chip's FLASH is not the firmware image"
+  cmp <(erased_eeprom) chip/eeprom.bin || fail "the chip's EEPROM is not erased"
+}
+
+expect_log() {
+  grep -qx "$1" dlportio-sim.log || { cat dlportio-sim.log >&2; fail "dlportio-sim.log lacks '$1'"; }
+}
+
+# Readback.txt as the program must write it for the chip: FLASH words high
+# byte first, 8 a line, then the EEPROM bytes, lines separated by CR LF.
+expected_readback() {
+  printf 'FLASH-Memory:\r\n'
+  expected_flash | od -An -v -tx1 -w16 |
+    awk '{ printf "\r\n%04X:", NR * 8 - 8; for (i = 1; i < 16; i += 2) printf " %s%s", toupper($(i + 1)), toupper($i) }'
+  printf '\r\n\r\n\r\nEEPROM-Memory:\r\n'
+  erased_eeprom | od -An -v -tx1 -w8 |
+    awk '{ printf "\r\n%04X:", NR * 8 - 8; for (i = 1; i <= 8; i++) printf " %s", toupper($i) }'
+}
+
+write_blink_from_command_line() {
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  drive <<'SCRIPT'
+start tavrik.exe blink.hex
+window AVR-Programmer
+exit 0
+SCRIPT
+}
+
+case "$name" in
+prefix)
+  make_prefix
+  ;;
+end)
+  "$wineserver" -k 2> /dev/null || true
+  ;;
+command_line_write)
+  # tavrik.exe blink.hex writes the file through the simulated DLPORTIO.dll
+  # (the NT family's path) and ends.
+  new_case
+  with_sim_dll
+  settings 0378 3
+  write_blink_from_command_line
+  expect_chip_holds_blink
+  expect_log "port instructions: 0"
+  grep -q "^driver calls: [1-9]" dlportio-sim.log || fail "the program never called the driver"
+  ;;
+verify_and_read)
+  # The last file is offered at start; Verify and Read on the chip written before.
+  new_case
+  with_sim_dll
+  settings 0378 3 "$(windows_path "$PWD/blink.hex")"
+  write_blink_from_command_line
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+box "Tavrik" "Open 'blink.hex' ?" ok
+text 1017 "blink.hex"
+press 1028
+text 1018 "OK"
+enabled 1018 no
+press 1026
+text 1018 "Readback.txt saved"
+press 1048
+exit 0
+SCRIPT
+  cmp <(expected_readback) Readback.txt || fail "Readback.txt does not list the chip"
+  expect_chip_holds_blink
+  ;;
+main_window)
+  # The main window after start-up, kept as a screenshot.
+  new_case
+  with_sim_dll
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+enabled 1018 no
+enabled 1153 no
+text 1153 "AT90S1200"
+shot main-window.png
+press 2
+exit 0
+SCRIPT
+  mkdir -p "$CASES_DIR/../screenshots"
+  cp main-window.png "$CASES_DIR/../screenshots/windows-main-window.png"
+  [ "$(head -c 4 tavrik.cfg)" = 0378 ] || fail "tavrik.cfg does not start with 0378"
+  ;;
+nt_without_driver)
+  # No DLPORTIO.dll on the NT family: the program starts on COM2 and
+  # refuses the parallel ports.
+  new_case
+  drive <<SCRIPT
+start tavrik.exe
+window AVR-Programmer
+press 1033
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+press 1032
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+idle
+press 1048
+exit 0
+SCRIPT
+  [ "$(head -c 4 tavrik.cfg)" = COM2 ] || fail "tavrik.cfg holds $(head -c 4 tavrik.cfg), not COM2"
+  ;;
+win9x_direct_ports)
+  # With Windows 98 as the system, tavrik.exe uses the port instructions,
+  # which the simulated DLPORTIO.dll carries out as that system's ports would.
+  new_case
+  with_sim_dll
+  settings 0378 3
+  key='HKCU\Software\Wine\AppDefaults\tavrik.exe'
+  registry "$key" Version win98
+  trap 'run_wine reg delete "$key" /f > /dev/null 2>&1 || true' EXIT
+  write_blink_from_command_line
+  expect_chip_holds_blink
+  expect_log "driver calls: 0"
+  grep -q "^port instructions: [1-9]" dlportio-sim.log || fail "no port instruction reached the bench"
+  ;;
+com_ports)
+  # COM1 is a port with nothing on its lines (a pseudo terminal); COM3 is
+  # a port whose settings cannot be read.
+  new_case
+  with_sim_dll
+  # socat says when both pseudo terminals are there.
+  coproc SOCAT { exec socat -d -d PTY,link="$dir/com1",raw,echo=0 PTY,link="$dir/com1-other",raw,echo=0 2>&1; }
+  socat_pid=$SOCAT_PID
+  trap 'kill $socat_pid 2> /dev/null || true' EXIT
+  while read -r line <&"${SOCAT[0]}"; do
+    [[ $line == *"starting data transfer loop"* ]] && break
+  done
+  [ -e "$dir/com1" ] || fail "socat made no pseudo terminal"
+  ln -sfn "$dir/com1" "$com1_link"
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+press 1041
+box "Error" "No Adaptor found at COM1\n" ok
+press 1135
+box "Error" "Kann COM-Port Einstellung nicht lesen." ok
+idle
+press 1048
+exit 0
+SCRIPT
+  [ "$(head -c 4 tavrik.cfg)" = COM3 ] || fail "tavrik.cfg holds $(head -c 4 tavrik.cfg), not COM3"
+  ;;
+*)
+  fail "no such case"
+  ;;
+esac
+echo "PASS ($name)"
