@@ -12,7 +12,10 @@ void SimTrace::add(uint64_t time_ns, const std::string& text)
     std::snprintf(stamp, sizeof stamp, "%llu.%06llu ",
                   static_cast<unsigned long long>(time_ns / 1000000),
                   static_cast<unsigned long long>(time_ns % 1000000));
-    entries_.push_back(stamp + text);
+    if (out_)
+        *out_ << stamp << text << '\n';
+    else
+        entries_.push_back(stamp + text);
 }
 
 std::string SimTrace::text() const

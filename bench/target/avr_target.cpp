@@ -142,7 +142,7 @@ void AvrTarget::reset_fell(uint64_t t)
     const int skew = k < 0 ? 0 : k % 32;
     bit_count_ = skew % 8;
     byte_index_ = skew / 8;
-    replies_[byte_index_] = out_;
+    replies_[byte_index_] = -1;
     frame_start_ns_ = t;
     last_fall_ns_ = t;
 }
@@ -153,7 +153,7 @@ void AvrTarget::rising_edge(uint64_t t)
     // so there is no rising edge either.
     if (t - last_fall_ns_ <= min_low_ns_) {
         ++lost_edges_;
-        if (trace_ && trace_->lines_enabled())
+        if (trace_ && trace_->enabled())
             trace_->add(t, "SCK low phase too short: edge lost");
         return;
     }
@@ -175,7 +175,7 @@ void AvrTarget::falling_edge(uint64_t t)
     pending_ = false;
     if (t - pending_ns_ <= min_high_ns_) {
         ++lost_edges_;
-        if (trace_ && trace_->lines_enabled())
+        if (trace_ && trace_->enabled())
             trace_->add(t, "SCK high phase too short: edge lost");
         return;
     }
@@ -232,7 +232,7 @@ void AvrTarget::byte_complete(uint64_t t)
     // Programming Enable, just executed, answers the rest of its own frame.
     out_driven_ = frame_valid_ || enabled_;
     out_ = next;
-    replies_[byte_index_] = out_driven_ ? out_ : 0xFF;
+    replies_[byte_index_] = out_driven_ ? out_ : -1;
 }
 
 bool AvrTarget::starts_enable(uint8_t b1) const
@@ -245,10 +245,21 @@ void AvrTarget::trace_instruction(uint64_t t, const char* what)
 {
     if (!trace_ || !trace_->enabled())
         return;
-    char line[96];
-    std::snprintf(line, sizeof line, "%02X %02X %02X %02X > %02X %02X %02X %02X %s", bytes_[0],
-                  bytes_[1], bytes_[2], bytes_[3], replies_[0], replies_[1], replies_[2],
-                  replies_[3], what);
+    // "AC 53 00 00 > -- AC 53 00 Programming Enable": the bytes received, then
+    // the bytes answered, "--" for a byte during which MISO was left floating.
+    auto hex = [](uint8_t b) {
+        char text[3];
+        std::snprintf(text, sizeof text, "%02X", b);
+        return std::string(text);
+    };
+    std::string line;
+    for (uint8_t b : bytes_)
+        line += hex(b) + ' ';
+    line += '>';
+    for (int r : replies_)
+        line += ' ' + (r < 0 ? std::string("--") : hex(static_cast<uint8_t>(r)));
+    line += ' ';
+    line += what;
     trace_->add(t, line);
 }
 

@@ -223,7 +223,8 @@ private:
     uint8_t out_ = 0;              // the output shift register
     bool out_driven_ = false;      // false: the chip does not answer, MISO floats
     uint8_t bytes_[4] = {0, 0, 0, 0};
-    uint8_t replies_[4] = {0, 0, 0, 0};
+    // What the chip drove on MISO during each byte; -1: nothing, MISO floated.
+    int replies_[4] = {-1, -1, -1, -1};
     bool enabled_ = false;
     bool frame_valid_ = false;
     bool wait_reset_ = false;      // after Chip Erase on classic parts

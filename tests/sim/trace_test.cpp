@@ -19,7 +19,7 @@ TEST(Trace, ResetChangesAndDecodedInstructionsWithTheirReplies)
     EXPECT_EQ(bench.trace(),
               "0.100000 RESET high\n"
               "0.200000 RESET low\n"
-              "25.520000 AC 53 00 00 > 00 AC 53 00 Programming Enable\n"
+              "25.520000 AC 53 00 00 > -- AC 53 00 Programming Enable\n"
               "25.840000 30 00 01 00 > 00 30 00 91 Read Signature Byte\n"
               "26.160000 40 00 10 55 > 00 40 00 10 Write Program Memory\n"
               "26.480000 40 00 11 66 > 55 40 00 11 ignored: busy\n");
