@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/os.h"
 #include "platform/serial.h"
+#include "platform/wire_probe.h"
 #include "dialog/ui.h"
 
 namespace tavrik {
@@ -14,6 +15,8 @@ struct Platform {
     OsServices* os = nullptr;
     ComSystem* com = nullptr;
     UiServices* ui = nullptr;
+    // Set while the program's lines are recorded (--trace).
+    WireProbe* wire = nullptr;
 };
 
 } // namespace tavrik

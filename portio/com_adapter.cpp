@@ -99,6 +99,18 @@ int detect_com_adapter(PortAccess& s)
     return run_com_detection(s, kProgrammerDetection);
 }
 
+namespace {
+
+// A recording of the lines follows the line map the program now uses.
+int detection_ends(PortAccess& s, int result)
+{
+    if (WireProbe* w = s.platform->wire)
+        w->com_line_map(s.Kavix1);
+    return result;
+}
+
+} // namespace
+
 int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
 {
     s.Kavix1 = false;
@@ -114,7 +126,7 @@ int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
         com_read_modem_status(s);
         if (!(s.ModemStatus & kModemRingOn)) {
             s.Kavix1 = true;
-            return 0;
+            return detection_ends(s, 0);
         }
     }
 
@@ -128,12 +140,12 @@ int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
         com_read_modem_status(s);
         if (!(s.ModemStatus & kModemDsrOn)) {
             s.Kavix2 = true;
-            return 0;
+            return detection_ends(s, 0);
         }
     }
 
     s.ErrorText = std::string(timing.failure_text) + s.PortName + "\n";
-    return 1;
+    return detection_ends(s, 1);
 }
 
 } // namespace tavrik

@@ -42,6 +42,12 @@ int com_reset_pulse(LinkState& s, uint32_t high_ms)
 
 bool no_parallel_backend(const LinkState& s) { return !s.DirectPortAccess && !s.PortDriverLoaded; }
 
+void mark_sample(LinkState& s)
+{
+    if (WireProbe* w = s.platform->wire)
+        w->miso_sampled();
+}
+
 } // namespace
 
 void wait_ms(PortAccess& s, uint32_t ms) { delay_ms(*s.platform->clock, ms); }
@@ -94,6 +100,7 @@ void clock_bit(LinkState& s, int bit)
         set_lpt_bits(s, kLptSck, true);
         delay_units(s, 1);
         uint16_t value = port_read(s);
+        mark_sample(s);
         s.RxShift = s.RxShift * 2 + ((value & kReadMiso) ? 1u : 0u);
         set_lpt_bits(s, kLptSck, false);
         delay_units(s, 1);
@@ -111,7 +118,9 @@ void clock_bit(LinkState& s, int bit)
         com_mosi_high(s);
         delay_units(s, 1);
     }
-    s.RxShift = s.RxShift * 2 + (com_read_miso(s) == 1 ? 1u : 0u);
+    const int miso = com_read_miso(s);
+    mark_sample(s);
+    s.RxShift = s.RxShift * 2 + (miso == 1 ? 1u : 0u);
     delay_units(s, 1);
     com_sck_low(s);
     delay_units(s, 1);
