@@ -1,6 +1,7 @@
 // The options that choose the simulated bench instead of the real ports:
-// --sim[=DIR], --sim-part, --sim-adapter and --sim-fault. Every program
-// takes them with the same names, values and messages.
+// --sim[=DIR], --sim-part, --sim-adapter and --sim-fault, and --trace,
+// which records the programming lines on the bench and on the real ports
+// alike. Every program takes them with the same names, values and messages.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,8 @@ struct BenchOptions {
     std::optional<std::string> part;        // the part of a new chip; kDefaultSimPart when not given
     std::optional<SimAdapter> adapter;      // kDefaultSimAdapter when not given
     SimFault fault = SimFault::None;
+    // --trace FILE.vcd: the lines of the whole run as a Value Change Dump.
+    std::optional<std::string> trace;
 
     SimAdapter com_adapter() const { return adapter.value_or(kDefaultSimAdapter); }
     std::string new_chip_part() const { return part.value_or(kDefaultSimPart); }

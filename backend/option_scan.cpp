@@ -1,10 +1,13 @@
 #include "backend/option_scan.h"
 
+#include "base/ascii_case.h"
+
 #include <getopt.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <optional>
 
 namespace tavrik::backend {
@@ -12,7 +15,7 @@ namespace tavrik::backend {
 namespace {
 
 // Codes of the bench options, above every program's own codes.
-enum BenchCode : int { kSim = 0x10000, kSimPart, kSimAdapter, kSimFault };
+enum BenchCode : int { kSim = 0x10000, kSimPart, kSimAdapter, kSimFault, kTrace };
 
 struct BenchOption {
     const char* name;
@@ -20,11 +23,12 @@ struct BenchOption {
     BenchCode code;
 };
 
-constexpr std::array<BenchOption, 4> kBenchOptions{{
+constexpr std::array<BenchOption, 5> kBenchOptions{{
     {.name = "sim", .has_arg = optional_argument, .code = kSim},
     {.name = "sim-part", .has_arg = required_argument, .code = kSimPart},
     {.name = "sim-adapter", .has_arg = required_argument, .code = kSimAdapter},
     {.name = "sim-fault", .has_arg = required_argument, .code = kSimFault},
+    {.name = "trace", .has_arg = required_argument, .code = kTrace},
 }};
 
 struct NamedAdapter {
@@ -55,6 +59,13 @@ constexpr std::array<NamedFault, 6> kFaults{{
     {"slow-write", SimFault::SlowWrite},
     {"endless-write", SimFault::EndlessWrite},
 }};
+
+bool has_vcd_ending(std::string_view name)
+{
+    constexpr std::string_view kEnding = ".vcd";
+    return name.size() > kEnding.size() &&
+           equal_nocase(name.substr(name.size() - kEnding.size()), kEnding);
+}
 
 std::string bench_option(int code, const char* arg, BenchOptions& o)
 {
@@ -90,13 +101,20 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
         return "unknown fault '" + value +
                "' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
                "endless-write)";
+    case kTrace:
+        // The name must say what the file is: a slip such as "--trace prog.hex"
+        // would otherwise overwrite the user's own files.
+        if (!has_vcd_ending(value))
+            return "the trace file '" + value + "' must be named FILE.vcd";
+        o.trace = value;
+        return {};
     }
     return {};
 }
 
 bool is_bench_code(int code)
 {
-    return code >= kSim && code <= kSimFault;
+    return code >= kSim && code <= kTrace;
 }
 
 // The option table as getopt_long reads it, with the name of every code.

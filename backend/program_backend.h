@@ -11,12 +11,29 @@
 #include "backend/bench_options.h"
 #include "platform/platform.h"
 
+namespace tavrik::wire {
+class RecordingPorts;
+}
+
 namespace tavrik::backend {
+
+class TraceFiles;
 
 class ProgramBackend {
 public:
-    virtual ~ProgramBackend() = default;
+    ProgramBackend();
+    virtual ~ProgramBackend();
+    ProgramBackend(const ProgramBackend&) = delete;
+    ProgramBackend& operator=(const ProgramBackend&) = delete;
     Platform& platform() { return platform_; }
+
+    // Records the programming lines into `files` from now on (--trace).
+    void record_to(std::unique_ptr<TraceFiles> files);
+    // After a command: what was recorded is handed to the trace files.
+    // Empty (also without --trace), or the message of a failed write.
+    std::string flush_trace();
+    // At the end of the program, after the last access to the ports.
+    std::string end_trace();
 
     // The port the program will reach the target on: a parallel port by base
     // address, or COMn (`com` 1..8, `base` 0). The bench hangs its adapter
@@ -33,7 +50,16 @@ public:
     virtual std::string note() const { return {}; }
 
 protected:
+    // How the recorder is fed. Here, for the real ports: the recording
+    // decorators in place of the platform's ports, with the monotonic time
+    // of each access.
+    virtual void feed(TraceFiles& files);
+
     Platform platform_;
+
+private:
+    std::unique_ptr<TraceFiles> trace_;
+    std::unique_ptr<wire::RecordingPorts> recording_ports_;
 };
 
 // Virtual: the program shares the bench's virtual clock (tests, batch runs).
@@ -48,7 +74,8 @@ struct BackendChoice {
 
 // The simulated bench when options.sim is set, with the chip kept in
 // options.dir; otherwise the host's ports (the Linux back ends where they are
-// built, a host without ports elsewhere). `ui` is the dialog layer.
+// built, a host without ports elsewhere). With options.trace the trace files
+// are opened and the recording runs. `ui` is the dialog layer.
 BackendChoice make_program_backend(const BenchOptions& options, UiServices& ui, BenchPace pace);
 
 // The host's parallel and serial ports.

@@ -1,5 +1,7 @@
 #include "backend/sim_backend.h"
 
+#include "backend/trace_files.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -87,6 +89,21 @@ void SimBackend::hang_target_at(uint16_t base, int com)
         bench_.set_com_port(com, sim::ComPortState::Present, sim::ComAdapter::None);
         break;
     }
+}
+
+void SimBackend::feed(TraceFiles& files)
+{
+    marks_.bench = &bench_;
+    marks_.recorder = &files.recorder();
+    platform_.wire = &marks_;
+    bench_.tracer().enable(true);
+    bench_.tracer().write_to(files.chip_log());
+    bench_.record_wire(&files.recorder());
+}
+
+void SimBackend::SampleMarks::miso_sampled()
+{
+    recorder->sample(bench->clock().now_ns());
 }
 
 std::string SimBackend::save()

@@ -34,12 +34,26 @@ public:
     // The chip's folder as an absolute path.
     const std::string& folder() const { return folder_; }
 
+protected:
+    // The bench records the lines at its adapter and the chip's own log;
+    // the program marks its samples at the bench's time.
+    void feed(TraceFiles& files) override;
+
 private:
+    class SampleMarks final : public WireProbe {
+    public:
+        void miso_sampled() override;
+        void com_line_map(bool) override {}
+        sim::Bench* bench = nullptr;
+        wire::WireRecorder* recorder = nullptr;
+    };
+
     void apply_fault(SimFault fault);
 
     FolderLock folder_lock_;
     std::optional<sim::ChipFiles> loaded_;  // the chip as the folder held it
     sim::Bench bench_;
+    SampleMarks marks_;
     std::unique_ptr<PacedBenchClock> paced_;
     SimAdapter com_adapter_ = kDefaultSimAdapter;
     std::string folder_;

@@ -248,6 +248,8 @@ std::string usage_text()
            "                       port and the target (default kavix2)\n"
            "  --sim-fault F        no-target, miso-low, miso-high, out-of-step, slow-write\n"
            "                       (writes take 4 times as long) or endless-write\n"
+           "  --trace FILE.vcd     record the programming lines as a Value Change Dump; on the\n"
+           "                       simulated bench also the chip's log in FILE.chip.txt\n"
            "  -q, --quiet          no progress, only messages and results\n"
            "  -v, --verbose        every text of the activity line\n"
            "  --help, --version    this text, the version\n"

@@ -40,7 +40,7 @@ struct CliOptions {
     std::optional<std::string> device_list;  // in place of tavrik.ini
     Verbosity verbosity = Verbosity::Normal;
 
-    backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault
+    backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault, --trace
 };
 
 struct ParseResult {

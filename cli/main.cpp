@@ -66,6 +66,11 @@ int main(int argc, char** argv)
 
     int status = run_command(o, list.path, *backend, ui, std::cout, std::cerr);
 
+    // A trace that was asked for and is incomplete is a failure too.
+    if (std::string trace_error = backend->end_trace(); !trace_error.empty()) {
+        std::cerr << "tavrik-cli: " << trace_error << '\n';
+        status = kExitFailure;
+    }
     // The bench keeps its chip, also after a failing command.
     if (std::string save_error = backend->save(); !save_error.empty()) {
         std::cerr << "tavrik-cli: " << save_error << '\n';

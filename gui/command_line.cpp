@@ -49,6 +49,8 @@ std::string gui_usage_text()
            "                       (otherwise, or with none, on the parallel adapter at PP 0378)\n"
            "  --sim-fault F        no-target, miso-low, miso-high, out-of-step, slow-write\n"
            "                       (writes take 4 times as long) or endless-write\n"
+           "  --trace FILE.vcd     record the programming lines as a Value Change Dump; on the\n"
+           "                       simulated bench also the chip's log in FILE.chip.txt\n"
            "  --help, --version    this text, the version\n"
            "\n"
            "The current folder is the start folder: tavrik.ini must be there, tavrik.cfg,\n"

@@ -82,10 +82,16 @@ int main(int argc, char** argv)
     session.after_command = [&backend] {
         if (std::string save_error = backend->save(); !save_error.empty())
             std::cerr << "tavrik: " << save_error << "\n";
+        if (std::string trace_error = backend->flush_trace(); !trace_error.empty())
+            std::cerr << "tavrik: " << trace_error << "\n";
     };
     session.on_finished = [] { QCoreApplication::quit(); };
     session.open(options.file);
     if (!session.finished())
         app.exec();
+    if (std::string trace_error = backend->end_trace(); !trace_error.empty()) {
+        std::cerr << "tavrik: " << trace_error << "\n";
+        return kExitFailure;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "bench/target/avr_target.h"
+#include "wiretrace/wire_recorder.h"
 
 namespace tavrik::sim {
 
@@ -23,15 +24,35 @@ std::optional<bool> driven_miso(const TargetSocket& socket)
     return std::nullopt;
 }
 
+// MISO as the line carries it: the chip's or an outside level, or nothing.
+wire::Level miso_level(const TargetSocket& socket)
+{
+    const std::optional<bool> miso = driven_miso(socket);
+    return miso ? wire::level_of(*miso) : wire::Level::Undriven;
+}
+
+// Puts the lines to the target in the socket and records them as it sees
+// them, with MISO as it is driven afterwards.
+void drive_socket(const TargetSocket& socket, const AvrLines& l, uint64_t t)
+{
+    if (socket.target)
+        socket.target->set_lines(l.reset, l.sck, l.mosi);
+    if (wire::WireRecorder* w = socket.wire) {
+        w->set(wire::Line::RESET, wire::level_of(l.reset), t);
+        w->set(wire::Line::SCK, wire::level_of(l.sck), t);
+        w->set(wire::Line::MOSI, wire::level_of(l.mosi), t);
+        w->set(wire::Line::MISO, miso_level(socket), t);
+    }
+}
+
 } // namespace
 
-void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint64_t)
+void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint64_t time_ns)
 {
     lines_ = data_lines;
-    if (socket.target) {
-        const AvrLines l = lines();
-        socket.target->set_lines(l.reset, l.sck, l.mosi);
-    }
+    if (socket.wire)
+        socket.wire->begin(wire::PortKind::Parallel);
+    drive_socket(socket, lines(), time_ns);
 }
 
 AvrLines ParallelProgrammingAdapter::lines() const
@@ -93,15 +114,25 @@ bool PicAdapter::ack_level() const
     return kind_ == PicAdapterKind::P16ProInverted ? !pic_.data : pic_.data;
 }
 
-void KavixAdapter::lines_changed(bool rts, bool dtr, bool break_on, uint64_t)
+void KavixAdapter::lines_changed(bool rts, bool dtr, bool break_on, uint64_t time_ns)
 {
     rts_ = rts;
     dtr_ = dtr;
     break_ = break_on;
-    if (!socket.target)
-        return;
-    const AvrLines l = lines();
-    socket.target->set_lines(l.reset, l.sck, l.mosi);
+    wire::WireRecorder* w = socket.wire;
+    if (w) {
+        w->begin(wire::PortKind::Com);
+        w->set(wire::Line::RTS, wire::level_of(rts), time_ns);
+        w->set(wire::Line::DTR, wire::level_of(dtr), time_ns);
+        w->set(wire::Line::TXD_BREAK, wire::level_of(break_on), time_ns);
+    }
+    drive_socket(socket, lines(), time_ns);
+    if (w) {
+        const uint32_t in = modem_inputs();
+        w->set(wire::Line::CTS, wire::level_of((in & kModemCtsOn) != 0), time_ns);
+        w->set(wire::Line::DSR, wire::level_of((in & kModemDsrOn) != 0), time_ns);
+        w->set(wire::Line::RING, wire::level_of((in & kModemRingOn) != 0), time_ns);
+    }
 }
 
 AvrLines KavixAdapter::lines() const

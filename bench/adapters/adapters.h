@@ -9,6 +9,10 @@
 #include "bench/host/sim_com_port.h"
 #include "bench/host/sim_parallel_port.h"
 
+namespace tavrik::wire {
+class WireRecorder;
+}
+
 namespace tavrik::sim {
 
 class AvrTarget;
@@ -24,6 +28,9 @@ struct TargetSocket {
     // A level put on the adapter's MISO input from outside (a probe, or the
     // window's input switch); it wins over the target.
     std::optional<bool> driven_miso;
+    // Where the adapter records the lines as the target sees them and MISO
+    // as it is driven (null: not recorded).
+    wire::WireRecorder* wire = nullptr;
 };
 
 // The target's lines as an adapter drives them.

@@ -190,6 +190,7 @@ void Bench::connect_parallel(uint16_t base)
     set_parallel_adapter(base, ParallelAdapterKind::AvrProgramming);
     unwire_target();
     target_place_ = TargetPlace::parallel(port_index(base));
+    point_wire();
     wire_target();
 }
 
@@ -218,7 +219,25 @@ void Bench::connect_com(int n, ComAdapter kind)
     set_com_port(n, ComPortState::Present, kind);
     unwire_target();
     target_place_ = kind == ComAdapter::None ? TargetPlace::nowhere() : TargetPlace::com(n);
+    point_wire();
     wire_target();
+}
+
+void Bench::record_wire(wire::WireRecorder* recorder)
+{
+    wire_ = recorder;
+    point_wire();
+    wire_target();
+}
+
+void Bench::point_wire()
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (auto& avr = slots_[i].avr)
+            avr->socket.wire = target_place_ == TargetPlace::parallel(static_cast<int>(i)) ? wire_ : nullptr;
+    for (std::size_t i = 0; i < kavix_.size(); ++i)
+        if (auto& k = kavix_[i])
+            k->socket.wire = target_place_ == TargetPlace::com(static_cast<int>(i) + 1) ? wire_ : nullptr;
 }
 
 void Bench::set_floating_miso_high(bool high)

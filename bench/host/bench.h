@@ -111,10 +111,15 @@ public:
     // an undriven MISO as an open RS-232 input: off.
     void set_floating_miso_high(bool high);
 
+    // Records the lines of the adapter the target hangs behind, wherever it
+    // is hung from now on: as the target sees them, MISO as it drives it,
+    // and on a COM port the raw modem lines (null: no recording).
+    void record_wire(wire::WireRecorder* recorder);
+
     SimTrace& tracer() { return trace_; }
     std::string trace() const { return trace_.text(); }
     void enable_trace(bool on) { trace_.enable(on); }
-    // Also every SCK, MOSI change and every lost edge (needs enable_trace).
+    // Also every SCK and MOSI change (needs enable_trace).
     void enable_line_trace(bool on) { trace_.enable_lines(on); }
 
 private:
@@ -129,6 +134,8 @@ private:
     void unwire_target() { set_socket_target(nullptr); }
     void wire_target() { set_socket_target(target()); }
     void update_bios();
+    // Gives the recorder to the adapter at target_place_ and to no other.
+    void point_wire();
 
     VirtualClock clock_;
     SimTrace trace_;
@@ -145,6 +152,7 @@ private:
     std::optional<AvrTarget> target_;
     TargetPlace target_place_;
     bool floating_high_ = true;
+    wire::WireRecorder* wire_ = nullptr;
 };
 
 } // namespace tavrik::sim

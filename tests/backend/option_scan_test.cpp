@@ -56,6 +56,11 @@ TEST(OptionScan, ReadsTheBenchOptionsInBothValueFormsAndMixedWithOtherArguments)
     EXPECT_EQ(plain.scan.bench.com_adapter(), kDefaultSimAdapter);
     EXPECT_EQ(plain.scan.bench.new_chip_part(), kDefaultSimPart);
     EXPECT_EQ(bench_options_error(plain.scan.bench), "");
+    EXPECT_EQ(plain.scan.bench.trace, std::nullopt);
+
+    // --trace works with and without the bench, in both value forms.
+    EXPECT_EQ(scan({"--trace", "run.vcd", "check"}).scan.bench.trace, "run.vcd");
+    EXPECT_EQ(scan({"--sim", "--trace=logs/Run.VCD"}).scan.bench.trace, "logs/Run.VCD");
 }
 
 TEST(OptionScan, OptionsFirstEndsTheOptionsAtTheFirstOtherArgumentOrAtDoubleDash)
@@ -87,6 +92,9 @@ TEST(OptionScan, RefusesWithTheFirstProblemInOrder)
          "endless-write)"},
         {{"--port", "bad", "--sim="}, "bad value"},
         {{"--sim=", "--port", "bad"}, "option --sim= needs a folder"},
+        {{"--trace"}, "option --trace needs a value"},
+        {{"--trace", "run.hex"}, "the trace file 'run.hex' must be named FILE.vcd"},
+        {{"--trace=.vcd"}, "the trace file '.vcd' must be named FILE.vcd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

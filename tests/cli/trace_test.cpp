@@ -1,0 +1,170 @@
+// --trace on the simulated bench: the dump of a Check read back as a viewer
+// reads it, decoded by sigrok-cli's stock SPI decoder, and held against the
+// chip's own log beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "bench/target/avr_parts.h"
+#include "cli_fixture.h"
+#include "support/sigrok_spi.h"
+#include "support/temp_dir.h"
+#include "support/vcd_reader.h"
+
+using namespace tavrik::test;
+
+namespace {
+
+struct TraceCase {
+    const char* adapter;
+    std::vector<std::string> options;
+    bool com;
+};
+
+const TraceCase kCases[] = {
+    {"parallel adapter", {"--port", "0378"}, false},
+    {"Kavix1", {"--sim-adapter", "kavix1", "--port", "COM2"}, true},
+    {"Kavix2", {"--port", "COM2"}, true},
+};
+
+// A Check with --trace check.vcd; the run must succeed.
+CliRun traced_check(const CliFolder& f, const TraceCase& c)
+{
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--trace", "check.vcd", "check"});
+    return f.sim(args);
+}
+
+std::vector<std::string> instruction_lines(const std::string& chip_log)
+{
+    std::vector<std::string> out;
+    std::istringstream in(chip_log);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(" > ") != std::string::npos)
+            out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+TEST(Trace, EveryLineOfTheAdapterWithAMarkAtEachSampleTakenWhileSckIsHigh)
+{
+    for (const TraceCase& c : kCases) {
+        SCOPED_TRACE(c.adapter);
+        CliFolder f;
+        CliRun r = traced_check(f, c);
+        ASSERT_EQ(r.status, 0) << r.err;
+
+        const VcdDump d = read_vcd(read_file(f.file("check.vcd")));
+        ASSERT_EQ(d.error, "");
+        EXPECT_EQ(d.timescale, "100 ns");
+        for (const char* name : {"SCK", "MOSI", "MISO", "RESET", "MISO_SAMPLE"})
+            EXPECT_TRUE(d.has(name)) << name;
+        for (const char* name : {"RTS", "DTR", "TXD_BREAK", "CTS", "DSR", "RING"})
+            EXPECT_EQ(d.has(name), c.com) << name;
+
+        // One mark a bit: 32 for each instruction the chip received.
+        const std::vector<std::string> chip = instruction_lines(read_file(f.file("check.chip.txt")));
+        ASSERT_EQ(chip.size(), 4u) << "Programming Enable and three Read Signature";
+        const std::vector<uint64_t> marks = d.rises("MISO_SAMPLE");
+        EXPECT_EQ(marks.size(), 32 * chip.size());
+        for (uint64_t t : marks)
+            ASSERT_EQ(d.value_at("SCK", t), '1') << "sample at #" << t;
+    }
+}
+
+TEST(Trace, SigrokDecodesProgrammingEnableAndTheSignatureAsTheChipLogsThem)
+{
+    const auto sigrok = sigrok_cli();
+    if (!sigrok)
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/install-deps.sh installs it)";
+    const tavrik::sim::AvrPartInfo* part = tavrik::sim::find_avr_part("ATmega8");
+    ASSERT_NE(part, nullptr);
+
+    for (const TraceCase& c : kCases) {
+        SCOPED_TRACE(c.adapter);
+        CliFolder f;
+        CliRun r = traced_check(f, c);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const SpiDecode d = decode_spi(*sigrok, f.file("check.vcd"));
+        ASSERT_EQ(d.error, "");
+        const std::vector<SpiExchange> ex = d.exchanges();
+        ASSERT_EQ(ex.size(), 4u);
+
+        // Programming Enable, answered by the echo of 0x53 in the third byte.
+        EXPECT_EQ(ex[0].mosi[0], 0xAC);
+        EXPECT_EQ(ex[0].mosi[1], 0x53);
+        EXPECT_EQ(ex[0].miso[2], 0x53);
+        // Read Signature Byte 0, 1, 2 with the chip's bytes in the fourth.
+        for (uint8_t i = 0; i < 3; ++i) {
+            const SpiExchange& e = ex[1u + i];
+            EXPECT_EQ(e.mosi[0], 0x30);
+            EXPECT_EQ(e.mosi[2], i);
+            EXPECT_EQ(e.miso[3], part->signature[i]) << "signature byte " << int(i);
+        }
+        // What the decoder read off the lines is what the chip says it received and answered.
+        const std::vector<std::string> log = instruction_lines(read_file(f.file("check.chip.txt")));
+        ASSERT_EQ(log.size(), ex.size());
+        for (std::size_t i = 0; i < ex.size(); ++i)
+            EXPECT_TRUE(matches_chip_log(ex[i], log[i])) << exchange_text(ex[i]) << "\n" << log[i];
+    }
+}
+
+TEST(Trace, ANameThatIsNoVcdIsRefusedBeforeAnythingIsWritten)
+{
+    CliFolder f;
+    for (const char* name : {"blink.hex", "tavrik.ini", ".vcd", "trace"}) {
+        SCOPED_TRACE(name);
+        const auto before = std::filesystem::exists(f.file(name)) ? bytes_of(f.file(name))
+                                                                   : std::vector<uint8_t>{};
+        CliRun r = f.sim({"--trace", name, "check"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("must be named FILE.vcd"), std::string::npos) << r.err;
+        if (!before.empty()) {
+            EXPECT_EQ(bytes_of(f.file(name)), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(f.chip_file("chip.ini"))) << "the chip was never set up";
+    }
+}
+
+TEST(Trace, AFolderThatCannotTakeTheTraceStopsTheRunBeforeTheChip)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--trace", "no-such-folder/check.vcd", "check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the trace file 'no-such-folder/check.vcd' cannot be written"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("connecting"), std::string::npos) << r.err;
+}
+
+TEST(Trace, AFullDiskMakesTheRunFailWithItsMessage)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "this system has no /dev/full";
+    CliFolder f;
+    std::filesystem::create_symlink("/dev/full", f.file("full.vcd"));
+    CliRun r = f.sim({"--trace", "full.vcd", "check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the trace file 'full.vcd' could not be written completely"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("OK"), std::string::npos) << "the Check itself went through: " << r.err;
+}
+
+TEST(Trace, TheChipLogTellsOfWritesIgnoredWhileBusyAndTheDumpCoversTheWholeRun)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--sim-fault", "endless-write", "--yes", "--trace", "write.vcd", "write",
+                      "blink.hex"});
+    EXPECT_EQ(r.status, 1) << "the write never finishes, the verify fails";
+    const std::string log = read_file(f.file("write.chip.txt"));
+    EXPECT_GT(count_lines_with(log, "ignored: busy"), 0) << log.substr(0, 2000);
+    const VcdDump d = read_vcd(read_file(f.file("write.vcd")));
+    ASSERT_EQ(d.error, "");
+    // Every instruction the chip received, ignored or not, has its 32 marks.
+    EXPECT_EQ(d.rises("MISO_SAMPLE").size(), 32u * instruction_lines(log).size());
+}

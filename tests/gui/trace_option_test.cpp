@@ -1,0 +1,53 @@
+// --trace in the window program: the option on its command line, the lines
+// of a Check pressed in the window recorded on the bench, the chip's log
+// beside the dump.
+#include <gtest/gtest.h>
+
+#include "gui/command_line.h"
+#include "gui/window_backend.h"
+#include "gui_bench.h"
+#include "support/vcd_reader.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+
+TEST(WindowTrace, ACheckClickedInTheWindowIsRecordedWithTheChipsLog)
+{
+    struct Case {
+        const char* adapter;  // --sim-adapter, or empty: the parallel adapter at PP 0378
+        int port_item;
+    } cases[] = {{"", 0}, {"kavix2", id::kCom2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adapter);
+        test::GuiProgram p;
+        const std::string vcd = p.dir.file("window.vcd").string();
+        std::vector<std::string> args{"--sim=" + p.dir.file("chip").string(), "--trace", vcd};
+        if (*c.adapter)
+            args.insert(args.end(), {"--sim-adapter", c.adapter});
+        const auto parsed = gui::parse_gui_command_line(args);
+        ASSERT_EQ(parsed.error, "");
+        auto sim = gui::make_window_backend(parsed.options.bench, p.ui, backend::BenchPace::Virtual);
+        ASSERT_EQ(sim.error, "");
+        p.platform = sim.backend->platform();
+        ASSERT_TRUE(p.start());
+        if (c.port_item)
+            p.choose(c.port_item);
+        p.click(id::kCheck);
+        ASSERT_TRUE(p.boxes.empty()) << p.boxes.back().text;
+        EXPECT_EQ(sim.backend->flush_trace(), "");
+
+        // After the command the files hold the whole Check, before the program ends.
+        const test::VcdDump d = test::read_vcd(test::read_file(vcd));
+        ASSERT_EQ(d.error, "");
+        EXPECT_EQ(d.has("RTS"), *c.adapter != '\0');
+        EXPECT_EQ(d.rises("MISO_SAMPLE").size(), 4u * 32u);
+        const std::string log = test::read_file(p.dir.file("window.chip.txt"));
+        std::size_t signature_reads = 0;
+        for (auto at = log.find("Read Signature Byte"); at != std::string::npos;
+             at = log.find("Read Signature Byte", at + 1))
+            ++signature_reads;
+        EXPECT_EQ(signature_reads, 3u) << log;
+        EXPECT_NE(log.find("AC 53 FF FF > -- AC 53 FF Programming Enable"), std::string::npos) << log;
+        EXPECT_EQ(sim.backend->end_trace(), "");
+    }
+}
