@@ -104,7 +104,7 @@ namespace {
 // A recording of the lines follows the line map the program now uses.
 int detection_ends(PortAccess& s, int result)
 {
-    if (WireProbe* w = s.platform->wire)
+    if (WireProbe* w = s.platform ? s.platform->wire : nullptr)
         w->com_line_map(s.Kavix1);
     return result;
 }

@@ -44,7 +44,7 @@ bool no_parallel_backend(const LinkState& s) { return !s.DirectPortAccess && !s.
 
 void mark_sample(LinkState& s)
 {
-    if (WireProbe* w = s.platform->wire)
+    if (WireProbe* w = s.platform ? s.platform->wire : nullptr)
         w->miso_sampled();
 }
 
