@@ -200,9 +200,18 @@ void RecordingPorts::com_line_map(bool kavix1)
     record_com_outputs();
 }
 
+void RecordingPorts::begin_dump()
+{
+    // A session may use a parallel port and a COM port one after the other
+    // (the window starts on the stored port, the user picks another), and
+    // the dump's signals are declared at the first access: on the real
+    // ports they always include the modem lines.
+    recorder_->begin(PortKind::Com);
+}
+
 void RecordingPorts::record_parallel_outputs(uint8_t data, bool drivers_off)
 {
-    recorder_->begin(PortKind::Parallel);
+    begin_dump();
     const uint64_t t = now_();
     recorder_->set(Line::RESET, bit_level(data, kDataReset, drivers_off), t);
     recorder_->set(Line::SCK, bit_level(data, kDataSck, drivers_off), t);
@@ -233,7 +242,7 @@ void RecordingPorts::status_read(uint16_t port, uint8_t status)
 {
     if (parallel_port(port, 0) < 0)
         return;
-    recorder_->begin(PortKind::Parallel);
+    begin_dump();
     recorder_->set(Line::MISO, level_of((status & kStatusMiso) != 0), now_());
 }
 
@@ -253,7 +262,7 @@ void RecordingPorts::record_com_outputs()
 
 void RecordingPorts::com_opened()
 {
-    recorder_->begin(PortKind::Com);
+    begin_dump();
     // The system sets the lines as it likes when it opens a port.
     rts_ = dtr_ = break_ = Level::Unknown;
     record_com_outputs();
@@ -269,13 +278,13 @@ void RecordingPorts::com_escape(ComEscape request)
     case ComEscape::SETBREAK: break_ = Level::High; break;
     case ComEscape::CLRBREAK: break_ = Level::Low; break;
     }
-    recorder_->begin(PortKind::Com);
+    begin_dump();
     record_com_outputs();
 }
 
 void RecordingPorts::com_status(uint32_t status)
 {
-    recorder_->begin(PortKind::Com);
+    begin_dump();
     const uint64_t t = now_();
     const bool cts = (status & kModemCtsOn) != 0;
     const bool dsr = (status & kModemDsrOn) != 0;

@@ -2,7 +2,8 @@
 // port and serial interfaces that pass every access on and record what it
 // did to the programming lines, at the time it returned. Output lines are
 // what the program wrote (mapped to their ISP names as the program's line
-// map says), MISO and the modem inputs what it read.
+// map says), MISO and the modem inputs what it read. The modem lines are
+// always in the dump, whichever port the program uses first.
 #pragma once
 
 #include <array>
@@ -44,6 +45,7 @@ private:
     void data_written(uint16_t port, uint8_t value);
     void control_written(uint16_t port, uint8_t value);
     void status_read(uint16_t port, uint8_t status);
+    void begin_dump();
     void record_parallel_outputs(uint8_t data, bool drivers_off);
 
     // The COM side.
