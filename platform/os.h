@@ -23,6 +23,11 @@ public:
     virtual PortDriverLibrary* load_port_driver(const std::string& name) = 0;
     // Direct port instructions; only used on the 9x family.
     virtual PortInstructions* port_instructions() = 0;
+    // What the user is told when the port-driver library could not be
+    // loaded and a parallel port is chosen, in place of the programs' text
+    // that names the Windows driver and its download page; empty where that
+    // text applies (Windows, the simulated Windows PC).
+    virtual std::string missing_port_driver_text() { return {}; }
 };
 
 // Current directory through the standard library; the family and ports are

@@ -101,4 +101,14 @@ uint8_t direct_read_data(PortAccess& s)
     return io ? io->in8(s.PortBase) : 0;
 }
 
+std::string missing_driver_message(const PortAccess& s, const std::string& download_page)
+{
+    if (s.platform && s.platform->os) {
+        std::string advice = s.platform->os->missing_port_driver_text();
+        if (!advice.empty())
+            return advice;
+    }
+    return "Driver 'DlPortIO' must be installed!\n\nDownload:\n" + download_page;
+}
+
 } // namespace tavrik

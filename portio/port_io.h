@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "portio/port_access.h"
 
@@ -25,6 +26,12 @@ void port_write_data(PortAccess& s);
 void port_write_value(PortAccess& s, uint32_t value);
 // Reads data (low byte) and status (high byte) into LastPortRead and returns it.
 uint16_t port_read(PortAccess& s);
+
+// The message when a parallel port is chosen while neither the port-driver
+// library nor direct access is there: the platform's own advice (the Linux
+// modules, group and device), else "Driver 'DlPortIO' must be installed!"
+// with the driver's download page.
+std::string missing_driver_message(const PortAccess& s, const std::string& download_page);
 
 // Direct-access register primitives (only with DirectPortAccess).
 uint8_t direct_read_control(PortAccess& s);      // 16-bit input at PortBase + 2, low byte

@@ -2,6 +2,7 @@
 #include "dialog/ui.h"
 #include "portio/com_adapter.h"
 #include "portio/link.h"
+#include "portio/port_io.h"
 #include "sondel/line_actions.h"
 #include "sondel/resources/tester_window.h"
 #include "sondel/tester_app.h"
@@ -112,8 +113,7 @@ void cmd_avr_side(TesterState& s)
 void cmd_choose_parallel_port(TesterState& s, int item_id)
 {
     if (!s.DirectPortAccess && !s.PortDriverLoaded) {
-        message(s, std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") + TAVRIK_DRIVER_DOWNLOAD,
-                "ERROR!");
+        message(s, missing_driver_message(s, TAVRIK_DRIVER_DOWNLOAD), "ERROR!");
         return;
     }
     clear_line_buttons(s);

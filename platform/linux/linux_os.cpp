@@ -41,6 +41,15 @@ PortDriverLibrary* LinuxOs::load_port_driver(const std::string& name)
     return library_.get();
 }
 
+std::string LinuxOs::missing_port_driver_text()
+{
+    return "No parallel port found (no /dev/parport device)!\n\n"
+           "Load the parallel-port modules: sudo modprobe parport_pc ppdev\n"
+           "Join the group of /dev/parport0, usually 'lp': sudo usermod -aG lp $USER (then log out "
+           "and in again)\n"
+           "A port at another device: name it in tavrik-ports.cfg (LPT_0378=/dev/parportN).";
+}
+
 PortInstructions* LinuxOs::port_instructions()
 {
     return direct_io_in_force() ? &ports_ : nullptr;

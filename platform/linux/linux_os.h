@@ -27,6 +27,9 @@ public:
     OsFamily os_family() override;
     PortDriverLibrary* load_port_driver(const std::string& name) override;
     PortInstructions* port_instructions() override;
+    // The machine shows no parallel port: which modules to load, which group
+    // to join, where to name a device.
+    std::string missing_port_driver_text() override;
 
     // Why direct_io=on is not in force (empty when it is or was not asked for).
     const std::string& direct_io_problem() const { return direct_problem_; }

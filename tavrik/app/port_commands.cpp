@@ -4,6 +4,7 @@
 #include "platform/text_file.h"
 #include "portio/com_adapter.h"
 #include "portio/link.h"
+#include "portio/port_io.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
@@ -50,8 +51,7 @@ void cmd_choose_parallel_port(AppState& s, int item_id)
 {
     s.MainWindow = s.window.get();
     if (!s.PortDriverLoaded && !s.DirectPortAccess) {
-        ask(s, std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") + TAVRIK_DRIVER_DOWNLOAD,
-            "ERROR!");
+        ask(s, missing_driver_message(s, TAVRIK_DRIVER_DOWNLOAD), "ERROR!");
         return;
     }
     const PortItem* p = port_item(item_id);

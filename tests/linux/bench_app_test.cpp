@@ -185,7 +185,13 @@ TEST_F(LinuxBench, WithoutParallelPortsOnlyTheComPortsAreOffered)
     app.press(id::kPort0378);
     ASSERT_FALSE(app.boxes().empty());
     EXPECT_EQ(app.boxes().back().caption, "ERROR!");
-    EXPECT_EQ(app.boxes().back().text.rfind("Driver 'DlPortIO' must be installed!", 0), 0u);
+    // The Linux advice, not the Windows driver and its download page.
+    const std::string& text = app.boxes().back().text;
+    EXPECT_EQ(text.find("DlPortIO"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("No parallel port found (no /dev/parport device)!\n\n", 0), 0u) << text;
+    for (const char* advice : {"sudo modprobe parport_pc ppdev", "usermod -aG lp",
+                               "tavrik-ports.cfg (LPT_0378=/dev/parportN)"})
+        EXPECT_NE(text.find(advice), std::string::npos) << advice;
 
     // COM1 has no serial port behind it on this machine either.
     app.press(id::kCom1);

@@ -127,3 +127,15 @@ TEST(LinuxHost, ReadsThePortSettingsOfTheStartFolderAndWiresThePlatform)
     EXPECT_EQ(kernel.path_of(h), "/dev/ttyUSB0");
     EXPECT_TRUE(p.com->close(h));
 }
+
+TEST(RealHardwareDoc, QuotesTheAdviceForAMachineWithoutParallelPort)
+{
+    FakeKernel kernel;
+    const PortSettings settings;
+    LinuxOs os(kernel, settings);
+    ASSERT_EQ(os.load_port_driver(kPortDriverName), nullptr);
+    const std::string text =
+        std::regex_replace(os.missing_port_driver_text(), std::regex("\\s+"), " ");
+    EXPECT_NE(document().find(text), std::string::npos) << text;
+}
+

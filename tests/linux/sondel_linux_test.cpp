@@ -149,3 +149,17 @@ TEST(SondelOnLinux, APortThatCannotBeUsedSaysWhy)
 }
 
 } // namespace
+
+TEST(SondelOnLinux, WithoutParallelPortsTheParallelItemsGiveTheLinuxAdvice)
+{
+    LinuxTester f;
+    f.kernel.nodes.clear();
+    f.kernel.files.clear();
+    f.start("COM20003");
+    f.t.press(sid::kPort0378);
+    ASSERT_EQ(f.t.ui.boxes.size(), 1u);
+    EXPECT_EQ(f.t.ui.boxes[0].caption, "ERROR!");
+    EXPECT_EQ(f.t.ui.boxes[0].text.rfind("No parallel port found (no /dev/parport device)!", 0), 0u)
+        << f.t.ui.boxes[0].text;
+    EXPECT_EQ(f.t.ui.boxes[0].text.find("DlPortIO"), std::string::npos);
+}
