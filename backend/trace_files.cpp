@@ -42,6 +42,12 @@ TraceFiles::Opened TraceFiles::open(const std::string& vcd_path, bool chip_log,
     return {std::move(f), {}};
 }
 
+TraceFiles::~TraceFiles()
+{
+    if (recorder_)
+        finish();
+}
+
 std::string TraceFiles::check(std::ostream& out, const std::string& name)
 {
     if (failure_.empty() && !out.good())

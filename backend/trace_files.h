@@ -25,6 +25,10 @@ public:
     // Creates (or empties) the dump, and with `chip_log` the log beside it.
     // `comment` says in the dump's header what the lines and times are.
     static Opened open(const std::string& vcd_path, bool chip_log, const std::string& comment);
+    // A program that ends early still leaves a dump a viewer opens.
+    ~TraceFiles();
+    TraceFiles(const TraceFiles&) = delete;
+    TraceFiles& operator=(const TraceFiles&) = delete;
 
     wire::WireRecorder& recorder() { return *recorder_; }
     // Null without a chip log.

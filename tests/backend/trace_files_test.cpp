@@ -46,3 +46,17 @@ TEST(BenchTrace, SckPulsesTooShortForTheChipAreDumpedAndLoggedAsLostEdges)
     EXPECT_NE(log.find("RESET low"), std::string::npos) << log;
     EXPECT_NE(log.find("phase too short: edge lost"), std::string::npos) << log;
 }
+
+TEST(BenchTrace, AProgramThatEndsBeforeAnyAccessLeavesADumpAViewerOpens)
+{
+    test::TempDir dir;
+    const auto vcd = dir.file("early.vcd");
+    {
+        auto opened = TraceFiles::open(vcd.string(), true, "nothing ran");
+        ASSERT_NE(opened.files, nullptr) << opened.error;
+    }
+    const test::VcdDump d = test::read_vcd(test::read_file(vcd));
+    ASSERT_EQ(d.error, "");
+    EXPECT_EQ(d.names, (std::vector<std::string>{"RESET", "SCK", "MOSI", "MISO", "MISO_SAMPLE"}));
+    EXPECT_EQ(test::read_file(dir.file("early.chip.txt")), "");
+}
