@@ -1,27 +1,16 @@
 // tavrik: the AVR programmer's window.
-#include <cstdio>
 #include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "build_settings.h"
 #include "gui/app_icon.h"
 #include "gui/command_line.h"
-#include "gui/main_window_session.h"
 #include "gui/program_start.h"
 #include "gui/qt_ui.h"
-#include "gui/text_conv.h"
-#include "gui/window_backend.h"
-#include "tavrik/app/tavrik_app.h"
+#include "gui/window_program.h"
 
 namespace {
-
-// A command line that is not understood, or a back end that cannot be set up.
-constexpr int kExitFailure = 1;
 
 // Answers --help and --version; true when one of them was given.
 bool answered_at_once(const tavrik::gui::GuiOptions& o)
@@ -65,33 +54,5 @@ int main(int argc, char** argv)
         return 0;
 
     QtUi ui;
-    auto [backend, error] = make_window_backend(options.bench, ui, backend::BenchPace::RealTime);
-    if (!backend) {
-        tell_user("tavrik", error);
-        return kExitFailure;
-    }
-    if (const std::string note = backend->note(); !note.empty())
-        std::cerr << "tavrik: " << note << "\n";
-    tell_port_settings_problems("tavrik", *backend);
-
-    AppState state;
-    if (!process_start(state, backend->platform()))
-        return kExitFailure;
-
-    MainWindowSession session(state, ui);
-    session.after_command = [&backend] {
-        if (std::string save_error = backend->save(); !save_error.empty())
-            std::cerr << "tavrik: " << save_error << "\n";
-        if (std::string trace_error = backend->flush_trace(); !trace_error.empty())
-            std::cerr << "tavrik: " << trace_error << "\n";
-    };
-    session.on_finished = [] { QCoreApplication::quit(); };
-    session.open(options.file);
-    if (!session.finished())
-        app.exec();
-    if (std::string trace_error = backend->end_trace(); !trace_error.empty()) {
-        std::cerr << "tavrik: " << trace_error << "\n";
-        return kExitFailure;
-    }
-    return 0;
+    return run_window_program(options, ui, backend::BenchPace::RealTime);
 }

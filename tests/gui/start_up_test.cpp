@@ -4,13 +4,21 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "build_settings.h"
 #include "backend/sim_backend.h"
 #include "gui/command_line.h"
 #include "gui/window_backend.h"
+#include "gui/text_conv.h"
+#include "gui/window_program.h"
 #include "gui_bench.h"
+#include "support/other_program.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -200,4 +208,45 @@ TEST(SimulatedBench, RefusesAnUnknownPartAndHangsAKavixChipOnCom2)
     const auto texts = p.activity_texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Kavix2 detected"), texts.end());
     EXPECT_EQ(texts.back(), "OK");
+}
+
+TEST(WindowProgram, ABackEndThatCannotBeSetUpIsToldInABoxAndEndsWithStatusOne)
+{
+    test::GuiProgram p;
+    const std::filesystem::path held = p.dir.file("held");
+    std::filesystem::create_directories(held);
+    test::OtherProgramIn other(held);
+    const std::filesystem::path odd = p.dir.file("odd");
+    std::filesystem::create_directories(odd / "chip.ini");
+    struct Case {
+        std::string dir;
+        std::optional<std::string> part;
+        std::string says;
+    } cases[] = {
+        {p.dir.file("new").string(), "ATmega9999", "the simulated bench knows no part 'ATmega9999'"},
+        {held.string(), std::nullopt, "another Tavrik is working on the simulated chip in "},
+        {odd.string(), std::nullopt, "the simulated chip in " + odd.string() + " cannot be used: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        gui::GuiOptions o;
+        o.bench.sim = true;
+        o.bench.dir = c.dir;
+        o.bench.part = c.part;
+        // The box is modal over the whole program: answered as the user would.
+        std::vector<std::pair<std::string, std::string>> seen;  // title, text
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.emplace_back(gui::to_std(box->windowTitle()), gui::to_std(box->text()));
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+        });
+        answer.start(0);
+        EXPECT_EQ(gui::run_window_program(o, p.ui, backend::BenchPace::Virtual), gui::kExitFailure);
+        answer.stop();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].first, "tavrik");
+        EXPECT_EQ(seen[0].second.rfind(c.says, 0), 0u) << seen[0].second;
+    }
 }
