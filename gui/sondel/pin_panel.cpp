@@ -68,8 +68,12 @@ PinPanel::PinPanel(sim::Bench& bench, SimAdapterPlace place, QWidget* parent)
         add_output("MOSI (pin 2)", [avr] { return avr().mosi; });
     } else if (is_pic(place_.adapter)) {
         auto pic = [this, base] { return *bench_.pic_lines(base); };
-        add_output("MCLR to 13 V", [pic] { return pic().vpp_13v; });
-        add_output("MCLR to ground", [pic] { return pic().mclr_low; });
+        // The AN589 adapter gives D3 and D4 fixed roles; on a P16PRO they are
+        // the Vpp pair whose switching bit its jumper chooses, so the panel
+        // names only the bits there.
+        const bool an589 = place_.adapter == SimAdapter::An589;
+        add_output(an589 ? "MCLR to 13 V (D3)" : "Vpp pair D3", [pic] { return pic().vpp_13v; });
+        add_output(an589 ? "MCLR to ground (D4)" : "Vpp pair D4", [pic] { return pic().mclr_low; });
         add_output("CLK", [pic] { return pic().clock; });
         add_output("DATA", [pic] { return pic().data; });
     } else if (place_.adapter != SimAdapter::None) {

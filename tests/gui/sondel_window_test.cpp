@@ -110,8 +110,8 @@ TEST(SondelOnScreen, DrivesAP16ProLineByLineAndThePanelFollows)
     EXPECT_TRUE(s.radio(sid::kMclr13V)->isChecked());
     EXPECT_FALSE(s.radio(sid::kClkHigh)->isChecked());
     // Vpp by D3 on a P16PRO: D3 = 0, D4 = 1.
-    EXPECT_EQ(s.panel->shown_level("MCLR to 13 V"), "low");
-    EXPECT_EQ(s.panel->shown_level("MCLR to ground"), "high");
+    EXPECT_EQ(s.panel->shown_level("Vpp pair D3"), "low");
+    EXPECT_EQ(s.panel->shown_level("Vpp pair D4"), "high");
 
     // A plain radio button shows only what the program sets.
     click_radio(s.radio(sid::kDataInLow));
@@ -177,6 +177,13 @@ TEST(SondelOnScreen, TheInterfaceDialogAppliesItsChoicesAndConfirmsOnOk)
     // The AN589 on PP 0278 answered its probe: no warning.
     EXPECT_TRUE(s.boxes.empty());
     EXPECT_EQ(s.field(), "AN589 based");
+    // Its D3 switches 13 V to MCLR, its D4 pulls MCLR to ground.
+    click_radio(s.radio(sid::kMclr13V));
+    EXPECT_EQ(s.panel->shown_level("MCLR to 13 V (D3)"), "high");
+    EXPECT_EQ(s.panel->shown_level("MCLR to ground (D4)"), "low");
+    click_radio(s.radio(sid::kMclrLow));
+    EXPECT_EQ(s.panel->shown_level("MCLR to 13 V (D3)"), "low");
+    EXPECT_EQ(s.panel->shown_level("MCLR to ground (D4)"), "high");
 }
 
 TEST(SondelOnScreen, TheInterfaceDialogsCloseBoxAndEnterConfirmLikeOk)
