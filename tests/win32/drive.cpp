@@ -5,12 +5,16 @@
 //
 //   start PROGRAM [ARG...]      start the program in the current folder
 //   window CAPTION              its main window appears with this caption
+//   dialog CAPTION              a dialog owned by the main window appears with
+//                               this caption; the lines below address it until
+//                               the next window or dialog line
 //   box CAPTION TEXT ok|cancel  a message box of the program shows this; answer it
-//   press ID                    click the control ID of the main window, or choose menu item ID
+//   press ID                    click the control ID of the window, or choose menu item ID
 //   idle                        the program waits for the user, no message box open
 //   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
 //   enabled ID yes|no           control ID is enabled or not
-//   shot FILE.png               screenshot of the main window as the screen shows it
+//   checked ID yes|no           check box or radio button ID is marked or not
+//   shot FILE.png               screenshot of the window as the screen shows it
 //   exit CODE                   the program ends with this exit code
 //
 // Texts are written in double quotes; \n, \" and \\ stand for a line feed,
@@ -37,7 +41,11 @@ struct Failure {
 };
 
 PROCESS_INFORMATION g_process{};
+// The window the script addresses: the main window or one of its dialogs.
 HWND g_main = nullptr;
+// The main window and the dialogs found so far: the windows that are no
+// message box.
+std::vector<HWND> g_known;
 DWORD g_timeout_ms = 120000;
 
 std::string escaped(const std::string& s)
@@ -123,14 +131,24 @@ std::vector<HWND> top_windows()
     return found;
 }
 
-// A message box: a dialog of the program other than its main window.
+bool known(HWND w)
+{
+    for (HWND k : g_known)
+        if (k == w)
+            return true;
+    return false;
+}
+
+// A message box: a dialog of the program other than its main window and
+// the dialogs the script waited for.
 HWND open_box()
 {
     for (HWND w : top_windows())
-        if (w != g_main && class_of(w) == "#32770")
+        if (!known(w) && class_of(w) == "#32770")
             return w;
     return nullptr;
 }
+
 
 // The text of a message box: its static control with the id 0xFFFF.
 std::string box_text(HWND box) { return text_of(GetDlgItem(box, 0xFFFF)); }
@@ -173,6 +191,26 @@ void wait_for(const std::string& what, const std::function<bool()>& done, bool m
     }
 }
 
+// Waits for a dialog of the program with this caption: the main window
+// (owned by no window) or a dialog owned by the main window.
+void find_window(const std::string& caption, bool owned)
+{
+    HWND main = owned ? g_known.front() : nullptr;
+    wait_for((owned ? "the dialog \"" : "the window \"") + caption + "\"", [&] {
+        for (HWND h : top_windows()) {
+            char text[512] = {};
+            GetWindowTextA(h, text, sizeof text);
+            if (caption == text && class_of(h) == "#32770" && GetWindow(h, GW_OWNER) == main) {
+                g_main = h;
+                if (!known(h))
+                    g_known.push_back(h);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 // The program answers messages (it is not inside a command) and shows no box.
 bool idle()
 {
@@ -191,7 +229,7 @@ HWND control(const std::string& id)
 {
     HWND c = GetDlgItem(g_main, std::atoi(id.c_str()));
     if (!c)
-        throw Failure{"the main window has no control " + id};
+        throw Failure{"the window has no control " + id};
     return c;
 }
 
@@ -255,17 +293,12 @@ void step(const std::vector<std::string>& w)
         start(w);
     } else if (verb == "window") {
         need(w, 2);
-        wait_for("the window \"" + w[1] + "\"", [&] {
-            for (HWND h : top_windows()) {
-                char caption[512] = {};
-                GetWindowTextA(h, caption, sizeof caption);
-                if (w[1] == caption && class_of(h) == "#32770" && !GetWindow(h, GW_OWNER)) {
-                    g_main = h;
-                    return true;
-                }
-            }
-            return false;
-        });
+        find_window(w[1], false);
+    } else if (verb == "dialog") {
+        need(w, 2);
+        if (g_known.empty())
+            throw Failure{"a dialog line before the main window's"};
+        find_window(w[1], true);
     } else if (verb == "box") {
         need(w, 4);
         HWND box = nullptr;
@@ -304,6 +337,13 @@ void step(const std::vector<std::string>& w)
         const bool want = w[2] == "yes";
         wait_for("control " + w[1] + " to be " + (want ? "enabled" : "disabled"),
                  [&] { return idle() && (IsWindowEnabled(c) != 0) == want; });
+    } else if (verb == "checked") {
+        need(w, 3);
+        HWND c = control(w[1]);
+        const bool want = w[2] == "yes";
+        wait_for("control " + w[1] + " to be " + (want ? "marked" : "unmarked"), [&] {
+            return idle() && (SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) == want;
+        });
     } else if (verb == "shot") {
         need(w, 2);
         wait_for("the program to wait for the user", idle);

@@ -44,20 +44,63 @@ make_prefix() {
   "$wineserver" -w
 }
 
-# A fresh folder with tavrik.exe, the device list and the driver program.
+# A fresh folder with both programs, the device list and the driver program.
 new_case() {
   dir="$CASES_DIR/$name"
   rm -rf "$dir"
   mkdir -p "$dir"
   cd "$dir"
-  cp "$TAVRIK_EXE" "$DRIVE_EXE" "$SOURCE_DIR/data/tavrik.ini" .
+  cp "$TAVRIK_EXE" "$SONDEL_EXE" "$DRIVE_EXE" "$SOURCE_DIR/data/tavrik.ini" .
 }
 
-# The simulated DLPORTIO.dll beside tavrik.exe, its chip in the folder "chip".
+# The simulated DLPORTIO.dll beside the programs, its chip in the folder
+# "chip"; with an argument, that adapter of the tester's in place of the
+# programming adapter.
 with_sim_dll() {
   cp "$DLPORTIO_DLL" DLPORTIO.dll
-  printf 'chip=chip\npart=ATmega8\n' > dlportio-sim.ini
+  printf 'chip=chip\npart=ATmega8\nadapter=%s\n' "${1:-avr}" > dlportio-sim.ini
 }
+
+# Windows 98 as the system of PROGRAM for this case.
+as_windows_98() {
+  local key="HKCU\\Software\\Wine\\AppDefaults\\$1"
+  registry "$key" Version win98
+  trap "run_wine reg delete '$key' /f > /dev/null 2>&1 || true" EXIT
+}
+
+# COM1 becomes a pseudo terminal with nothing on its lines; socat says when
+# both of its ends are there.
+com1_with_nothing_behind() {
+  coproc SOCAT { exec socat -d -d PTY,link="$dir/com1",raw,echo=0 PTY,link="$dir/com1-other",raw,echo=0 2>&1; }
+  socat_pid=$SOCAT_PID
+  trap 'kill $socat_pid 2> /dev/null || true' EXIT
+  while read -r line <&"${SOCAT[0]}"; do
+    [[ $line == *"starting data transfer loop"* ]] && break
+  done
+  [ -e "$dir/com1" ] || fail "socat made no pseudo terminal"
+  ln -sfn "$dir/com1" "$com1_link"
+}
+
+keep_shot() {
+  mkdir -p "$CASES_DIR/../screenshots"
+  cp "$1" "$CASES_DIR/../screenshots/windows-$1"
+}
+
+expect_port_instructions_only() {
+  expect_log "driver calls: 0"
+  grep -q "^port instructions: [1-9]" dlportio-sim.log || fail "no port instruction reached the bench"
+}
+
+expect_driver_calls_only() {
+  expect_log "port instructions: 0"
+  grep -q "^driver calls: [1-9]" dlportio-sim.log || fail "the program never called the driver"
+}
+
+expect_settings_start() {
+  [ "$(head -c "${#2}" "$1")" = "$2" ] || fail "$1 holds $(head -c 8 "$1"), not $2..."
+}
+
+sondel_caption="Sondel  by Velmora Elektronik"
 
 # tavrik.cfg with the port, the speed digit and, when given, the last file
 # (marked selected), at the offsets the program uses.
@@ -134,8 +177,7 @@ command_line_write)
   settings 0378 3
   write_blink_from_command_line
   expect_chip_holds_blink
-  expect_log "port instructions: 0"
-  grep -q "^driver calls: [1-9]" dlportio-sim.log || fail "the program never called the driver"
+  expect_driver_calls_only
   ;;
 verify_and_read)
   # The last file is offered at start; Verify and Read on the chip written before.
@@ -173,9 +215,8 @@ shot main-window.png
 press 2
 exit 0
 SCRIPT
-  mkdir -p "$CASES_DIR/../screenshots"
-  cp main-window.png "$CASES_DIR/../screenshots/windows-main-window.png"
-  [ "$(head -c 4 tavrik.cfg)" = 0378 ] || fail "tavrik.cfg does not start with 0378"
+  keep_shot main-window.png
+  expect_settings_start tavrik.cfg 0378
   ;;
 nt_without_driver)
   # No DLPORTIO.dll on the NT family: the program starts on COM2 and
@@ -192,7 +233,7 @@ idle
 press 1048
 exit 0
 SCRIPT
-  [ "$(head -c 4 tavrik.cfg)" = COM2 ] || fail "tavrik.cfg holds $(head -c 4 tavrik.cfg), not COM2"
+  expect_settings_start tavrik.cfg COM2
   ;;
 win9x_direct_ports)
   # With Windows 98 as the system, tavrik.exe uses the port instructions,
@@ -200,28 +241,17 @@ win9x_direct_ports)
   new_case
   with_sim_dll
   settings 0378 3
-  key='HKCU\Software\Wine\AppDefaults\tavrik.exe'
-  registry "$key" Version win98
-  trap 'run_wine reg delete "$key" /f > /dev/null 2>&1 || true' EXIT
+  as_windows_98 tavrik.exe
   write_blink_from_command_line
   expect_chip_holds_blink
-  expect_log "driver calls: 0"
-  grep -q "^port instructions: [1-9]" dlportio-sim.log || fail "no port instruction reached the bench"
+  expect_port_instructions_only
   ;;
 com_ports)
   # COM1 is a port with nothing on its lines (a pseudo terminal); COM3 is
   # a port whose settings cannot be read.
   new_case
   with_sim_dll
-  # socat says when both pseudo terminals are there.
-  coproc SOCAT { exec socat -d -d PTY,link="$dir/com1",raw,echo=0 PTY,link="$dir/com1-other",raw,echo=0 2>&1; }
-  socat_pid=$SOCAT_PID
-  trap 'kill $socat_pid 2> /dev/null || true' EXIT
-  while read -r line <&"${SOCAT[0]}"; do
-    [[ $line == *"starting data transfer loop"* ]] && break
-  done
-  [ -e "$dir/com1" ] || fail "socat made no pseudo terminal"
-  ln -sfn "$dir/com1" "$com1_link"
+  com1_with_nothing_behind
   drive <<'SCRIPT'
 start tavrik.exe
 window AVR-Programmer
@@ -233,7 +263,86 @@ idle
 press 1048
 exit 0
 SCRIPT
-  [ "$(head -c 4 tavrik.cfg)" = COM3 ] || fail "tavrik.cfg holds $(head -c 4 tavrik.cfg), not COM3"
+  expect_settings_start tavrik.cfg COM3
+  ;;
+sondel_window)
+  # Sondel's window on the tester's AN589 adapter at PP 0378: the interface
+  # dialog opens over it with the choice and confirms the adapter.
+  new_case
+  with_sim_dll an589
+  printf '03780003' > sondel.cfg
+  drive <<SCRIPT
+start sondel.exe
+window "$sondel_caption"
+checked 1094 yes
+enabled 1018 no
+shot sondel-window.png
+press 1033
+dialog "Parallelport Interface"
+checked 1101 no
+press 1101
+checked 1101 yes
+enabled 1099 no
+shot sondel-interface.png
+press 1
+window "$sondel_caption"
+text 1018 "AN589 based"
+enabled 1018 no
+press 1103
+exit 0
+SCRIPT
+  keep_shot sondel-window.png
+  keep_shot sondel-interface.png
+  [ "$(cat sondel.cfg)" = 03780013 ] || fail "sondel.cfg holds $(cat sondel.cfg), not 03780013"
+  expect_driver_calls_only
+  ;;
+sondel_nt_without_driver)
+  # No DLPORTIO.dll on the NT family: Sondel starts on COM2 and refuses the
+  # parallel ports.
+  new_case
+  printf '03780003' > sondel.cfg
+  drive <<SCRIPT
+start sondel.exe
+window "$sondel_caption"
+press 1033
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+idle
+press 1103
+exit 0
+SCRIPT
+  [ "$(cat sondel.cfg)" = COM20003 ] || fail "sondel.cfg holds $(cat sondel.cfg), not COM20003"
+  ;;
+sondel_win9x_direct_ports)
+  # With Windows 98 as the system, Sondel probes the stored P16PRO with the
+  # port instructions.
+  new_case
+  with_sim_dll p16pro
+  printf '03780023' > sondel.cfg
+  as_windows_98 sondel.exe
+  drive <<SCRIPT
+start sondel.exe
+window "$sondel_caption"
+text 1018 "P16PRO/non-inverted b."
+press 1103
+exit 0
+SCRIPT
+  expect_port_instructions_only
+  ;;
+sondel_com_ports)
+  # COM1 with nothing on its lines: the first line command finds no adapter.
+  new_case
+  com1_with_nothing_behind
+  printf 'COM10003' > sondel.cfg
+  drive <<SCRIPT
+start sondel.exe
+window "$sondel_caption"
+press 1080
+box "Error" "No Adapter found at COM1\n" ok
+idle
+press 1103
+exit 0
+SCRIPT
+  expect_settings_start sondel.cfg COM1
   ;;
 *)
   fail "no such case"
