@@ -3,8 +3,16 @@
 // beside the dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "gui/command_line.h"
+#include "gui/text_conv.h"
 #include "gui/window_backend.h"
+#include "gui/window_program.h"
 #include "gui_bench.h"
 #include "support/vcd_reader.h"
 #include "tavrik/resources/main_window.h"
@@ -50,4 +58,49 @@ TEST(WindowTrace, ACheckClickedInTheWindowIsRecordedWithTheChipsLog)
         EXPECT_NE(log.find("AC 53 FF FF > -- AC 53 FF Programming Enable"), std::string::npos) << log;
         EXPECT_EQ(sim.backend->end_trace(), "");
     }
+}
+
+TEST(WindowTrace, AFileWrittenAtOnceIsTracedToTheEndAndATraceThatCannotBeWrittenFailsTheProgram)
+{
+    test::GuiProgram p;
+    test::write_file(p.dir.file("a.hex"), test::hex_file({0x12, 0x34, 0x56, 0x78}));
+    const bool has_full = std::filesystem::exists("/dev/full");
+    if (has_full)
+        std::filesystem::create_symlink("/dev/full", p.dir.file("full.vcd"));
+    struct Case {
+        std::string vcd;
+        int status;
+    } cases[] = {{"written.vcd", 0}, {"full.vcd", gui::kExitFailure}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vcd);
+        if (c.status != 0 && !has_full)
+            continue;
+        const auto parsed = gui::parse_gui_command_line(
+            {"--sim=" + p.dir.file("chip").string(), "--trace", c.vcd, "a.hex"});
+        ASSERT_EQ(parsed.error, "");
+        std::vector<std::string> boxes;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.push_back(gui::to_std(box->text()));
+                box->accept();
+            }
+        });
+        answer.start(0);
+        EXPECT_EQ(gui::run_window_program(parsed.options, p.ui, backend::BenchPace::Virtual),
+                  c.status);
+        answer.stop();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(p.boxes.size(), 0u);
+    }
+    // The program ended after the write: the dump and the log hold it to the end.
+    const test::VcdDump d = test::read_vcd(test::read_file(p.dir.file("written.vcd")));
+    ASSERT_EQ(d.error, "");
+    const std::string log = test::read_file(p.dir.file("written.chip.txt"));
+    EXPECT_NE(log.find("Write Program Memory"), std::string::npos) << log;
+    EXPECT_NE(log.find("Read Program Memory"), std::string::npos) << "the verify: " << log;
+    std::size_t instructions = 0;
+    for (auto at = log.find(" > "); at != std::string::npos; at = log.find(" > ", at + 1))
+        ++instructions;
+    EXPECT_EQ(d.rises("MISO_SAMPLE").size(), 32u * instructions);
 }
