@@ -37,7 +37,8 @@ public:
                           const DialogModel* owner) override;
     void beep() override {}
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    void shell_open(const std::string&) override {}
+    // A batch run starts no viewer.
+    bool shell_open(const std::string&) override { return false; }
     void repaint(const DialogModel& dialog) override;
     // A tool dialog runs the script given for it (once) and is then closed.
     int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,

@@ -19,4 +19,11 @@ int UiServices::run_dialog(DialogModel& dialog, const DialogProcedure& procedure
     return dialog.end_result();
 }
 
+void open_or_tell(UiServices& ui, const std::string& target)
+{
+    if (!ui.shell_open(target))
+        ui.message_box("No program could be started to show\n" + target, "Error", MsgButtons::Ok,
+                       nullptr);
+}
+
 } // namespace tavrik

@@ -38,8 +38,9 @@ public:
     virtual void beep() = 0;
     // The chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> open_file(const OpenFileRequest& request) = 0;
-    // Hands a file or web address to the desktop's handler (never a command shell).
-    virtual void shell_open(const std::string& target) = 0;
+    // Hands a file or web address to the desktop's handler (never a command
+    // shell). False when no handler could be started for it.
+    virtual bool shell_open(const std::string& target) = 0;
     // Pushes the model to the screen at once.
     virtual void repaint(const DialogModel& dialog) = 0;
     // Shows `dialog` as a modal dialog owned by `owner` and runs it until its
@@ -48,5 +49,9 @@ public:
     virtual int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
                            const DialogModel* owner);
 };
+
+// shell_open of `target`; when no program could be started for it, a box
+// says so (an error box rather than nothing happening at all).
+void open_or_tell(UiServices& ui, const std::string& target);
 
 } // namespace tavrik

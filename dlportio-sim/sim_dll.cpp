@@ -20,7 +20,7 @@ public:
     }
     void beep() override {}
     std::optional<std::string> open_file(const OpenFileRequest&) override { return std::nullopt; }
-    void shell_open(const std::string&) override {}
+    bool shell_open(const std::string&) override { return false; }
     void repaint(const DialogModel&) override {}
 };
 

@@ -111,13 +111,12 @@ QUrl url_for_target(const std::string& target)
     return QUrl::fromLocalFile(QFileInfo(QFile::decodeName(target.c_str())).absoluteFilePath());
 }
 
-void QtUi::shell_open(const std::string& target)
+bool QtUi::shell_open(const std::string& target)
 {
     const QUrl url = url_for_target(target);
     if (open_url_hook)
-        open_url_hook(url);
-    else
-        QDesktopServices::openUrl(url);
+        return open_url_hook(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void QtUi::repaint(const DialogModel& dialog)

@@ -30,7 +30,7 @@ public:
                           const DialogModel* owner) override;
     void beep() override;
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    void shell_open(const std::string& target) override;
+    bool shell_open(const std::string& target) override;
     void repaint(const DialogModel& dialog) override;
     // A tool dialog: a window of its own over its owner, which it blocks
     // until the dialog has ended (qt_dialog_runner.cpp).
@@ -50,7 +50,7 @@ public:
     // chosen path or nothing for Cancel.
     std::function<std::optional<std::string>(QFileDialog&)> file_dialog_hook;
     // Called with the address in place of the desktop's handler.
-    std::function<void(const QUrl&)> open_url_hook;
+    std::function<bool(const QUrl&)> open_url_hook;
     // Called in place of the system sound.
     std::function<void()> beep_hook;
     // Called with a tool dialog shown and opened in place of waiting for the

@@ -148,7 +148,7 @@ void cmd_choose_com_port(TesterState& s, int item_id)
     repaint(s);
 }
 
-void cmd_new_versions(TesterState& s) { s.platform->ui->shell_open(TAVRIK_MAKER_PAGE); }
+void cmd_new_versions(TesterState& s) { open_or_tell(*s.platform->ui, TAVRIK_MAKER_PAGE); }
 
 void cmd_about(TesterState& s) { message(s, about_text(), about_caption()); }
 

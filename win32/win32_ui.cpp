@@ -49,9 +49,12 @@ std::optional<std::string> Win32Ui::open_file(const OpenFileRequest& request)
     return std::string(name);
 }
 
-void Win32Ui::shell_open(const std::string& target)
+bool Win32Ui::shell_open(const std::string& target)
 {
-    ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // ShellExecute answers values above 32 for success.
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
 }
 
 void Win32Ui::repaint(const DialogModel& dialog)

@@ -16,7 +16,7 @@ public:
                           const DialogModel* owner) override;
     void beep() override;
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    void shell_open(const std::string& target) override;
+    bool shell_open(const std::string& target) override;
     void repaint(const DialogModel& dialog) override;
     // A tool dialog, modal over its owner's window.
     int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,

@@ -103,7 +103,7 @@ void open_help_page(AppState& s)
     page.close();
     std::error_code ec;
     auto full = std::filesystem::absolute(kHelpPage, ec);
-    s.platform->ui->shell_open(ec ? std::string(kHelpPage) : full.string());
+    open_or_tell(*s.platform->ui, ec ? std::string(kHelpPage) : full.string());
 }
 
 void cmd_help_topics(AppState& s)
@@ -112,7 +112,7 @@ void cmd_help_topics(AppState& s)
     open_help_page(s);
 }
 
-void cmd_new_version(AppState& s) { s.platform->ui->shell_open(TAVRIK_MAKER_PAGE); }
+void cmd_new_version(AppState& s) { open_or_tell(*s.platform->ui, TAVRIK_MAKER_PAGE); }
 
 void cmd_about(AppState& s) { ask(s, credits_text(), about_caption()); }
 

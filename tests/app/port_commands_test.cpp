@@ -114,6 +114,28 @@ TEST(HelpMenu, HelpTopicsNeedsThePageInTheStartFolder)
     EXPECT_EQ(app.ui.shell_opens[0], app.dir.file("tavrik-hlp.htm").string());
 }
 
+TEST(HelpMenu, WithoutAProgramToShowThePagesABoxSaysSo)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.ui.viewer_starts = false;
+    test::write_file(app.dir.file("tavrik-hlp.htm"), "<html></html>");
+    const std::string page = app.dir.file("tavrik-hlp.htm").string();
+    struct Case {
+        int item;
+        std::string target;
+    };
+    for (const Case& c : {Case{id::kHelpTopics, page}, Case{id::kNewVersion, TAVRIK_MAKER_PAGE}}) {
+        SCOPED_TRACE(c.target);
+        const std::size_t boxes = app.ui.boxes.size();
+        app.press(c.item);
+        ASSERT_EQ(app.ui.boxes.size(), boxes + 1);
+        EXPECT_EQ(app.last_box()->caption, "Error");
+        EXPECT_EQ(app.last_box()->text, "No program could be started to show\n" + c.target);
+        EXPECT_FALSE(app.window().ended());
+    }
+}
+
 TEST(HelpMenu, NewVersionAndAbout)
 {
     test::BenchApp app;

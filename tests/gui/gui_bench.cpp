@@ -118,7 +118,10 @@ GuiProgram::GuiProgram()
         }
         QTest::mouseClick(box.button(b), Qt::LeftButton);
     };
-    ui.open_url_hook = [this](const QUrl& url) { opened_urls.push_back(gui::to_std(url.toString())); };
+    ui.open_url_hook = [this](const QUrl& url) {
+        opened_urls.push_back(gui::to_std(url.toString()));
+        return true;
+    };
     ui.beep_hook = [this] { ++beeps; };
     ui.after_repaint = [this](const gui::DialogView& v) {
         const QWidget* line = v.control(id::kActivityLine);

@@ -407,6 +407,17 @@ TEST(TesterComItems, APortFreedByAnotherProgramWorksAtTheNextCommand)
     EXPECT_TRUE(t.bench.com_port(2).rts());
 }
 
+TEST(TesterOptions, NewVersionsWithoutABrowserSaysSo)
+{
+    TesterBench t;
+    ASSERT_TRUE(t.start());
+    t.ui.viewer_starts = false;
+    t.press(id::kNewVersions);
+    ASSERT_EQ(t.ui.boxes.size(), 1u);
+    EXPECT_EQ(t.ui.boxes[0].caption, "Error");
+    EXPECT_EQ(t.ui.boxes[0].text, std::string("No program could be started to show\n") + TAVRIK_MAKER_PAGE);
+}
+
 TEST(TesterOptions, AboutNewVersionsAndConnection)
 {
     TesterBench t;

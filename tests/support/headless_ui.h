@@ -63,7 +63,11 @@ public:
                           const DialogModel* owner) override;
     void beep() override { ++beeps; }
     std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    void shell_open(const std::string& target) override { shell_opens.push_back(target); }
+    bool shell_open(const std::string& target) override
+    {
+        shell_opens.push_back(target);
+        return viewer_starts;
+    }
     void repaint(const DialogModel& dialog) override;
     int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
                    const DialogModel* owner) override;
@@ -92,6 +96,7 @@ public:
     std::vector<RecordedDialog> dialogs;
     std::vector<OpenFileRequest> file_requests;
     std::vector<std::string> shell_opens;
+    bool viewer_starts = true;  // false: no program can be started for a shell_open
     int beeps = 0;
     int repaints = 0;
 
