@@ -53,8 +53,14 @@ void dispatch(AppState& s, int command)
 
 void on_command(AppState& s, int command)
 {
-    if (s.CommandRunning || main_window_ended(s))
+    if (s.CommandRunning || main_window_ended(s)) {
+        // The Autodetection box has toggled itself before its click arrives;
+        // a click that is not taken puts it back, so that the box, the
+        // detection and the device box keep agreeing.
+        if (s.CommandRunning && command == id::kAutodetection && s.window)
+            s.window->set_checked(command, !s.window->checked(command));
         return;
+    }
     FolderLock folder;
     if (writes_start_folder(command) && !hold_start_folder(s, s.StartDirectory, folder))
         return;

@@ -117,8 +117,12 @@ void cmd_file_open(AppState& s)
                 "Error");
             return;
         }
-        // Selected, but its path could not be stored in the settings file.
+        // Selected, but its path could not be stored in the settings file:
+        // the path stored there is still the previous file's, which is not
+        // marked selected in this file's place.
         ask(s, s.ErrorText, "Error");
+        flash_current_file_name(s);
+        return;
     }
     enter_start_directory(s);
     settings_mark_file_selected(s);

@@ -6,6 +6,7 @@
 
 #include "support/bench_app.h"
 #include "support/hex_records.h"
+#include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -309,6 +310,37 @@ TEST(FileSelection, TheExtensionIsFoundInTheFileNameAndThePathCutAfterIt)
     EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("b.hex").string());
     EXPECT_EQ(app.state.CurrentFileName, "b.hex");
     EXPECT_FALSE(app.state.EepromFile);
+}
+
+TEST(FileSelection, APathTooLongForTavrikCfgLeavesTheStoredChoiceAlone)
+{
+    test::BenchApp app;
+    test::write_file(app.dir.file("a.hex"), test::hex_image(0, {1, 2}));
+    // A file whose full path (253 characters) is longer than tavrik.cfg
+    // keeps, yet within what File > Open takes.
+    const std::size_t folder_name = 253 - app.dir.path().string().size() - 2 - 5;
+    auto deep = app.dir.path() / std::string(folder_name, 'd');
+    std::filesystem::create_directories(deep);
+    const auto long_file = deep / "b.hex";
+    ASSERT_EQ(long_file.string().size(), 253u);
+    ASSERT_GT(long_file.string().size(), kMaxStoredPathLength);
+    test::write_file(long_file, test::hex_image(0, {3, 4}));
+    ASSERT_TRUE(app.start());
+    open_file(app, "a.hex");
+    // The next start's question about a.hex was declined.
+    std::string cfg = test::read_file(app.dir.file("tavrik.cfg"));
+    ASSERT_GT(cfg.size(), 29u);
+    cfg[29] = '0';
+    test::write_file(app.dir.file("tavrik.cfg"), cfg);
+
+    app.ui.choose_file(long_file.string());
+    app.press(id::kFileOpen);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "Path too long to keep in 'tavrik.cfg' (at most 250 characters)!");
+    // The file is used for this run, but a.hex is not marked selected in its place.
+    EXPECT_TRUE(app.state.FileSelected);
+    EXPECT_EQ(app.state.CurrentFilePath, long_file.string());
+    EXPECT_EQ(test::read_file(app.dir.file("tavrik.cfg")), cfg);
 }
 
 TEST(Verify, MismatchesLetPassWithOkAreNotReportedAsSuccess)

@@ -288,6 +288,35 @@ TEST(MainWindowOnTheBench, AKavixAdapterIsReportedForASecond)
     EXPECT_FALSE(b.view().control(id::kActivityLine)->isEnabled());
 }
 
+TEST(MainWindowOnTheBench, AutodetectionClickedWhileACommandsBoxIsOpenStaysAsItWas)
+{
+    GuiBench b;
+    test::write_file(b.dir.file("bad.hex"), ":0400000001020304F0\n:00000001FF\n");
+    ASSERT_TRUE(b.start());
+    open_file(b, b.dir.file("bad.hex").string());
+    auto* autodetection = qobject_cast<QCheckBox*>(b.view().control(id::kAutodetection));
+    ASSERT_TRUE(autodetection->isChecked());
+
+    b.during_box = [&](QMessageBox&) {
+        b.during_box = nullptr;
+        b.click(id::kAutodetection);
+    };
+    b.answer(QMessageBox::Cancel);
+    b.click(id::kWrite);
+    ASSERT_EQ(b.boxes.size(), 1u);
+
+    // The click was not taken: box, model and device box agree.
+    EXPECT_TRUE(autodetection->isChecked());
+    EXPECT_TRUE(b.window().checked(id::kAutodetection));
+    EXPECT_FALSE(b.view().control(id::kDeviceBox)->isEnabled());
+
+    // Once the command has ended, the click works.
+    b.click(id::kAutodetection);
+    EXPECT_FALSE(autodetection->isChecked());
+    EXPECT_FALSE(b.window().checked(id::kAutodetection));
+    EXPECT_TRUE(b.view().control(id::kDeviceBox)->isEnabled());
+}
+
 TEST(MainWindowOnTheBench, ASecondClickDuringACommandStartsNoSecondCommand)
 {
     GuiBench b;
