@@ -16,6 +16,14 @@ std::vector<std::string> command_arguments(int argc, char** argv)
     return args;
 }
 
+bool toolkit_option_possible(const std::vector<std::string>& args)
+{
+    for (const auto& a : args)
+        if (a.size() > 2 && a[0] == '-' && a[1] != '-')
+            return true;
+    return false;
+}
+
 void tell_user(const std::string& program, const std::string& message)
 {
     std::cerr << program << ": " << message << "\n";

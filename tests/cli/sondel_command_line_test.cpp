@@ -1,0 +1,48 @@
+// The sondel program's command line as a process on a machine without a
+// display: what it cannot understand is said before any window is tried,
+// with the usage text and exit status 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+#ifdef TAVRIK_SONDEL_PATH
+
+using namespace tavrik::test;
+
+namespace {
+
+// sondel run with no display of any kind.
+CliRun run_without_display(const std::filesystem::path& folder, const std::vector<std::string>& args)
+{
+    std::vector<std::string> env_args{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                      TAVRIK_SONDEL_PATH};
+    env_args.insert(env_args.end(), args.begin(), args.end());
+    return run_program("/usr/bin/env", folder, env_args);
+}
+
+TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
+{
+    TempDir folder;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--sim-port", "0378"}, "sondel: the option --sim-port needs --sim\n"},
+        {{"--sim", "--sim-adapter", "pic"}, "sondel: unknown adapter 'pic'"},
+        {{"--sim", "blink.hex"}, "sondel: sondel takes no file ('blink.hex')\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(args.back());
+        const CliRun r = run_without_display(folder.path(), args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage: sondel [OPTIONS]"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    // Nothing was started: no settings file.
+    EXPECT_FALSE(std::filesystem::exists(folder.file("sondel.cfg")));
+}
+
+} // namespace
+
+#endif
