@@ -29,10 +29,13 @@ int run_window_program(const GuiOptions& options, QtUi& ui, backend::BenchPace p
         return kExitFailure;
 
     MainWindowSession session(state, ui);
-    session.after_command = [&backend] {
-        if (std::string save_error = backend->save(); !save_error.empty())
+    // A structured binding is captured through a plain reference (older
+    // compilers cannot capture it by name).
+    auto& chosen = backend;
+    session.after_command = [&chosen] {
+        if (std::string save_error = chosen->save(); !save_error.empty())
             std::cerr << "tavrik: " << save_error << "\n";
-        if (std::string trace_error = backend->flush_trace(); !trace_error.empty())
+        if (std::string trace_error = chosen->flush_trace(); !trace_error.empty())
             std::cerr << "tavrik: " << trace_error << "\n";
     };
     session.on_finished = [] { QCoreApplication::quit(); };
