@@ -66,7 +66,9 @@ bool TextFile::close()
 {
     if (!f_)
         return false;
-    bool ok = !failed_;
+    // The stream's error mark also keeps a write that failed while a seek
+    // flushed the buffer.
+    bool ok = !failed_ && !std::ferror(f_);
     if (std::fflush(f_) != 0)
         ok = false;
     if (std::fclose(f_) != 0)
@@ -79,7 +81,8 @@ bool TextFile::close()
 void TextFile::switch_to(bool writing)
 {
     if (writing != writing_) {
-        std::fseek(f_, 0, SEEK_CUR);
+        if (std::fseek(f_, 0, SEEK_CUR) != 0 && writing_)
+            failed_ = true;
         writing_ = writing;
     }
 }
@@ -146,6 +149,9 @@ bool TextFile::seek(long offset)
         return false;
     eof_ = false;
     bool ok = std::fseek(f_, offset, SEEK_SET) == 0;
+    // Leaving writing flushes the buffer: a failure there is a failed write.
+    if (!ok && writing_)
+        failed_ = true;
     writing_ = false;
     return ok;
 }

@@ -66,6 +66,15 @@ void no_input_output_to(posix_spawn_file_actions_t& actions, const std::filesyst
                                      0644);
 }
 
+// A file for what a program prints, outside its folder: the folder may be
+// full, and a listing of it should only show the program's own files.
+std::filesystem::path capture_path(const char* stream)
+{
+    static int runs = 0;
+    return std::filesystem::temp_directory_path() /
+           ("tavrik-test-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + "." + stream);
+}
+
 int wait_for(pid_t pid)
 {
     int wstatus = 0;
@@ -84,8 +93,8 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
                    const std::vector<std::string>& args)
 {
     CliRun r;
-    auto out_path = folder / ".cli-stdout";
-    auto err_path = folder / ".cli-stderr";
+    const auto out_path = capture_path("stdout");
+    const auto err_path = capture_path("stderr");
 
     posix_spawn_file_actions_t actions;
     no_input_output_to(actions, out_path);
@@ -110,7 +119,7 @@ CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::
     int err_pipe[2];
     if (pipe2(err_pipe, O_CLOEXEC) != 0)
         return r;
-    auto out_path = folder / ".cli-stdout";
+    const auto out_path = capture_path("stdout");
     posix_spawn_file_actions_t actions;
     no_input_output_to(actions, out_path);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
@@ -151,7 +160,7 @@ CliRun run_cli_on_terminal(const std::filesystem::path& folder,
         return r;
     }
     std::string slave = ptsname(master);
-    auto out_path = folder / ".cli-stdout";
+    const auto out_path = capture_path("stdout");
 
     posix_spawn_file_actions_t actions;
     no_input_output_to(actions, out_path);

@@ -1,0 +1,119 @@
+// tavrik-cli with its start folder on a real, small file system that is full:
+// the kernel's own "no space left" errors, which for buffered writes only
+// show when the data leaves the buffer. The file system is a tmpfs mounted in
+// a mount namespace of the test's own (it vanishes with the test, whatever
+// happens); where that is not allowed the tests are skipped with a message.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+#include "cli_fixture.h"
+
+using namespace tavrik::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Private mounts: nothing the test mounts is seen outside it.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            GTEST_SKIP() << "no mount namespace here (" << std::strerror(errno)
+                         << "): the full-disk tests need to mount a small tmpfs";
+        disk_ = dir_.file("disk");
+        fs::create_directory(disk_);
+        if (::mount("tavrik-full-disk", disk_.c_str(), "tmpfs", 0, "size=512k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs (" << std::strerror(errno) << ")";
+        mounted_ = true;
+        fs::copy_file(source_dir() / "data" / "tavrik.ini", disk_ / "tavrik.ini");
+        fs::copy_file(example_firmware_dir() / "blink.hex", disk_ / "blink.hex");
+    }
+    void TearDown() override
+    {
+        if (mounted_)
+            ::umount2(disk_.c_str(), MNT_DETACH);
+    }
+
+    // Takes every free byte of the file system.
+    void fill()
+    {
+        std::FILE* f = std::fopen((disk_ / "filler").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        static const char block[4096] = {};
+        while (std::fwrite(block, 1, sizeof block, f) == sizeof block) {
+        }
+        std::fclose(f);
+        // Also the last bytes of a partly used block.
+        f = std::fopen((disk_ / "filler2").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        while (std::fputc(0, f) != EOF) {
+        }
+        std::fclose(f);
+    }
+
+    // tavrik-cli in the full start folder; the simulated chip is kept
+    // outside it, where there is room.
+    CliRun run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "--sim=" + dir_.file("chip").string());
+        return run_cli(disk_, args);
+    }
+
+    TempDir dir_;
+    fs::path disk_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+TEST_F(FullDisk, ReadIsReportedAndThePreviousDumpIsKept)
+{
+    ASSERT_EQ(run({"read"}).status, 0);
+    const auto yesterday = bytes_of(disk_ / "Readback.txt");
+    ASSERT_EQ(run({"--yes", "write", "blink.hex"}).status, 0);
+    fill();
+
+    const CliRun r = run({"read"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Cannot write Readback.txt (disk full?); the previous Readback.txt is kept."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Readback.txt saved"), std::string::npos) << r.err;
+    EXPECT_EQ(bytes_of(disk_ / "Readback.txt"), yesterday);
+    EXPECT_FALSE(fs::exists(disk_ / "Readback.txt.new"));
+}
+
+TEST_F(FullDisk, WriteOfADumpIsReportedAndTheChipIsNotTouched)
+{
+    ASSERT_EQ(run({"--yes", "write", "blink.hex"}).status, 0);
+    ASSERT_EQ(run({"read"}).status, 0);
+    ASSERT_EQ(run({"--yes", "erase"}).status, 0);
+    const auto erased = bytes_of(dir_.file("chip") / "flash.bin");
+    fill();
+
+    const CliRun r = run({"--yes", "write", "Readback.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Cannot write hex.tmp (disk full?)."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("writing"), std::string::npos) << r.err;
+    EXPECT_EQ(bytes_of(dir_.file("chip") / "flash.bin"), erased);
+    EXPECT_FALSE(fs::exists(disk_ / "hex.tmp"));
+}
+
+TEST_F(FullDisk, ANewSettingsFileIsReportedAndNotLeftEmpty)
+{
+    fill();
+    const CliRun r = run({"check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count_lines_with(r.err, "Cannot write 'tavrik.cfg' (disk full?)! The settings are not kept."), 1)
+        << r.err;
+    EXPECT_FALSE(fs::exists(disk_ / "tavrik.cfg")) << r.err;
+}
