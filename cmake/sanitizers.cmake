@@ -19,4 +19,12 @@ if(TAVRIK_FUZZERS)
     message(FATAL_ERROR "TAVRIK_FUZZERS needs clang's libFuzzer (CMAKE_CXX_COMPILER=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The clock's busy waits run many thousand rounds per simulated millisecond
+  # and the simulated bench answers every port access: counting their
+  # coverage would make one run on the bench take seconds and tell nothing
+  # about the program. The chip folder reader is outside input and keeps it.
+  file(GLOB tavrik_uncounted CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*/*.cpp)
+  list(FILTER tavrik_uncounted EXCLUDE REGEX "/chip_folder\\.cpp$")
+  list(APPEND tavrik_uncounted ${CMAKE_CURRENT_SOURCE_DIR}/platform/clock.cpp)
+  set_source_files_properties(${tavrik_uncounted} PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()

@@ -7,21 +7,23 @@
 #include "fuzz/fuzz_support.h"
 #include "image/hex_input.h"
 #include "image/hex_tmp.h"
+#include "support/folder_app.h"
 
 using namespace tavrik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    test::TempDir dir;
-    test::write_file(dir.file("Readback.txt"), fuzz::as_text(data, size));
-    ImageState s;
-    s.StartDirectory = dir.str();
-    s.CurrentFilePath = dir.file("Readback.txt").string();
+    // The conversion writes hex.tmp into the start folder the platform enters.
+    test::FolderApp app;
+    const auto& dir = app.dir.path();
+    test::write_file(dir / "Readback.txt", fuzz::as_text(data, size));
+    ImageState& s = app.state;
+    s.CurrentFilePath = (dir / "Readback.txt").string();
     s.CurrentFileName = "Readback.txt";
     fuzz::expect(is_readback_dump(s.CurrentFileName), "dump recognised");
 
     const int result = convert_dump_to_hex(s);
-    const auto hex_tmp = dir.file(kHexTmpFile);
+    const auto hex_tmp = dir / kHexTmpFile;
     if (result != 0) {
         fuzz::expect(result == 1, "conversion result");
         fuzz::expect_one_of(s.ErrorText,

@@ -10,6 +10,16 @@ std::string as_text(const uint8_t* data, std::size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+const std::filesystem::path& fresh_folder()
+{
+    static test::TempDir dir;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::remove_all(entry.path(), ec);
+    std::filesystem::current_path(dir.path());
+    return dir.path();
+}
+
 void fail(const std::string& what, std::string_view detail)
 {
     std::fprintf(stderr, "oracle failed: %s\n", what.c_str());

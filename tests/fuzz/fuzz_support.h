@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@
 namespace tavrik::fuzz {
 
 std::string as_text(const uint8_t* data, std::size_t size);
+
+// One folder of the fuzzer's own, made the current directory on the first
+// call and emptied on every call: each input starts in an empty folder.
+const std::filesystem::path& fresh_folder();
 
 // Prints what the oracle found and aborts.
 [[noreturn]] void fail(const std::string& what, std::string_view detail = {});

@@ -9,10 +9,10 @@ using namespace tavrik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    test::TempDir dir;
-    test::write_file(dir.file("in.hex"), fuzz::as_text(data, size));
+    const auto& dir = fuzz::fresh_folder();
+    test::write_file(dir / "in.hex", fuzz::as_text(data, size));
     ImageState s;
-    s.CurrentFilePath = dir.file("in.hex").string();
+    s.CurrentFilePath = (dir / "in.hex").string();
 
     const int checked = check_hex_file(s);
     fuzz::expect(checked == 0 || checked == 1, "pre-check result");
