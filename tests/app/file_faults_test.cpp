@@ -159,3 +159,20 @@ TEST(OddFilesInThePlaceOfTheProgramsOwn, AreNeitherOpenedNorReplaced)
     EXPECT_EQ(app.last_box()->caption, "Error");
     EXPECT_FALSE(app.state.FileSelected);
 }
+
+TEST(FifoNamedHexTmp, StopsTheWriteOfADumpBeforeTheChipIsTouched)
+{
+    test::BenchApp app("AT90S2313");
+    ASSERT_TRUE(app.start());
+    app.press(id::kRead);
+    ASSERT_EQ(app.activity().back(), "Readback.txt saved");
+    ASSERT_EQ(::mkfifo(app.dir.file("hex.tmp").c_str(), 0600), 0);
+    app.ui.choose_file(app.dir.file("Readback.txt").string());
+    app.press(id::kFileOpen);
+    const uint64_t instructions = app.chip().instructions_seen();
+    app.press(id::kWrite);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "Cannot open output file.\n");
+    EXPECT_EQ(app.chip().instructions_seen(), instructions);
+    EXPECT_EQ(std::filesystem::status(app.dir.file("hex.tmp")).type(), std::filesystem::file_type::fifo);
+}

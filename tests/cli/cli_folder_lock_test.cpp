@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "cli_fixture.h"
 #include "platform/folder_lock.h"
 
@@ -77,4 +79,17 @@ TEST(CliChipFolder, IsSavedOnlyWhenTheCommandChangedIt)
     EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), flash);
     EXPECT_FALSE(std::filesystem::exists(folder.chip_file("flash.bin.tmp")));
     EXPECT_FALSE(std::filesystem::exists(folder.chip_file("chip.ini.tmp")));
+}
+
+TEST(CliChipFolder, AFifoNamedChipIniIsRefusedInsteadOfWaitingForAWriter)
+{
+    CliFolder folder;
+    ASSERT_EQ(folder.sim({"check"}).status, 0);
+    std::filesystem::remove(folder.chip_file("chip.ini"));
+    ASSERT_EQ(::mkfifo(folder.chip_file("chip.ini").c_str(), 0600), 0);
+    const CliRun r = folder.sim({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("chip.ini is not a regular file."), std::string::npos) << r.err;
+    EXPECT_EQ(std::filesystem::status(folder.chip_file("chip.ini")).type(),
+              std::filesystem::file_type::fifo);
 }
