@@ -15,6 +15,12 @@ if [ "${TAVRIK_WINDOWS:-0}" = 1 ]; then
   windows=1
   packages+=(g++-mingw-w64-i686-win32 wine wine32:i386 fonts-wine xvfb xauth socat)
 fi
+# With TAVRIK_SANITIZE=1 also what scripts/sanitize.sh and scripts/fuzz.sh
+# need: clang with its sanitizer and libFuzzer libraries, and the symbolizer
+# for readable reports.
+if [ "${TAVRIK_SANITIZE:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds Tavrik with AddressSanitizer and UndefinedBehaviorSanitizer into
-# ./build-sanitize and runs every test there. With clang the fuzzers of
-# tests/fuzz are built in the same tree (scripts/fuzz.sh runs them).
+# ./build-sanitize and runs every test there; any finding fails its test.
+# With clang the fuzzers of tests/fuzz are built in the same tree, and the
+# tests replay each fuzzer's seed corpus (scripts/fuzz.sh fuzzes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+TAVRIK_SANITIZE=1 scripts/install-deps.sh
 cxx=g++
 command -v clang++ > /dev/null && cxx=clang++
 log=build-sanitize.log
+# -O1 keeps the sanitized tests fast; line tables are all a report needs and
+# keep the objects small. No benchmarks: they measure nothing under a sanitizer.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTAVRIK_SANITIZE=ON -DTAVRIK_BUILD_BENCHMARKS=OFF \
-      > "$log" 2>&1 || { cat "$log"; exit 1; }
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DTAVRIK_SANITIZE=ON \
+      -DTAVRIK_BUILD_BENCHMARKS=OFF > "$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build build-sanitize -j"$(nproc)" >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
 cd build-sanitize
 # The system's font library keeps caches it never frees; nothing else may leak.
