@@ -5,9 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TAVRIK_WINDOWS=1 scripts/install-deps.sh
+. scripts/build-progress.sh
 log=build-windows.log
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-      -DCMAKE_BUILD_TYPE=Release > "$log" 2>&1 || { cat "$log"; exit 1; }
-cmake --build build-windows -j"$(nproc)" >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
-cmake --build build-windows --target windows-zip >> "$log" 2>&1 || { tail -20 "$log"; exit 1; }
+: > "$log"
+run_logged "$log" "configuring the Windows build" \
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+        -DCMAKE_BUILD_TYPE=Release
+run_logged "$log" "building for Windows" cmake --build build-windows -j"$(nproc)"
+run_logged "$log" "packing the zip" cmake --build build-windows --target windows-zip
 echo "Built build-windows/tavrik-win32.zip"

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds Tavrik into ./build (installing missing packages first).
+# Configures and builds Tavrik into ./build (installing missing packages
+# first), saying how far the build is; the whole output is in build.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-progress.sh
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > build.log 2>&1 || { cat build.log; exit 1; }
-cmake --build build -j"$(nproc)" >> build.log 2>&1 || { tail -50 build.log; exit 1; }
+: > build.log
+run_logged build.log "configuring" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_logged build.log "building" cmake --build build -j"$(nproc)"
+echo "built into build/ (the programs in build/cli, build/gui; the full output in build.log)"

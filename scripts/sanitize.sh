@@ -8,13 +8,16 @@ cd "$(dirname "$0")/.."
 TAVRIK_SANITIZE=1 scripts/install-deps.sh
 cxx=g++
 command -v clang++ > /dev/null && cxx=clang++
+. scripts/build-progress.sh
 log=build-sanitize.log
 # -O1 keeps the sanitized tests fast; line tables are all a report needs and
 # keep the objects small. No benchmarks: they measure nothing under a sanitizer.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DTAVRIK_SANITIZE=ON \
-      -DTAVRIK_BUILD_BENCHMARKS=OFF > "$log" 2>&1 || { cat "$log"; exit 1; }
-cmake --build build-sanitize -j"$(nproc)" >> "$log" 2>&1 || { tail -50 "$log"; exit 1; }
+: > "$log"
+run_logged "$log" "configuring the sanitizer build" \
+  cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DTAVRIK_SANITIZE=ON \
+        -DTAVRIK_BUILD_BENCHMARKS=OFF
+run_logged "$log" "building with the sanitizers" cmake --build build-sanitize -j"$(nproc)"
 cd build-sanitize
 # The system's font library keeps caches it never frees; nothing else may leak.
 export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitize/lsan.supp:print_suppressions=0"

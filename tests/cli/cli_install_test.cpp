@@ -44,6 +44,14 @@ TEST_F(InstalledTree, RunsFromAnEmptyFolderWithTheInstalledDeviceList)
                                           installed_list().lexically_normal().string()),
               1)
         << r.err;
+    // The man pages and the bash completion come with it.
+    EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "man" / "man1" / "tavrik-cli.1"));
+    EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "bash-completion" / "completions" / "tavrik-cli"));
+#ifdef TAVRIK_GUI_PATH
+    EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "man" / "man1" / "tavrik.1"));
+    EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "man" / "man1" / "sondel.1"));
+#endif
+
     // The installed list is only read; the folder gets no list of its own.
     EXPECT_FALSE(fs::exists(work_.file("tavrik.ini")));
 
