@@ -10,6 +10,10 @@
 //                               the next window or dialog line
 //   box CAPTION TEXT ok|cancel  a message box of the program shows this; answer it
 //   press ID                    click the control ID of the window, or choose menu item ID
+//   menu ID                     choose menu item ID of the window
+//   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
+//   replace ID AT LENGTH TEXT   the user selects LENGTH characters from position AT
+//                               of edit box ID and types TEXT over them
 //   idle                        the program waits for the user, no message box open
 //   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
 //   enabled ID yes|no           control ID is enabled or not
@@ -233,6 +237,22 @@ HWND control(const std::string& id)
     return c;
 }
 
+BOOL CALLBACK first_edit(HWND w, LPARAM lp)
+{
+    if (class_of(w) != "Edit")
+        return TRUE;
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+}
+
+// The edit box a combo box (of any kind) holds, if any.
+HWND edit_inside(HWND w)
+{
+    HWND edit = nullptr;
+    EnumChildWindows(w, first_edit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
 void start(const std::vector<std::string>& w)
 {
     std::string command;
@@ -319,6 +339,23 @@ void step(const std::vector<std::string>& w)
             SendNotifyMessageA(c, BM_CLICK, 0, 0);
         else
             SendNotifyMessageA(g_main, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    } else if (verb == "menu") {
+        need(w, 2);
+        SendNotifyMessageA(g_main, WM_COMMAND, static_cast<WPARAM>(std::atoi(w[1].c_str())), 0);
+    } else if (verb == "type") {
+        need(w, 3);
+        HWND c = control(w[1]);
+        // A combo box takes typing in its edit box.
+        if (HWND edit = edit_inside(c))
+            c = edit;
+        SendMessageA(c, EM_SETSEL, 0, -1);
+        SendMessageA(c, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(w[2].c_str()));
+    } else if (verb == "replace") {
+        need(w, 5);
+        HWND c = control(w[1]);
+        const int at = std::atoi(w[2].c_str());
+        SendMessageA(c, EM_SETSEL, static_cast<WPARAM>(at), at + std::atoi(w[3].c_str()));
+        SendMessageA(c, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(w[4].c_str()));
     } else if (verb == "idle") {
         wait_for("the program to wait for the user", idle);
     } else if (verb == "text") {

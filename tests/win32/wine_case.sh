@@ -265,6 +265,78 @@ exit 0
 SCRIPT
   expect_settings_start tavrik.cfg COM3
   ;;
+open_file)
+  # File > Open: the system's open-file dialog with the program's title and
+  # filter; the file chosen there becomes the current file.
+  new_case
+  with_sim_dll
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+menu 65535
+window "Open a File"
+text 1136 "*.hex, *.eep, readback.txt"
+shot open-file.png
+type 1148 "blink.hex"
+press 1
+window AVR-Programmer
+text 1017 "blink.hex"
+press 1048
+exit 0
+SCRIPT
+  ;;
+fuse_bits)
+  # FuseBits: the dialog over the main window sends the four bytes typed
+  # into its boxes; Read Signature Byte 0 answers the ATmega8's 1E.
+  new_case
+  with_sim_dll
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+press 1106
+dialog "Serial Programming Instructions"
+text 1107 "58"
+type 1107 "30"
+type 1108 "00"
+type 1113 "00"
+type 1114 "00"
+press 1
+text 1124 "OK"
+text 1113 "00"
+text 1114 "1E"
+shot fuse-bits.png
+press 2
+window AVR-Programmer
+idle
+press 1048
+exit 0
+SCRIPT
+  keep_shot fuse-bits.png
+  ;;
+data_window)
+  # Memory > Data Window lists the erased EEPROM, one byte a line; the user
+  # types 5A over the byte of line 5 and writes it.
+  new_case
+  with_sim_dll
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+press 1086
+dialog "EEPROM (max. 2048 bytes)"
+text 1098 ""
+replace 1084 61 2 "5A"
+press 1097
+text 1098 ""
+press 1
+window AVR-Programmer
+idle
+press 1048
+exit 0
+SCRIPT
+  { head -c 5 /dev/zero | tr '\0' '\377'; printf '\132'; head -c 506 /dev/zero | tr '\0' '\377'; } |
+    cmp - chip/eeprom.bin || fail "the chip's EEPROM does not hold 5A at address 5 alone"
+  ;;
 sondel_window)
   # Sondel's window on the tester's AN589 adapter at PP 0378: the interface
   # dialog opens over it with the choice and confirms the adapter.
