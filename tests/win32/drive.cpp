@@ -8,7 +8,10 @@
 //   dialog CAPTION              a dialog owned by the main window appears with
 //                               this caption; the lines below address it until
 //                               the next window or dialog line
-//   box CAPTION TEXT ok|cancel  a message box of the program shows this; answer it
+//   box CAPTION TEXT ok|okcancel ok|cancel owned|unowned
+//                               a message box of the program shows this text and caption
+//                               with these buttons, owned by the main window or by no
+//                               window; the user answers it
 //   press ID                    click the control ID of the window, or choose menu item ID
 //   menu ID                     choose menu item ID of the window
 //   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
@@ -134,6 +137,8 @@ std::vector<HWND> top_windows()
     EnumWindows(collect_ours, reinterpret_cast<LPARAM>(&found));
     return found;
 }
+
+bool shown(HWND w) { return w && IsWindowVisible(w); }
 
 bool known(HWND w)
 {
@@ -320,7 +325,7 @@ void step(const std::vector<std::string>& w)
             throw Failure{"a dialog line before the main window's"};
         find_window(w[1], true);
     } else if (verb == "box") {
-        need(w, 4);
+        need(w, 6);
         HWND box = nullptr;
         wait_for("a message box", [&] { return (box = open_box()) != nullptr; });
         char caption[512] = {};
@@ -329,7 +334,16 @@ void step(const std::vector<std::string>& w)
         if (caption != w[1] || text != w[2])
             throw Failure{"the message box shows \"" + escaped(caption) + "\": \"" + escaped(text) +
                           "\", not \"" + escaped(w[1]) + "\": \"" + escaped(w[2]) + "\""};
-        const WPARAM answer = w[3] == "cancel" ? IDCANCEL : IDOK;
+        const bool has_cancel = shown(GetDlgItem(box, IDCANCEL));
+        if (!shown(GetDlgItem(box, IDOK)) || has_cancel != (w[3] == "okcancel"))
+            throw Failure{std::string("the message box has ") + (has_cancel ? "OK and Cancel" : "OK alone") +
+                          ", not " + w[3]};
+        const HWND owner = GetWindow(box, GW_OWNER);
+        if (owner != (w[5] == "owned" ? g_known.front() : nullptr))
+            throw Failure{std::string("the message box is owned by ") +
+                          (!owner ? "no window" : owner == g_known.front() ? "the main window" : "another window") +
+                          ", not " + w[5]};
+        const WPARAM answer = w[4] == "cancel" ? IDCANCEL : IDOK;
         SendNotifyMessageA(box, WM_COMMAND, answer, 0);
         wait_for("the message box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
     } else if (verb == "press") {

@@ -188,7 +188,7 @@ verify_and_read)
   drive <<'SCRIPT'
 start tavrik.exe
 window AVR-Programmer
-box "Tavrik" "Open 'blink.hex' ?" ok
+box "Tavrik" "Open 'blink.hex' ?" okcancel ok unowned
 text 1017 "blink.hex"
 press 1028
 text 1018 "OK"
@@ -226,9 +226,9 @@ nt_without_driver)
 start tavrik.exe
 window AVR-Programmer
 press 1033
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
 press 1032
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
 idle
 press 1048
 exit 0
@@ -256,9 +256,9 @@ com_ports)
 start tavrik.exe
 window AVR-Programmer
 press 1041
-box "Error" "No Adaptor found at COM1\n" ok
+box "Error" "No Adaptor found at COM1\n" ok ok owned
 press 1135
-box "Error" "Kann COM-Port Einstellung nicht lesen." ok
+box "Error" "Kann COM-Port Einstellung nicht lesen." ok ok owned
 idle
 press 1048
 exit 0
@@ -377,7 +377,7 @@ sondel_nt_without_driver)
 start sondel.exe
 window "$sondel_caption"
 press 1033
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok
+box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
 idle
 press 1103
 exit 0
@@ -409,7 +409,7 @@ sondel_com_ports)
 start sondel.exe
 window "$sondel_caption"
 press 1080
-box "Error" "No Adapter found at COM1\n" ok
+box "Error" "No Adapter found at COM1\n" ok ok owned
 idle
 press 1103
 exit 0
