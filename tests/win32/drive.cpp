@@ -1,3 +1,7 @@
+// drive.exe --record ARG: stands in for the system's viewer of a file type
+// or of web pages: appends "open ARG" as a line to shell-open.txt in the
+// current folder (the tests register it for .htm files and for https).
+//
 // drive.exe SCRIPT: plays a user in front of a Windows program, the way the
 // Windows tests need it under Wine. It starts the program, finds its
 // windows, reads what they show, clicks buttons and menu items and answers
@@ -415,8 +419,12 @@ void step(const std::vector<std::string>& w)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--record") {
+        std::ofstream("shell-open.txt", std::ios::app) << "open " << argv[2] << "\n";
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: drive SCRIPT\n");
+        std::fprintf(stderr, "usage: drive SCRIPT | drive --record ARG\n");
         return 2;
     }
     if (const char* t = std::getenv("DRIVE_TIMEOUT"))

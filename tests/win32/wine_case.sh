@@ -20,7 +20,14 @@ fail() {
 
 run_wine() { "$wine" "$@" < /dev/null; }
 
-registry() { run_wine reg add "$1" /v "$2" /d "$3" /f > /dev/null; }
+# registry KEY NAME VALUE; an empty NAME is the key's default value.
+registry() {
+  if [ -z "$2" ]; then
+    run_wine reg add "$1" /ve /d "$3" /f > /dev/null
+  else
+    run_wine reg add "$1" /v "$2" /d "$3" /f > /dev/null
+  fi
+}
 
 make_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -39,6 +46,14 @@ make_prefix() {
   for n in 2 3 4 5 6 7 8; do
     registry 'HKLM\Software\Wine\Ports' "COM$n" ""
   done
+  # The help page and web pages open in drive.exe --record, which notes
+  # what it was asked to open.
+  local recorder
+  recorder="\"$(windows_path "$DRIVE_EXE")\" --record \"%1\""
+  registry 'HKCR\.htm' '' tavrik.test.htmfile
+  registry 'HKCR\tavrik.test.htmfile\shell\open\command' '' "$recorder"
+  registry 'HKCR\https' 'URL Protocol' ''
+  registry 'HKCR\https\shell\open\command' '' "$recorder"
   # The port mapping is made when Wine starts.
   "$wineserver" -k 2> /dev/null || true
   "$wineserver" -w
@@ -285,6 +300,29 @@ text 1017 "blink.hex"
 press 1048
 exit 0
 SCRIPT
+  ;;
+help_pages)
+  # Help > Help Topics opens the help page and Help > Look for new version
+  # the maker's page, both with the system's "open".
+  new_case
+  cp "$SOURCE_DIR/data/tavrik-hlp.htm" .
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+menu 1104
+idle
+menu 1045
+idle
+press 1048
+exit 0
+SCRIPT
+  # The viewers run in processes of their own: Wine's server ends when they have.
+  "$wineserver" -w
+  [ -f shell-open.txt ] || fail "nothing was opened"
+  opened=$(tr -d '\r' < shell-open.txt)
+  [ "$(wc -l <<< "$opened")" = 2 ] || fail "not two pages opened: $opened"
+  grep -qix 'open .*\\tavrik-hlp\.htm' <<< "$opened" || fail "the help page was not opened: $opened"
+  grep -qxF "open $MAKER_PAGE" <<< "$opened" || fail "the maker's page was not opened: $opened"
   ;;
 fuse_bits)
   # FuseBits: the dialog over the main window sends the four bytes typed
