@@ -33,10 +33,17 @@ int main(int argc, char** argv)
     using namespace tavrik;
     using namespace tavrik::gui;
 
-    // --help and --version work without a display.
-    if (const auto early = parse_gui_command_line(command_arguments(argc, argv));
-        early.error.empty() && answered_at_once(early.options))
-        return 0;
+    // --help, --version and a command line that is not understood are
+    // answered without a display, unless the toolkit may still take an
+    // option of its own out of it.
+    const auto early_args = command_arguments(argc, argv);
+    if (const auto early = parse_gui_command_line(early_args); early.error.empty()) {
+        if (answered_at_once(early.options))
+            return 0;
+    } else if (!toolkit_option_possible(early_args)) {
+        std::cerr << "tavrik: " << early.error << "\n\n" << gui_usage_text();
+        return kExitFailure;
+    }
 
     QApplication app(argc, argv);  // takes the toolkit's own options out of argv
     QApplication::setApplicationName(QStringLiteral("tavrik"));

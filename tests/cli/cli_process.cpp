@@ -89,6 +89,15 @@ CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::strin
     return run_program(TAVRIK_CLI_PATH, folder, args);
 }
 
+CliRun run_without_display(const char* program, const std::filesystem::path& folder,
+                           const std::vector<std::string>& args)
+{
+    std::vector<std::string> env_args{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                                      program};
+    env_args.insert(env_args.end(), args.begin(), args.end());
+    return run_program("/usr/bin/env", folder, env_args);
+}
+
 CliRun run_program(const char* program, const std::filesystem::path& folder,
                    const std::vector<std::string>& args)
 {

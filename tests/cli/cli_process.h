@@ -19,6 +19,10 @@ CliRun run_cli(const std::filesystem::path& folder, const std::vector<std::strin
 // Any other built program, the same way.
 CliRun run_program(const char* program, const std::filesystem::path& folder,
                    const std::vector<std::string>& args);
+// A window program the same way, with no display of any kind in its
+// environment (no X, no Wayland, no Qt platform chosen).
+CliRun run_without_display(const char* program, const std::filesystem::path& folder,
+                           const std::vector<std::string>& args);
 // The same with standard error on a terminal (a pseudo-terminal whose screen
 // output lands in `err`).
 CliRun run_cli_on_terminal(const std::filesystem::path& folder,

@@ -14,15 +14,6 @@ using namespace tavrik::test;
 
 namespace {
 
-// sondel run with no display of any kind.
-CliRun run_without_display(const std::filesystem::path& folder, const std::vector<std::string>& args)
-{
-    std::vector<std::string> env_args{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
-                                      TAVRIK_SONDEL_PATH};
-    env_args.insert(env_args.end(), args.begin(), args.end());
-    return run_program("/usr/bin/env", folder, env_args);
-}
-
 TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
 {
     TempDir folder;
@@ -33,7 +24,7 @@ TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
     };
     for (const auto& [args, said] : cases) {
         SCOPED_TRACE(args.back());
-        const CliRun r = run_without_display(folder.path(), args);
+        const CliRun r = run_without_display(TAVRIK_SONDEL_PATH, folder.path(), args);
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Usage: sondel [OPTIONS]"), std::string::npos) << r.err;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli_fixture.h"
 
@@ -33,6 +37,34 @@ TEST(WindowExitStatus, ACommandLineItDoesNotTakeEndsWithStatusOne)
     CliRun help = run_program(TAVRIK_GUI_PATH, f.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--sim-fault F"), std::string::npos) << help.out;
+}
+
+// With no display at all the command line is still answered: the message
+// and the usage text, status 1, and nothing is started in the folder.
+TEST(WindowExitStatus, ACommandLineItDoesNotTakeIsSaidWithoutADisplay)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "tavrik: unknown option '--bogus'\n"},
+        {{"--sim-part", "ATtiny85"}, "tavrik: the options --sim-part, --sim-adapter and --sim-fault need --sim\n"},
+        {{"--sim", "--sim-adapter", "kavix3"}, "tavrik: unknown adapter 'kavix3'"},
+        {{"--trace", "blink.hex"}, "tavrik: the trace file 'blink.hex' must be named FILE.vcd\n"},
+    };
+    CliFolder f;
+    for (const auto& [args, said] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliRun r = run_without_display(TAVRIK_GUI_PATH, f.path(), args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Usage: tavrik [OPTIONS] [FILE]"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.file("tavrik.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(f.file("tavrik-sim")));
+
+    // A toolkit option of its own still reaches the toolkit first.
+    const CliRun r = run_without_display(TAVRIK_GUI_PATH, f.path(), {"-platform", "offscreen", "--bogus"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("tavrik: unknown option '--bogus'\n"), std::string::npos) << r.err;
 }
 
 #endif
