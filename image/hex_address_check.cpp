@@ -67,4 +67,18 @@ HexExtent hex_extent(ImageState& s, const std::string& path)
     return extent;
 }
 
+long first_byte_beyond(ImageState& s, const std::string& path, long size)
+{
+    const std::string error_before = s.ErrorText;
+    bool opened = false;
+    long first = -1;
+    read_records(s, path, opened, [&first, size](const RecordHeader& r) {
+        const long start = static_cast<long>(r.address);
+        if (first < 0 && start + r.count > size)
+            first = std::max(start, size);
+    });
+    s.ErrorText = error_before;
+    return first;
+}
+
 } // namespace tavrik

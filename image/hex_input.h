@@ -28,5 +28,10 @@ struct HexExtent {
     long end = 0;
 };
 HexExtent hex_extent(ImageState& s, const std::string& path);
+// The address of the first data byte, in file order, that a run of `path`
+// would place at or beyond `size` bytes (the end of the part's memory), read
+// by the same rules as hex_extent; -1 when every byte lies below. ErrorText
+// is kept.
+long first_byte_beyond(ImageState& s, const std::string& path, long size);
 
 } // namespace tavrik

@@ -1,4 +1,5 @@
 #include "avr/instructions.h"
+#include "image/failure_texts.h"
 #include "image/hex_input.h"
 #include "image/hex_tmp.h"
 #include "image/readback.h"
@@ -52,6 +53,34 @@ bool file_ready(AppState& s)
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
         return false;
     return within_first_64k(s, s.CurrentFilePath);
+}
+
+// The connected part must hold every byte the write would program: the run
+// would meet the first byte beyond its memory only after the erase and the
+// bytes before it, leaving the chip erased and partly written. Such a file is
+// refused with the run's own "Out of memory" text before anything is written.
+bool fits_part(AppState& s, const std::string& path, bool eeprom)
+{
+    const long size = eeprom ? s.EepromBytes : 2L * s.FlashWords;
+    const long first = first_byte_beyond(s, path, size);
+    if (first < 0)
+        return true;
+    set_out_of_memory(s, static_cast<uint32_t>(eeprom ? first : first / 2));
+    return step_done(s, 1);
+}
+
+// The file and, when it is to follow, its companion. A dump is read as the
+// hex.tmp that file_ready made of it in the start folder.
+bool write_fits_part(AppState& s)
+{
+    std::string input = s.CurrentFilePath;
+    if (is_readback_dump(s.CurrentFileName)) {
+        enter_start_directory(s);
+        input = kHexTmpFile;
+    }
+    if (!fits_part(s, input, s.EepromFile))
+        return false;
+    return s.EepromFile || !s.ProgramEepAfterHex || fits_part(s, companion_path(s), true);
 }
 
 // The ".eep" companion of a FLASH file. Returns false after a failure that
@@ -130,6 +159,8 @@ void cmd_write(AppState& s)
     enable_activity_line(s, true);
     repaint(s);
     if (!connected(s))
+        return;
+    if (!write_fits_part(s))
         return;
     enable_current_file_box(s, true);
     s.VerifyOnly = false;

@@ -179,6 +179,57 @@ TEST(ToolFiles, AnEepCompanionBeyond64KIsRefusedBeforeTheFlashIsTouched)
     EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("firmware.hex").string());
 }
 
+TEST(ToolFiles, AFileBeyondTheConnectedPartIsRefusedBeforeTheChipIsErased)
+{
+    SKIP_WITHOUT_TOOLS();
+    // Firmware built for a bigger part, an EEPROM image or companion larger
+    // than the part's EEPROM, and a dump of a bigger part: the write would
+    // stop at the first byte beyond the part with the chip erased and partly
+    // written. It is refused, with the run's own text, before any write.
+    struct Case {
+        const char* part;
+        const char* file;       // tool file, copied as `name`
+        const char* name;
+        const char* companion;  // tool file copied as firmware.eep, written with the option
+        bool erase;             // "Erase bef. Write"
+        const char* text;
+    } cases[] = {
+        {"ATmega8", "mega644p.hex", "firmware.hex", nullptr, true, "Out of memory: 1000\n"},
+        {"ATtiny13", "tiny85.hex", "firmware.hex", nullptr, false, "Out of memory: 0200\n"},
+        {"ATtiny13", "values-a.eep", "data.eep", nullptr, true, "Out of memory: 0040\n"},
+        {"AT90S2313", "app.hex", "firmware.hex", "values-a.eep", true, "Out of memory: 0080\n"},
+        {"ATmega8", nullptr, "Readback.txt", nullptr, true, "Out of memory: 1000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ", " + (c.file ? c.file : c.name));
+        test::BenchApp app(c.part);
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        if (c.companion)
+            std::filesystem::copy_file(tool_file(c.companion), app.dir.file("firmware.eep"));
+        ASSERT_TRUE(app.start());
+        if (!c.erase)
+            app.press(id::kEraseBeforeWrite);
+        if (c.file) {
+            open_tool_file(app, c.file, c.name);
+        } else {
+            // Read from an ATmega16: 16 KB of FLASH.
+            test::write_file(app.dir.file(c.name),
+                             test::dump_text(std::vector<uint16_t>(8192, 0x1234), std::vector<uint8_t>(512, 0x56)));
+            app.ui.choose_file(app.dir.file(c.name).string());
+            app.press(id::kFileOpen);
+        }
+        if (c.companion)
+            app.press(id::kProgramEepAfterHex);
+        app.press(id::kWrite);
+        ASSERT_TRUE(app.last_box());
+        EXPECT_EQ(app.last_box()->caption, "Error");
+        EXPECT_EQ(app.last_box()->text, c.text);
+        EXPECT_NE(app.activity().back(), "OK");
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+}
+
 TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeFamily)
 {
     SKIP_WITHOUT_TOOLS();
