@@ -26,6 +26,10 @@
 //   enabled ID yes|no           control ID is enabled or not
 //   checked ID yes|no           check box or radio button ID is marked or not
 //   shot FILE.png               screenshot of the window as the screen shows it
+//   mark ID                     remembers how control ID looks while the program waits
+//   repainted ID                control ID looks different from its mark on the screen
+//                               while the program is still busy with a command (the
+//                               program paints it at once, not when it waits again)
 //   exit CODE                   the program ends with this exit code
 //
 // Texts are written in double quotes; \n, \" and \\ stand for a line feed,
@@ -273,11 +277,13 @@ void start(const std::vector<std::string>& w)
         throw Failure{"cannot start " + command};
 }
 
-void shot(const std::string& path)
+// The pixels of a window as the screen shows it, RGB rows from the top.
+std::vector<uint8_t> pixels(HWND w, int& width, int& height)
 {
     RECT r{};
-    GetWindowRect(g_main, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
+    GetWindowRect(w, &r);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi{};
@@ -305,9 +311,19 @@ void shot(const std::string& path)
     DeleteObject(bitmap);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
+    return rgb;
+}
+
+void shot(const std::string& path)
+{
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = pixels(g_main, width, height);
     if (!tavrik::drive::write_png(path, width, height, rgb))
         throw Failure{"cannot write " + path};
 }
+
+// What `mark` saw of a control.
+std::vector<uint8_t> g_marked;
 
 void need(const std::vector<std::string>& w, std::size_t n)
 {
@@ -398,6 +414,21 @@ void step(const std::vector<std::string>& w)
         const bool want = w[2] == "yes";
         wait_for("control " + w[1] + " to be " + (want ? "marked" : "unmarked"), [&] {
             return idle() && (SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) == want;
+        });
+    } else if (verb == "mark") {
+        need(w, 2);
+        HWND c = control(w[1]);
+        wait_for("the program to wait for the user", idle);
+        int width = 0, height = 0;
+        g_marked = pixels(c, width, height);
+    } else if (verb == "repainted") {
+        need(w, 2);
+        HWND c = control(w[1]);
+        wait_for("control " + w[1] + " to be repainted while the program is busy", [&] {
+            int width = 0, height = 0;
+            DWORD_PTR result = 0;
+            return pixels(c, width, height) != g_marked &&
+                   !SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result);
         });
     } else if (verb == "shot") {
         need(w, 2);

@@ -205,7 +205,9 @@ start tavrik.exe
 window AVR-Programmer
 box "Tavrik" "Open 'blink.hex' ?" okcancel ok unowned
 text 1017 "blink.hex"
+mark 1018
 press 1028
+repainted 1018
 text 1018 "OK"
 enabled 1018 no
 press 1026
