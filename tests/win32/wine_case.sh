@@ -408,6 +408,23 @@ SCRIPT
   [ "$(cat sondel.cfg)" = 03780013 ] || fail "sondel.cfg holds $(cat sondel.cfg), not 03780013"
   expect_driver_calls_only
   ;;
+sondel_options)
+  # Options > About shows the tester's credits; New Versions opens the
+  # maker's page with the system's open.
+  new_case
+  drive <<SCRIPT
+start sondel.exe
+window "$sondel_caption"
+menu 1038
+box "Velmora." "$SONDEL_ABOUT" ok ok unowned
+menu 1045
+idle
+press 1103
+exit 0
+SCRIPT
+  "$wineserver" -w
+  [ "$(tr -d '\r' < shell-open.txt)" = "open $MAKER_PAGE" ] || fail "the maker's page was not opened"
+  ;;
 sondel_nt_without_driver)
   # No DLPORTIO.dll on the NT family: Sondel starts on COM2 and refuses the
   # parallel ports.
