@@ -9,31 +9,47 @@ namespace tavrik {
 
 namespace {
 
+// How a quiet read of a file by the run's rules ended.
+enum class ReadEnd {
+    Through,      // the end record, the end of the file, or a file that cannot be opened
+    Refused,      // an address record off the first 64 KB: ErrorText names it
+    FormatError,  // a record the run could not read: ErrorText is the run's text
+};
+
 // Reads the records of `path` by the run's rules, quietly, handing every
-// data record to `data` (its bytes are skipped afterwards). Stops at the end
-// record, the end of the file or a format error; returns the use of the
-// record it stopped at when that was a refusal, else Data. `opened` says
-// whether the file could be opened.
-RecordUse read_records(ImageState& s, const std::string& path, bool& opened,
-                       const std::function<void(const RecordHeader&)>& data)
+// data record to `data` before its bytes are read as the run reads them.
+// `opened` says whether the file could be opened.
+ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
+                     const std::function<void(const RecordHeader&)>& data)
 {
     TextFile file(path, TextFile::Mode::Read);
     opened = file.is_open();
     if (!opened)
-        return RecordUse::Data;
+        return ReadEnd::Through;
     RecordStream records(s, file, true);
     for (;;) {
         RecordHeader record;
-        if (records.next_record(record) != RecordStart::Data)
-            return RecordUse::Data;
+        switch (records.next_record(record)) {
+        case RecordStart::Data:
+            break;
+        case RecordStart::FormatError:
+            return ReadEnd::FormatError;
+        case RecordStart::EndRecord:
+        case RecordStart::EndOfFile:
+            return ReadEnd::Through;
+        }
         const RecordUse use = sort_record(records, record, s);
         if (use == RecordUse::Refused)
-            return use;
+            return ReadEnd::Refused;
         if (use == RecordUse::FormatError)
-            return RecordUse::Data;
+            return ReadEnd::FormatError;
         if (use == RecordUse::Data) {
             data(record);
-            records.skip(record.count * 2);
+            for (int i = 0; i < record.count; ++i) {
+                uint8_t byte = 0;
+                if (!records.read_byte(byte))
+                    return ReadEnd::FormatError;
+            }
         }
         records.skip(3);
     }
@@ -45,7 +61,7 @@ int check_first_64k(ImageState& s, const std::string& path)
 {
     const std::string error_before = s.ErrorText;
     bool opened = false;
-    if (read_records(s, path, opened, [](const RecordHeader&) {}) == RecordUse::Refused)
+    if (read_records(s, path, opened, [](const RecordHeader&) {}) == ReadEnd::Refused)
         return 1;
     // A format error met on the way is the run's to report.
     s.ErrorText = error_before;
@@ -65,6 +81,18 @@ HexExtent hex_extent(ImageState& s, const std::string& path)
     if (!opened)
         extent.bytes = -1;
     return extent;
+}
+
+int check_records_readable(ImageState& s, const std::string& path)
+{
+    const std::string error_before = s.ErrorText;
+    bool opened = false;
+    if (read_records(s, path, opened, [](const RecordHeader&) {}) == ReadEnd::FormatError) {
+        s.ErrorText = kFormatErrorText;
+        return 1;
+    }
+    s.ErrorText = error_before;
+    return 0;
 }
 
 long first_byte_beyond(ImageState& s, const std::string& path, long size)

@@ -19,6 +19,12 @@ int check_hex_file(ImageState& s);
 // writing what came before it. 0 otherwise, also for a file that cannot be
 // opened or breaks off in a format error: the run reports those itself.
 int check_first_64k(ImageState& s, const std::string& path);
+// 1 with the run's "No Intel Int.8/MDS-Format" in ErrorText when a run of
+// `path` would break off at a record it cannot read (an empty line between
+// records, a stray character, a record cut short) before its end record or
+// the end of the file; 0 otherwise, also for a file that cannot be opened or
+// is refused by check_first_64k.
+int check_records_readable(ImageState& s, const std::string& path);
 // What a run of `path` would program, read by the same rules up to the end
 // record, the first refused record or a format error: the data bytes of its
 // records (-1 when the file cannot be opened) and the end of the highest one

@@ -27,15 +27,18 @@ bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kE
 
 std::string companion_path(const AppState& s) { return eep_companion_path(s.CurrentFilePath); }
 
-// A file that addresses memory beyond 64 KB is refused with the record named.
-bool within_first_64k(AppState& s, const std::string& path)
+// A file that addresses memory beyond 64 KB is refused with the record named;
+// one at which a run would break off in a format error is refused with the
+// run's text, before the chip is erased and the records before it written.
+bool file_readable_within_64k(AppState& s, const std::string& path)
 {
-    return step_done(s, check_first_64k(s, path));
+    return step_done(s, check_first_64k(s, path)) && step_done(s, check_records_readable(s, path));
 }
 
 // Steps shared by Write and Verify before any device access: a file must be
 // selected and, unless it is a dump, pass the HEX pre-check (or the user
-// goes on regardless) and stay within the first 64 KB; a dump must convert
+// goes on regardless), stay within the first 64 KB and read through by the
+// run's rules; a dump must convert
 // into hex.tmp. False ends the command.
 bool file_ready(AppState& s)
 {
@@ -52,7 +55,7 @@ bool file_ready(AppState& s)
     if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
         return false;
-    return within_first_64k(s, s.CurrentFilePath);
+    return file_readable_within_64k(s, s.CurrentFilePath);
 }
 
 // The connected part must hold every byte the write would program: the run
@@ -154,7 +157,7 @@ void cmd_write(AppState& s)
     if (!file_ready(s))
         return;
     // The companion is written after the FLASH file: it is checked first too.
-    if (!s.EepromFile && s.ProgramEepAfterHex && !within_first_64k(s, companion_path(s)))
+    if (!s.EepromFile && s.ProgramEepAfterHex && !file_readable_within_64k(s, companion_path(s)))
         return;
     enable_activity_line(s, true);
     repaint(s);

@@ -230,6 +230,58 @@ TEST(ToolFiles, AFileBeyondTheConnectedPartIsRefusedBeforeTheChipIsErased)
     }
 }
 
+TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
+{
+    SKIP_WITHOUT_TOOLS();
+    // avr-objcopy's file of the application, spoilt as files get spoilt on
+    // the way: the run reads records character by character and would stop
+    // at the spoilt line with the chip erased and the records before it
+    // written. Such a file is refused with the run's text before that.
+    const std::string file = test::read_file(tool_file("app.hex"));
+    const std::size_t third_line = file.find('\n', file.find('\n') + 1) + 1;
+    ASSERT_LT(third_line, file.size() / 2);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool checksum_question;  // the pre-check's question, answered OK
+    } cases[] = {
+        {"an empty line between records", file.substr(0, third_line) + "\r\n" + file.substr(third_line), false},
+        {"a line ending CR CR LF", file.substr(0, third_line - 2) + "\r\r\n" + file.substr(third_line), false},
+        {"blanks after a record", file.substr(0, third_line - 2) + "  \r\n" + file.substr(third_line), true},
+        {"a record cut short", file.substr(0, third_line - 6) + "\r\n" + file.substr(third_line), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app("ATmega8");
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        test::write_file(app.dir.file("firmware.hex"), c.text);
+        ASSERT_TRUE(app.start());
+        app.bench.enable_trace(true);
+        app.ui.choose_file(app.dir.file("firmware.hex").string());
+        app.press(id::kFileOpen);
+        for (int button : {id::kWrite, id::kVerify}) {
+            if (c.checksum_question)
+                app.ui.answer(MsgAnswer::Ok);
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_EQ(app.last_box()->text, "No Intel Int.8/MDS-Format\n");
+            EXPECT_NE(app.activity().back(), "OK");
+        }
+        EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+
+    // An empty line after the end record is never read.
+    test::BenchApp app("ATmega8");
+    test::write_file(app.dir.file("firmware.hex"), file + "\r\n");
+    ASSERT_TRUE(app.start());
+    app.ui.choose_file(app.dir.file("firmware.hex").string());
+    app.press(id::kFileOpen);
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+}
+
 TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeFamily)
 {
     SKIP_WITHOUT_TOOLS();
