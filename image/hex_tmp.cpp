@@ -70,6 +70,15 @@ std::string record_text(uint32_t address, const std::string& bytes)
     return rec;
 }
 
+// The word address a FLASH line is headed with ("0010:"), -1 when its first
+// four characters are not hex digits.
+long line_address(const char* line)
+{
+    const int high = hex_pair_value(line[0], line[1]);
+    const int low = high < 0 ? -1 : hex_pair_value(line[2], line[3]);
+    return low < 0 ? -1 : static_cast<long>(high) << 8 | low;
+}
+
 bool starts_flash_section(const char* line) { return std::strncmp(line, "0000:", 5) == 0; }
 
 // The fifth character of a FLASH line is ':'; an empty or shorter line ends the section.
@@ -115,6 +124,18 @@ int convert_lines(ImageState& s, TextFile& dump, TextFile& out)
             return conversion_failed(s, out, "Dump too long: more than 4096 FLASH lines.\n");
         if (line_bytes(line, bytes) == LineWords::Bad)
             return conversion_failed(s, out, "Wrong input file!\n");
+        // Each line's words go where its heading says, and the records are
+        // numbered by line: a line removed, repeated or moved would put all
+        // that follows at other addresses than the dump shows.
+        const long expected = static_cast<long>(records) * kWordsPerLine;
+        if (line_address(line) != expected) {
+            std::string text = "Wrong input file!\nThe FLASH line headed ";
+            text.append(line, 5);
+            text += " stands where ";
+            append_hex(text, static_cast<uint32_t>(expected), 4);
+            text += ": belongs.\n";
+            return conversion_failed(s, out, text.c_str());
+        }
         // A line without any word makes no record: a record of count 0 would end the records.
         if (!bytes.empty() && !out.write(record_text(records * 16, bytes)))
             return conversion_failed(s, out, kHexTmpWriteErrorText);

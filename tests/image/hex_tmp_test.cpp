@@ -62,21 +62,42 @@ TEST_F(DumpConversion, FindsTheFlashSectionWithinTheFirstFourLines)
     }
 }
 
-TEST_F(DumpConversion, NumbersRecordsByLineOrderNotByThePrintedAddress)
+TEST_F(DumpConversion, RefusesAFlashLineThatStandsElsewhereThanItsHeadingSays)
 {
-    const std::string dump = "FLASH-Memory:\n\n"
-                             "0000: 0000 0000 0000 0000 0000 0000 0000 0001\n"
-                             "0010: 0000 0000 0000 0000 0000 0000 0000 0003\n"
-                             "0008: 0000 0000 0000 0000 0000 0000 0000 0002\n"
-                             "\n\nEEPROM-Memory:\n";
-    ASSERT_EQ(convert(dump), 0);
-    std::vector<uint8_t> d(16, 0);
-    std::string expected;
-    for (uint8_t n : {uint8_t{1}, uint8_t{3}, uint8_t{2}}) {
-        d[14] = n;
-        expected += hex_record(static_cast<uint32_t>(expected.size() / 45 * 16), 0, d) + "\r\n";
+    // The records are numbered by line; a line moved, removed or repeated in
+    // an editor would put its words and all that follow at other addresses.
+    auto line = [](const char* heading, int n) {
+        return std::string(heading) + " 0000 0000 0000 0000 0000 0000 0000 000" + std::to_string(n) + "\n";
+    };
+    struct Case {
+        const char* what;
+        std::string lines;
+        const char* text;  // after "Wrong input file!\n"; nullptr: converted
+    } cases[] = {
+        {"in order", line("0000:", 1) + line("0008:", 2) + line("0010:", 3), nullptr},
+        {"moved", line("0000:", 1) + line("0010:", 3) + line("0008:", 2), "The FLASH line headed 0010: stands where 0008: belongs.\n"},
+        {"removed", line("0000:", 1) + line("0010:", 3), "The FLASH line headed 0010: stands where 0008: belongs.\n"},
+        {"repeated", line("0000:", 1) + line("0000:", 1) + line("0008:", 2), "The FLASH line headed 0000: stands where 0008: belongs.\n"},
+        {"not hex", line("0000:", 1) + line("00G8:", 2), "The FLASH line headed 00G8: stands where 0008: belongs.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int result = convert("FLASH-Memory:\n\n" + c.lines + "\n\nEEPROM-Memory:\n");
+        if (!c.text) {
+            EXPECT_EQ(result, 0) << s.ErrorText;
+            std::vector<uint8_t> d(16, 0);
+            std::string expected;
+            for (uint8_t n : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+                d[14] = n;
+                expected += hex_record(static_cast<uint32_t>(expected.size() / 45 * 16), 0, d) + "\r\n";
+            }
+            EXPECT_EQ(hex_tmp(), expected);
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(s.ErrorText, std::string("Wrong input file!\n") + c.text);
+            EXPECT_FALSE(std::filesystem::exists(dir.file(kHexTmpFile)));
+        }
     }
-    EXPECT_EQ(hex_tmp(), expected);
 }
 
 TEST_F(DumpConversion, AShortLastLineGivesAShorterRecordAndBadWordsAreRefused)
