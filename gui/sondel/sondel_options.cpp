@@ -46,6 +46,9 @@ SondelParseResult parse_sondel_command_line(const std::vector<std::string>& args
         r.error = "sondel takes no file ('" + scan.positional.front() + "')";
     if (r.error.empty())
         r.error = backend::bench_options_error(o.bench);
+    // The tester's line actions are not a programming session: no trace is kept.
+    if (r.error.empty() && o.bench.trace)
+        r.error = "sondel records no trace (--trace is an option of tavrik and tavrik-cli)";
     if (r.error.empty() && o.port && !o.bench.sim)
         r.error = "the option --sim-port needs --sim";
     return r;

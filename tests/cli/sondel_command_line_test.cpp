@@ -21,6 +21,8 @@ TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
         {{"--sim-port", "0378"}, "sondel: the option --sim-port needs --sim\n"},
         {{"--sim", "--sim-adapter", "pic"}, "sondel: unknown adapter 'pic'"},
         {{"--sim", "blink.hex"}, "sondel: sondel takes no file ('blink.hex')\n"},
+        {{"--sim", "--trace", "lines.vcd"},
+         "sondel: sondel records no trace (--trace is an option of tavrik and tavrik-cli)\n"},
     };
     for (const auto& [args, said] : cases) {
         SCOPED_TRACE(args.back());
@@ -32,6 +34,7 @@ TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
     }
     // Nothing was started: no settings file.
     EXPECT_FALSE(std::filesystem::exists(folder.file("sondel.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("lines.vcd")));
 }
 
 } // namespace
