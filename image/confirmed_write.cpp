@@ -9,20 +9,34 @@ namespace {
 // The slowest EEPROM byte write of the supported parts: the classic parts
 // and the ATtiny12 at a low supply voltage take up to 20 ms.
 constexpr uint32_t kSlowestEepromWriteMs = 20;
+// A write not read back after this long was not taken (see poll_written_byte).
+constexpr uint32_t kRewriteAfterMs = 2 * kSlowestEepromWriteMs;
 
 } // namespace
 
-bool poll_written_byte(AvrState& s, void (*read)(AvrState&))
+bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrState&))
 {
     // Whole seconds: the limit at the noted second + 2 lies one to two seconds ahead.
     Clock& clock = *s.platform->clock;
     const int64_t limit = clock.monotonic_seconds() + 2;
+    uint32_t written_at = clock.tick_count();
     for (;;) {
         read(s);
         if (reply_byte(s) == s.DataByte)
             return true;
-        if (clock.monotonic_seconds() >= limit)
-            return false;
+        if (clock.monotonic_seconds() >= limit) {
+            if (!write)
+                return false;
+            // The last repetition may still run: the byte read when it is
+            // done is what the cell took.
+            wait_ms(s, kRewriteAfterMs);
+            read(s);
+            return reply_byte(s) == s.DataByte;
+        }
+        if (write && clock.tick_count() - written_at >= kRewriteAfterMs) {
+            write(s);
+            written_at = clock.tick_count();
+        }
     }
 }
 
@@ -41,7 +55,7 @@ bool write_eeprom_confirmed(AvrState& s)
     // is still busy, and the next write would be lost: wait the full time.
     if (eeprom_busy_value(s.DataByte))
         wait_ms(s, kSlowestEepromWriteMs);
-    return poll_written_byte(s, read_eeprom);
+    return poll_written_byte(s, read_eeprom, write_eeprom);
 }
 
 } // namespace tavrik

@@ -11,7 +11,12 @@ namespace tavrik {
 
 // Reads the addressed byte back with `read` until it equals DataByte, for one
 // to two seconds at most. False at the limit; the last byte read is in RxShift.
-bool poll_written_byte(AvrState& s, void (*read)(AvrState&));
+// With `write`, a byte that has not read back after twice the slowest write
+// time of any part is written again, and so on every such period: the chip
+// was still busy when it came (a chip slower than its datasheet, the byte
+// before it equal to a busy answer) and ignored it. A chip still busy with it
+// ignores the repetition; one that is done writes the same byte once more.
+bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrState&) = nullptr);
 
 // A value some part's EEPROM answers while a write to that byte runs (0x00,
 // 0x7F, 0x80, 0xFF): a read-back of it cannot tell the end of the write.

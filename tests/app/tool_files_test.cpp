@@ -12,6 +12,7 @@
 #include "image/dump_text.h"
 #include "image/readback.h"
 #include "support/bench_app.h"
+#include "support/hex_records.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -316,6 +317,65 @@ TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeF
         EXPECT_EQ(chip_files(app).eeprom, std::vector<unsigned char>(size, 0xFF));
         EXPECT_EQ(app.chip().ignored_writes(), 0u);
     }
+}
+
+TEST(ToolFiles, AChipFourTimesSlowerThanItsDatasheetIsWrittenAndErasedAllTheSame)
+{
+    SKIP_WITHOUT_TOOLS();
+    // Every write and erase of the chip takes four times its datasheet time
+    // (a low supply voltage, an aged part), longer than the wait after a byte
+    // equal to a busy answer: the chip is still busy when the next byte
+    // comes and ignores it. The byte is written again until it reads back.
+    struct Case {
+        const char* part;
+        const char* flash;  // nullptr: none
+        std::vector<std::string> images;
+    };
+    const Case cases[] = {
+        {"AT90S8515", "merged.hex", {"values-a", "values-b"}},  // 80 then 7F while busy
+        {"ATmega8", "merged.hex", {"values-a", "values-b"}},    // FF while busy
+        {"AT90S1200", nullptr, {"values-a-64-0", "values-b-64-0"}},  // 00 then FF
+    };
+    for (const auto& c : cases) {
+        test::BenchApp app(c.part);
+        fill_with_leftovers(app.chip());
+        app.chip().faults().busy_time_factor = 4.0;
+        ASSERT_TRUE(app.start());
+        const std::size_t size = app.chip().eeprom().size();
+        if (c.flash) {
+            SCOPED_TRACE(std::string(c.part) + ", " + c.flash);
+            open_tool_file(app, c.flash, "firmware.hex");
+            EXPECT_TRUE(ends_ok(app, id::kWrite));
+            EXPECT_EQ(chip_files(app).flash, test::read_bytes(tool_file("merged.bin")));
+        }
+        for (const auto& image : c.images) {
+            SCOPED_TRACE(std::string(c.part) + ", " + image);
+            open_tool_file(app, image + ".eep", "data.eep");
+            EXPECT_TRUE(ends_ok(app, id::kWrite));
+            const std::string bin = size == 64 ? image + ".bin" : image + "-256.bin";
+            std::vector<unsigned char> expected = test::read_bytes(tool_file(bin));
+            expected.resize(size, 0xFF);
+            EXPECT_EQ(chip_files(app).eeprom, expected);
+            EXPECT_TRUE(ends_ok(app, id::kVerify));
+        }
+        SCOPED_TRACE(std::string(c.part) + ", Bulk Erase Data");
+        app.ui.answer(MsgAnswer::Ok);
+        EXPECT_TRUE(ends_ok(app, id::kBulkEraseData, 1));
+        EXPECT_EQ(chip_files(app).eeprom, std::vector<unsigned char>(size, 0xFF));
+    }
+
+    // The FLASH of a 20 ms part, byte by byte: each 7F (the busy answer) is
+    // followed by a byte that comes while the chip still writes it.
+    SCOPED_TRACE("AT90S4414, FLASH bytes after 7F");
+    test::BenchApp app("AT90S4414");
+    app.chip().faults().busy_time_factor = 4.0;
+    const std::vector<uint8_t> bytes = {0x7F, 0x12, 0x7F, 0x34, 0x56, 0x7F, 0x7F, 0x11};
+    test::write_file(app.dir.file("firmware.hex"), test::hex_image(0, bytes));
+    ASSERT_TRUE(app.start());
+    app.ui.choose_file(app.dir.file("firmware.hex").string());
+    app.press(id::kFileOpen);
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    EXPECT_EQ(std::vector<uint8_t>(app.chip().flash().begin(), app.chip().flash().begin() + 8), bytes);
 }
 
 TEST(ToolFiles, FirmwareOfTodaysPartsIsWrittenVerifiedAndReadBackByteExact)
