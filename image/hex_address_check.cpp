@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "image/hex_input.h"
 #include "image/record_stream.h"
@@ -16,11 +18,14 @@ enum class ReadEnd {
     FormatError,  // a record the run could not read: ErrorText is the run's text
 };
 
+// A data byte of a record: its address, its value, the number of its record.
+using ByteSink = std::function<void(uint32_t, uint8_t, int)>;
+
 // Reads the records of `path` by the run's rules, quietly, handing every
-// data record to `data` before its bytes are read as the run reads them.
-// `opened` says whether the file could be opened.
+// data record to `data` before its bytes are read as the run reads them, and
+// each byte read to `byte`. `opened` says whether the file could be opened.
 ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
-                     const std::function<void(const RecordHeader&)>& data)
+                     const std::function<void(const RecordHeader&)>& data, const ByteSink& byte = {})
 {
     TextFile file(path, TextFile::Mode::Read);
     opened = file.is_open();
@@ -46,9 +51,11 @@ ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
         if (use == RecordUse::Data) {
             data(record);
             for (int i = 0; i < record.count; ++i) {
-                uint8_t byte = 0;
-                if (!records.read_byte(byte))
+                uint8_t value = 0;
+                if (!records.read_byte(value))
                     return ReadEnd::FormatError;
+                if (byte)
+                    byte(record.address + static_cast<uint32_t>(i), value, records.record_number());
             }
         }
         records.skip(3);
@@ -93,6 +100,33 @@ int check_records_readable(ImageState& s, const std::string& path)
     }
     s.ErrorText = error_before;
     return 0;
+}
+
+int check_one_value_per_byte(ImageState& s, const std::string& path)
+{
+    const std::string error_before = s.ErrorText;
+    // Addresses run up to 0xFFFF plus the longest record.
+    std::vector<int16_t> given(0x10000 + 0x100, -1);
+    long address = -1;
+    int record_number = 0;
+    bool opened = false;
+    read_records(s, path, opened, [](const RecordHeader&) {}, [&](uint32_t a, uint8_t value, int record) {
+        if (address >= 0)
+            return;
+        if (given[a] >= 0 && given[a] != value) {
+            address = a;
+            record_number = record;
+        }
+        given[a] = value;
+    });
+    s.ErrorText = error_before;
+    if (address < 0)
+        return 0;
+    char text[96];
+    std::snprintf(text, sizeof text, "The file gives one byte two different values:\nrecord %d, byte address %04lX\n",
+                  record_number, address);
+    s.ErrorText = text;
+    return 1;
 }
 
 long first_byte_beyond(ImageState& s, const std::string& path, long size)

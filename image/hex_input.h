@@ -25,6 +25,11 @@ int check_first_64k(ImageState& s, const std::string& path);
 // the end of the file; 0 otherwise, also for a file that cannot be opened or
 // is refused by check_first_64k.
 int check_records_readable(ImageState& s, const std::string& path);
+// 1 with ErrorText naming the record and the byte address when a record of
+// `path` gives a byte another value than a record before it did: the chip
+// cannot hold both (FLASH only programs 1 to 0), so the write would fail
+// after the erase. Repeating the same value is no contradiction.
+int check_one_value_per_byte(ImageState& s, const std::string& path);
 // What a run of `path` would program, read by the same rules up to the end
 // record, the first refused record or a format error: the data bytes of its
 // records (-1 when the file cannot be opened) and the end of the highest one

@@ -55,7 +55,12 @@ bool file_ready(AppState& s)
     if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
         return false;
-    return file_readable_within_64k(s, s.CurrentFilePath);
+    if (!file_readable_within_64k(s, s.CurrentFilePath))
+        return false;
+    // FLASH cannot take a second value without an erase: a FLASH file that
+    // gives a byte two values would fail after the erase. An EEPROM byte
+    // takes the last value written, as it always has.
+    return s.EepromFile || step_done(s, check_one_value_per_byte(s, s.CurrentFilePath));
 }
 
 // The connected part must hold every byte the write would program: the run

@@ -283,6 +283,47 @@ TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
     EXPECT_TRUE(ends_ok(app, id::kWrite));
 }
 
+TEST(ToolFiles, AFlashFileGivingAByteTwoValuesIsRefusedBeforeTheChipIsTouched)
+{
+    SKIP_WITHOUT_TOOLS();
+    // avr-objcopy's application with a record added after it that patches
+    // two bytes of its vector table, as a careless merge of text files does
+    // (srec_cat refuses to merge such files). FLASH cannot take the second
+    // value without an erase: the write would fail after the erase.
+    std::string file = test::read_file(tool_file("app.hex"));
+    const std::string end = ":00000001FF";
+    ASSERT_EQ(file.rfind(end), file.size() - end.size() - 2);
+    file.erase(file.size() - end.size() - 2);
+    const std::vector<uint8_t> image = test::read_bytes(tool_file("merged.bin"));
+    const std::vector<uint8_t> same = {image[8], image[9]};
+    const std::vector<uint8_t> other = {static_cast<uint8_t>(image[8] ^ 0x5A), image[9]};
+    const int record = static_cast<int>(std::count(file.begin(), file.end(), '\n')) + 1;
+    for (const char* part : {"ATmega8", "AT90S8515"}) {
+        SCOPED_TRACE(part);
+        test::BenchApp app(part);
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        test::write_file(app.dir.file("firmware.hex"), file + test::hex_image(0x0008, other));
+        ASSERT_TRUE(app.start());
+        app.bench.enable_trace(true);
+        app.ui.choose_file(app.dir.file("firmware.hex").string());
+        app.press(id::kFileOpen);
+        for (int button : {id::kWrite, id::kVerify}) {
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_EQ(app.last_box()->text, "The file gives one byte two different values:\nrecord " +
+                                                std::to_string(record) + ", byte address 0008\n");
+        }
+        EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+        EXPECT_TRUE(chip_files(app) == before);
+
+        // The same values repeated are written.
+        test::write_file(app.dir.file("firmware.hex"), file + test::hex_image(0x0008, same));
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+    }
+}
+
 TEST(ToolFiles, EveryEepromByteValueIsWrittenOverwrittenAndErasedOnEachByteModeFamily)
 {
     SKIP_WITHOUT_TOOLS();
