@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-build=$(realpath "${2:-build-sanitize}")
+build=$(realpath -m "${2:-build-sanitize}")
 shift $(( $# > 2 ? 2 : $# ))
 source_dir=$PWD
 
