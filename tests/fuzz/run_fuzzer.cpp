@@ -30,7 +30,8 @@ bool own_text(const std::string& text)
         "Checksum wrong, continue!", "No Intel Int.8/MDS-Format\n", "Error at Adr: ",
         "Verify failed", "Write Error at Adr: ", "Out of memory: ", "Wrong input file!\n", "Dump too long",
         "Cannot open input file.\n", "Cannot open output file.\n", "Cannot write hex.tmp",
-        "The file addresses memory beyond 64 KB:\nrecord ", "Record ", "Open Error!",
+        "The file addresses memory beyond 64 KB:\nrecord ",
+        "The file gives one byte two different values:\nrecord ", "Record ", "Open Error!",
         "Wrong File-Format!", "Checksum wrong!", "No File selected!", "fehllesung ",
     };
     for (const char* p : prefixes)
