@@ -119,6 +119,7 @@ int convert_lines(ImageState& s, TextFile& dump, TextFile& out)
 
     std::string bytes;
     uint32_t records = 0;
+    bool more = true;
     do {
         if (records == kMaxRecords)
             return conversion_failed(s, out, "Dump too long: more than 4096 FLASH lines.\n");
@@ -140,7 +141,13 @@ int convert_lines(ImageState& s, TextFile& dump, TextFile& out)
         if (!bytes.empty() && !out.write(record_text(records * 16, bytes)))
             return conversion_failed(s, out, kHexTmpWriteErrorText);
         ++records;
-    } while (read_text_line(s, dump) == 0 && is_flash_line(line));
+        more = read_text_line(s, dump) == 0;
+    } while (more && is_flash_line(line));
+    // Read ends the FLASH lines with an empty line and the EEPROM section
+    // follows. A file that ends among them (a copy cut short; its last
+    // line, without a line end, is not even read) lacks words of the FLASH.
+    if (!more)
+        return conversion_failed(s, out, "Wrong input file!\nThe dump ends within its FLASH lines.\n");
     if (!out.close())
         return conversion_failed(s, out, kHexTmpWriteErrorText);
     return 0;

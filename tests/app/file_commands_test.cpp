@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/bench_app.h"
 #include "support/hex_records.h"
@@ -185,35 +186,51 @@ TEST(Read, WritesTheDumpAndCanBeWrittenBack)
     EXPECT_FALSE(std::filesystem::exists(app.dir.file("hex.tmp")));
 }
 
-TEST(Read, ADumpWithALineDeletedIsRefusedWithTheChipUnchanged)
+TEST(Read, AnEditedOrCutDumpIsRefusedWithTheChipUnchanged)
 {
-    test::BenchApp app("ATmega8");
-    const auto data = pattern(200, 9);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        app.chip().flash()[i] = data[i];
-    ASSERT_TRUE(app.start());
-    app.press(id::kRead);
-    ASSERT_EQ(app.activity().back(), "Readback.txt saved");
-
     // The line of words 0008..000F deleted in an editor: the words after it
-    // would otherwise be written 16 bytes low, and Verify would agree.
-    std::string dump = test::read_file(app.dir.file("Readback.txt"));
-    const std::size_t line = dump.find("\r\n0008: ") + 2;
-    dump.erase(line, dump.find("\r\n", line) + 2 - line);
-    test::write_file(app.dir.file("Readback.txt"), dump);
-    app.bench.insert_target("ATmega8");
-    app.bench.connect_parallel(0x378);
-    const std::vector<uint8_t> before = app.chip().flash();
-    open_file(app, "Readback.txt");
-    for (int button : {id::kWrite, id::kVerify}) {
-        app.press(button);
-        ASSERT_TRUE(app.last_box());
-        EXPECT_EQ(app.last_box()->caption, "Error");
-        EXPECT_EQ(app.last_box()->text,
-                  "Wrong input file!\nThe FLASH line headed 0010: stands where 0008: belongs.\n");
-        EXPECT_NE(app.activity().back(), "OK");
+    // would be written 16 bytes low, and Verify would agree. A copy cut
+    // short would leave the FLASH after the cut erased.
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> edit;
+        const char* text;
+    } cases[] = {
+        {"a line deleted",
+         [](std::string& dump) {
+             const std::size_t line = dump.find("\r\n0008: ") + 2;
+             dump.erase(line, dump.find("\r\n", line) + 2 - line);
+         },
+         "Wrong input file!\nThe FLASH line headed 0010: stands where 0008: belongs.\n"},
+        {"cut short", [](std::string& dump) { dump.resize(dump.find("\r\n0100: ") + 30); },
+         "Wrong input file!\nThe dump ends within its FLASH lines.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app("ATmega8");
+        const auto data = pattern(200, 9);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            app.chip().flash()[i] = data[i];
+        ASSERT_TRUE(app.start());
+        app.press(id::kRead);
+        ASSERT_EQ(app.activity().back(), "Readback.txt saved");
+
+        std::string dump = test::read_file(app.dir.file("Readback.txt"));
+        c.edit(dump);
+        test::write_file(app.dir.file("Readback.txt"), dump);
+        app.bench.insert_target("ATmega8");
+        app.bench.connect_parallel(0x378);
+        const std::vector<uint8_t> before = app.chip().flash();
+        open_file(app, "Readback.txt");
+        for (int button : {id::kWrite, id::kVerify}) {
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_EQ(app.last_box()->text, c.text);
+            EXPECT_NE(app.activity().back(), "OK");
+        }
+        EXPECT_EQ(app.chip().flash(), before);
     }
-    EXPECT_EQ(app.chip().flash(), before);
 }
 
 TEST(Read, ADumpThatCannotBeCreatedIsReported)

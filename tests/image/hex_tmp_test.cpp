@@ -100,6 +100,33 @@ TEST_F(DumpConversion, RefusesAFlashLineThatStandsElsewhereThanItsHeadingSays)
     }
 }
 
+TEST_F(DumpConversion, RefusesADumpCutShortWithinItsFlashLines)
+{
+    const std::string full = dump_text(std::vector<uint16_t>(32, 0x1234), {1, 2, 3});
+    const std::size_t empty_line = full.find("\r\n\r\n", full.find("0018:")) + 2;
+    struct Case {
+        const char* what;
+        std::size_t length;
+        int result;
+    } cases[] = {
+        {"whole", full.size(), 0},
+        {"after the empty line that ends the FLASH lines", empty_line + 2, 0},
+        {"after a FLASH line", full.find("0010:"), 1},
+        {"within a FLASH line", full.find("0010:") + 20, 1},
+        {"after the last FLASH line", empty_line, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(convert(full.substr(0, c.length)), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(s.ErrorText, "Wrong input file!\nThe dump ends within its FLASH lines.\n");
+            EXPECT_FALSE(std::filesystem::exists(dir.file(kHexTmpFile)));
+        } else {
+            EXPECT_EQ(hex_tmp().size(), 4u * 45);
+        }
+    }
+}
+
 TEST_F(DumpConversion, AShortLastLineGivesAShorterRecordAndBadWordsAreRefused)
 {
     std::vector<uint16_t> words(11, 0xA1B2);  // a FLASH size that is no multiple of 8

@@ -49,7 +49,9 @@ TEST_F(RandomInput, EveryReaderEndsWithItsOwnResultAndText)
         s.ErrorText.clear();
         const int converted = convert_dump_to_hex(s);
         EXPECT_TRUE(converted == 0 || converted == 1) << shown;
-        EXPECT_TRUE(dump_texts.count(s.ErrorText)) << s.ErrorText << " for " << shown;
+        // "Wrong input file!" may go on with the line or the place at fault.
+        EXPECT_TRUE(dump_texts.count(s.ErrorText.substr(0, s.ErrorText.find('\n') + 1)))
+            << s.ErrorText << " for " << shown;
 
         // A run over what the file holds; addresses may reach past the chip.
         select_file("r.hex", bytes);
