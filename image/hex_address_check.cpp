@@ -16,6 +16,7 @@ enum class ReadEnd {
     Through,      // the end record, the end of the file, or a file that cannot be opened
     Refused,      // an address record off the first 64 KB: ErrorText names it
     FormatError,  // a record the run could not read: ErrorText is the run's text
+    Empty,        // the file ended before its first record
 };
 
 // A data byte of a record: its address, its value, the number of its record.
@@ -40,8 +41,9 @@ ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
         case RecordStart::FormatError:
             return ReadEnd::FormatError;
         case RecordStart::EndRecord:
-        case RecordStart::EndOfFile:
             return ReadEnd::Through;
+        case RecordStart::EndOfFile:
+            return records.record_number() == 0 ? ReadEnd::Empty : ReadEnd::Through;
         }
         const RecordUse use = sort_record(records, record, s);
         if (use == RecordUse::Refused)
@@ -94,7 +96,10 @@ int check_records_readable(ImageState& s, const std::string& path)
 {
     const std::string error_before = s.ErrorText;
     bool opened = false;
-    if (read_records(s, path, opened, [](const RecordHeader&) {}) == ReadEnd::FormatError) {
+    const ReadEnd end = read_records(s, path, opened, [](const RecordHeader&) {});
+    // An empty file holds no record, not even the end record: it is no HEX
+    // file (a build that failed leaves one), and a write would only erase.
+    if (end == ReadEnd::FormatError || (opened && end == ReadEnd::Empty)) {
         s.ErrorText = kFormatErrorText;
         return 1;
     }

@@ -237,7 +237,8 @@ TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
     // avr-objcopy's file of the application, spoilt as files get spoilt on
     // the way: the run reads records character by character and would stop
     // at the spoilt line with the chip erased and the records before it
-    // written. Such a file is refused with the run's text before that.
+    // written (an empty file: erased and "OK"). Such a file is refused with
+    // the run's text before that.
     const std::string file = test::read_file(tool_file("app.hex"));
     const std::size_t third_line = file.find('\n', file.find('\n') + 1) + 1;
     ASSERT_LT(third_line, file.size() / 2);
@@ -250,6 +251,7 @@ TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
         {"a line ending CR CR LF", file.substr(0, third_line - 2) + "\r\r\n" + file.substr(third_line), false},
         {"blanks after a record", file.substr(0, third_line - 2) + "  \r\n" + file.substr(third_line), true},
         {"a record cut short", file.substr(0, third_line - 6) + "\r\n" + file.substr(third_line), true},
+        {"an empty file (a build that failed)", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
