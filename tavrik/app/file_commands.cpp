@@ -74,6 +74,10 @@ bool fits_part(AppState& s, const std::string& path, bool eeprom)
     if (first < 0)
         return true;
     set_out_of_memory(s, static_cast<uint32_t>(eeprom ? first : first / 2));
+    // The run's text names only the address; this one comes before anything
+    // was done, which the user should know.
+    s.ErrorText += "\nThe file holds data beyond the " + std::string(eeprom ? "EEPROM" : "FLASH") +
+                   " of this chip (" + std::to_string(size) + " bytes): nothing was written.\n";
     return step_done(s, 1);
 }
 

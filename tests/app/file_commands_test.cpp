@@ -127,7 +127,9 @@ TEST(Write, AFailingCompanionIsReportedAndTheCurrentFileStays)
     app.press(id::kWrite);
     ASSERT_TRUE(app.last_box());
     EXPECT_EQ(app.last_box()->caption, "Error");
-    EXPECT_EQ(app.last_box()->text, "Out of memory: 1000\n");
+    EXPECT_EQ(app.last_box()->text, "Out of memory: 1000\n\nThe file holds data beyond the EEPROM of this chip "
+                                    "(512 bytes): nothing was written.\n");
+    EXPECT_EQ(app.chip().flash()[0], 0xFF);  // refused before the FLASH was written
     EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("x.hex").string());
     EXPECT_FALSE(app.state.EepromFile);
 }

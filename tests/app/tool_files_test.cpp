@@ -195,11 +195,16 @@ TEST(ToolFiles, AFileBeyondTheConnectedPartIsRefusedBeforeTheChipIsErased)
         bool erase;             // "Erase bef. Write"
         const char* text;
     } cases[] = {
-        {"ATmega8", "mega644p.hex", "firmware.hex", nullptr, true, "Out of memory: 1000\n"},
-        {"ATtiny13", "tiny85.hex", "firmware.hex", nullptr, false, "Out of memory: 0200\n"},
-        {"ATtiny13", "values-a.eep", "data.eep", nullptr, true, "Out of memory: 0040\n"},
-        {"AT90S2313", "app.hex", "firmware.hex", "values-a.eep", true, "Out of memory: 0080\n"},
-        {"ATmega8", nullptr, "Readback.txt", nullptr, true, "Out of memory: 1000\n"},
+        {"ATmega8", "mega644p.hex", "firmware.hex", nullptr, true,
+         "Out of memory: 1000\n\nThe file holds data beyond the FLASH of this chip (8192 bytes): nothing was written.\n"},
+        {"ATtiny13", "tiny85.hex", "firmware.hex", nullptr, false,
+         "Out of memory: 0200\n\nThe file holds data beyond the FLASH of this chip (1024 bytes): nothing was written.\n"},
+        {"ATtiny13", "values-a.eep", "data.eep", nullptr, true,
+         "Out of memory: 0040\n\nThe file holds data beyond the EEPROM of this chip (64 bytes): nothing was written.\n"},
+        {"AT90S2313", "app.hex", "firmware.hex", "values-a.eep", true,
+         "Out of memory: 0080\n\nThe file holds data beyond the EEPROM of this chip (128 bytes): nothing was written.\n"},
+        {"ATmega8", nullptr, "Readback.txt", nullptr, true,
+         "Out of memory: 1000\n\nThe file holds data beyond the FLASH of this chip (8192 bytes): nothing was written.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.part) + ", " + (c.file ? c.file : c.name));
