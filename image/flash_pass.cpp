@@ -125,12 +125,49 @@ int load_record_page(Pass& p, const RecordHeader& record)
         if (page != p.CurrentPage)
             write_page(p);
         p.CurrentPage = page;
+        if (s.DataByte != 0xFF) {
+            p.PollWord = s.WordAddress;
+            p.PollHigh = s.HighByteFlag;
+        }
         s.WordAddress -= page * page_words;
         write_addressed_byte(s);
         p.PageLoaded = true;
     }
     return 0;
 }
+
+namespace {
+
+// A page write of a chip slower than its datasheet may outlast the 40 ms:
+// the bytes loaded for the next page would come while it is busy and be
+// lost. A byte of the page that is not 0xFF reads 0xFF until the page is
+// written; it is read until it shows something else, within the poll limit.
+// A chip that never ends a write is not waited for again in this pass.
+void wait_page_written(Pass& p)
+{
+    ImageState& s = p.s;
+    if (p.PollWord < 0 || !p.PollPages)
+        return;
+    const int32_t word_address = s.WordAddress;
+    const bool high = s.HighByteFlag;
+    s.WordAddress = p.PollWord;
+    s.HighByteFlag = p.PollHigh;
+    Clock& clock = *s.platform->clock;
+    const int64_t limit = clock.monotonic_seconds() + 2;
+    for (;;) {
+        read_addressed_byte(s);
+        if (reply_byte(s) != 0xFF)
+            break;
+        if (clock.monotonic_seconds() >= limit) {
+            p.PollPages = false;
+            break;
+        }
+    }
+    s.WordAddress = word_address;
+    s.HighByteFlag = high;
+}
+
+} // namespace
 
 int write_page(Pass& p)
 {
@@ -142,7 +179,9 @@ int write_page(Pass& p)
     s.TxWord = (first_word << 8) & 0xFFFF;
     exchange_word(s);
     wait_ms(s, 40);
+    wait_page_written(p);
     p.PageLoaded = false;
+    p.PollWord = -1;
     return 0;
 }
 

@@ -17,6 +17,12 @@ struct Pass {
     int32_t CurrentPage = 0;
     // Page mode: bytes have been loaded into the page buffer since the last page write.
     bool PageLoaded = false;
+    // Page mode: a loaded byte of the page that is not 0xFF, which reads 0xFF
+    // while the page is written (-1: none), its half of the word, and whether
+    // the pass still waits for page writes by reading it.
+    int32_t PollWord = -1;
+    bool PollHigh = false;
+    bool PollPages = true;
 
     Pass(ImageState& state, TextFile& file) : s(state), input(file), records(state, file) {}
 };

@@ -373,7 +373,8 @@ TEST(ToolFiles, AChipFourTimesSlowerThanItsDatasheetIsWrittenAndErasedAllTheSame
     // Every write and erase of the chip takes four times its datasheet time
     // (a low supply voltage, an aged part), longer than the wait after a byte
     // equal to a busy answer: the chip is still busy when the next byte
-    // comes and ignores it. The byte is written again until it reads back.
+    // comes and ignores it. The byte is written again until it reads back;
+    // a page write is waited for until a byte of the page reads back.
     struct Case {
         const char* part;
         const char* flash;  // nullptr: none
@@ -383,6 +384,7 @@ TEST(ToolFiles, AChipFourTimesSlowerThanItsDatasheetIsWrittenAndErasedAllTheSame
         {"AT90S8515", "merged.hex", {"values-a", "values-b"}},  // 80 then 7F while busy
         {"ATmega8", "merged.hex", {"values-a", "values-b"}},    // FF while busy
         {"AT90S1200", nullptr, {"values-a-64-0", "values-b-64-0"}},  // 00 then FF
+        {"ATmega163", "merged.hex", {"values-a"}},  // pages of 64 ms, beyond the 40 ms wait
     };
     for (const auto& c : cases) {
         test::BenchApp app(c.part);
@@ -394,7 +396,9 @@ TEST(ToolFiles, AChipFourTimesSlowerThanItsDatasheetIsWrittenAndErasedAllTheSame
             SCOPED_TRACE(std::string(c.part) + ", " + c.flash);
             open_tool_file(app, c.flash, "firmware.hex");
             EXPECT_TRUE(ends_ok(app, id::kWrite));
-            EXPECT_EQ(chip_files(app).flash, test::read_bytes(tool_file("merged.bin")));
+            std::vector<unsigned char> expected = test::read_bytes(tool_file("merged.bin"));
+            expected.resize(app.chip().flash().size(), 0xFF);
+            EXPECT_EQ(chip_files(app).flash, expected);
         }
         for (const auto& image : c.images) {
             SCOPED_TRACE(std::string(c.part) + ", " + image);
