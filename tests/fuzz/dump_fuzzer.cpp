@@ -26,9 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const auto hex_tmp = dir / kHexTmpFile;
     if (result != 0) {
         fuzz::expect(result == 1, "conversion result");
-        fuzz::expect_one_of(s.ErrorText,
-                            {"Wrong input file!\n", "Dump too long: more than 4096 FLASH lines.\n"},
-                            "conversion text");
+        // A misplaced line is named by its heading and the one it should have.
+        const bool misplaced_line = s.ErrorText.starts_with("Wrong input file!\nThe FLASH line headed ") &&
+                                    s.ErrorText.ends_with(": belongs.\n") && s.ErrorText.size() < 120;
+        if (!misplaced_line)
+            fuzz::expect_one_of(s.ErrorText,
+                                {"Wrong input file!\n", "Dump too long: more than 4096 FLASH lines.\n"},
+                                "conversion text");
         fuzz::expect(!std::filesystem::exists(hex_tmp), "no hex.tmp after a failed conversion");
         return 0;
     }
