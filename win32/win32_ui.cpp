@@ -35,7 +35,9 @@ std::optional<std::string> Win32Ui::open_file(const OpenFileRequest& request)
     filter += '\0';
     char name[260] = {};
     OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
+    // The record as Windows 95/98 and NT 4 know it: their dialog refuses
+    // the larger one of Windows 2000, and later systems take both.
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     ofn.hwndOwner = nullptr;
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;

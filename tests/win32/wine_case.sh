@@ -137,11 +137,12 @@ drive() {
 }
 
 # The firmware image as the chip's FLASH must hold it: blink.bin (made by
-# avr-objcopy) followed by erased bytes up to the ATmega8's 8 KB.
+# avr-objcopy) followed by erased bytes up to the ATmega8's 8 KB; with
+# "erased", a FLASH never written.
 expected_flash() {
-  local size
-  size=$(stat -c %s "$SOURCE_DIR/examples/blink/blink.bin")
-  cat "$SOURCE_DIR/examples/blink/blink.bin"
+  local size=0
+  [ "${1:-}" = erased ] || size=$(stat -c %s "$SOURCE_DIR/examples/blink/blink.bin")
+  [ "$size" = 0 ] || cat "$SOURCE_DIR/examples/blink/blink.bin"
   head -c $((8192 - size)) /dev/zero | tr '\0' '\377'
 }
 
@@ -158,10 +159,11 @@ expect_log() {
 }
 
 # Readback.txt as the program must write it for the chip: FLASH words high
-# byte first, 8 a line, then the EEPROM bytes, lines separated by CR LF.
+# byte first, 8 a line, then the EEPROM bytes, lines separated by CR LF
+# (the argument as for expected_flash).
 expected_readback() {
   printf 'FLASH-Memory:\r\n'
-  expected_flash | od -An -v -tx1 -w16 |
+  expected_flash "${1:-}" | od -An -v -tx1 -w16 |
     awk '{ printf "\r\n%04X:", NR * 8 - 8; for (i = 1; i < 16; i += 2) printf " %s%s", toupper($(i + 1)), toupper($i) }'
   printf '\r\n\r\n\r\nEEPROM-Memory:\r\n'
   erased_eeprom | od -An -v -tx1 -w8 |
@@ -261,6 +263,31 @@ win9x_direct_ports)
   as_windows_98 tavrik.exe
   write_blink_from_command_line
   expect_chip_holds_blink
+  expect_port_instructions_only
+  ;;
+win9x_files)
+  # With Windows 98 as the system the C++ library's file functions reach
+  # the ANSI system functions (win32/win9x_imports.cpp): the last file is
+  # found and opened, and Read of a new chip replaces an older
+  # Readback.txt, which that system cannot do in one step.
+  new_case
+  with_sim_dll
+  settings 0378 3 "$(windows_path "$PWD/blink.hex")"
+  as_windows_98 tavrik.exe
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  printf 'an older readback\r\n' > Readback.txt
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+box "Tavrik" "Open 'blink.hex' ?" okcancel ok unowned
+text 1017 "blink.hex"
+press 1026
+text 1018 "Readback.txt saved"
+press 1048
+exit 0
+SCRIPT
+  cmp <(expected_readback erased) Readback.txt || fail "Readback.txt does not list the chip"
+  [ ! -e Readback.txt.new ] || fail "the new Readback.txt was left under its temporary name"
   expect_port_instructions_only
   ;;
 com_ports)
