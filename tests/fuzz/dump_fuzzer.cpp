@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                                     s.ErrorText.ends_with(": belongs.\n") && s.ErrorText.size() < 120;
         if (!misplaced_line)
             fuzz::expect_one_of(s.ErrorText,
-                                {"Wrong input file!\n", "Dump too long: more than 4096 FLASH lines.\n"},
+                                {"Wrong input file!\n", "Wrong input file!\nThe dump ends within its FLASH lines.\n",
+                                 "Dump too long: more than 4096 FLASH lines.\n"},
                                 "conversion text");
         fuzz::expect(!std::filesystem::exists(hex_tmp), "no hex.tmp after a failed conversion");
         return 0;
