@@ -121,11 +121,6 @@ bool code_matches(std::string_view code, const std::string& device_id)
            code.substr(0, kCodeLength) == std::string_view(device_id).substr(0, kCodeLength);
 }
 
-void show_open_error(AvrState& s, const char* text)
-{
-    s.platform->ui->message_box(text, kOpenErrorCaption, MsgButtons::Ok, nullptr);
-}
-
 // The start directory's own list is opened for update, as the program
 // always has; a list named by the front end is only read (an installed one
 // is often not the user's to write).
@@ -134,6 +129,15 @@ bool open_device_list(const AvrState& s, TextFile& file)
     if (s.DeviceListPath.empty())
         return file.open(kDeviceListFile, TextFile::Mode::Update);
     return file.open(s.DeviceListPath, TextFile::Mode::Read);
+}
+
+// The open error, with the reason when the list is a FIFO, device or folder.
+void show_open_error(AvrState& s, const TextFile& file, const char* text)
+{
+    std::string shown = text;
+    if (file.refused_not_regular())
+        shown += "\n" + not_regular_file_text(s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath);
+    s.platform->ui->message_box(shown, kOpenErrorCaption, MsgButtons::Ok, nullptr);
 }
 
 bool autodetection_on(const AvrState& s)
@@ -220,8 +224,7 @@ void device_list_startup(AvrState& s)
     {
         TextFile probe;
         if (!open_device_list(s, probe)) {
-            s.platform->ui->message_box(kStartupOpenErrorText, kOpenErrorCaption, MsgButtons::Ok,
-                                        nullptr);
+            show_open_error(s, probe, kStartupOpenErrorText);
             if (s.MainWindow)
                 s.MainWindow->end(1);
             return;
@@ -237,7 +240,7 @@ void fill_device_list(AvrState& s)
     enter_start_directory(s);
     TextFile file;
     if (!open_device_list(s, file)) {
-        show_open_error(s, kOpenErrorText);
+        show_open_error(s, file, kOpenErrorText);
         return;
     }
     // Added at once: one by one into the sorted box would take time growing
@@ -257,7 +260,7 @@ int lookup_device(AvrState& s)
     enter_start_directory(s);
     TextFile file;
     if (!open_device_list(s, file)) {
-        show_open_error(s, kOpenErrorText);
+        show_open_error(s, file, kOpenErrorText);
         if (s.MainWindow)
             s.MainWindow->end(1);
         return 1;

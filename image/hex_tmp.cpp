@@ -160,12 +160,16 @@ int convert_dump_to_hex(ImageState& s)
     TextFile dump(s.CurrentFilePath, TextFile::Mode::Read);
     if (!dump.is_open()) {
         s.ErrorText = "Cannot open input file.\n";
+        if (dump.refused_not_regular())
+            s.ErrorText += not_regular_file_text(s.CurrentFilePath) + "\n";
         return 1;
     }
     enter_start_directory(s);
     TextFile out(kHexTmpFile, TextFile::Mode::Write);
     if (!out.is_open()) {
         s.ErrorText = "Cannot open output file.\n";
+        if (out.refused_not_regular())
+            s.ErrorText += not_regular_file_text(kHexTmpFile) + "\n";
         return 1;
     }
     return convert_lines(s, dump, out);

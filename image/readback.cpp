@@ -29,6 +29,9 @@ int dump_readback(ImageState& s)
     ReplacingTextFile dump(kReadbackFile);
     if (!dump.open()) {
         s.ErrorText = "Cannot open input file.\n";
+        // A FIFO, device or folder of that name is said to be one.
+        if (file_kind(kReadbackFile) == FileKind::Other)
+            s.ErrorText += not_regular_file_text(kReadbackFile) + "\n";
         return 1;
     }
     TextFile& out = dump.file();

@@ -3,6 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__unix__)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace tavrik {
 
 namespace fs = std::filesystem;
@@ -22,7 +29,45 @@ bool write_protected(const std::string& path)
     return (p & w) == fs::perms::none;
 }
 
+#if defined(__unix__)
+// Opens without waiting (a FIFO put in the file's place since it was looked
+// at would block a plain open) and keeps the stream only when the name
+// proved to be a regular file.
+std::FILE* open_regular(const std::string& path, TextFile::Mode mode, const char* m, bool& not_regular)
+{
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    switch (mode) {
+    case TextFile::Mode::Read: flags |= O_RDONLY; break;
+    case TextFile::Mode::Update: flags |= O_RDWR; break;
+    case TextFile::Mode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case TextFile::Mode::CreateUpdate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        // A FIFO without a reader refuses a writer that will not wait.
+        not_regular = errno == ENXIO;
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        not_regular = true;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, m);
+    if (!f)
+        ::close(fd);
+    return f;
+}
+#endif
+
 } // namespace
+
+std::string not_regular_file_text(const std::string& name)
+{
+    return name + " is not a regular file (a FIFO, a device or a folder) and is left as it is.";
+}
 
 void limit_disk_space(std::optional<std::size_t> bytes) { g_disk_space = bytes; }
 
@@ -56,7 +101,11 @@ bool TextFile::open(const std::string& path, Mode mode)
     }
     if (mode != Mode::Read && write_protected(path))
         return false;
+#if defined(__unix__)
+    f_ = open_regular(path, mode, m, not_regular_);
+#else
     f_ = std::fopen(path.c_str(), m);
+#endif
     writing_ = false;
     eof_ = false;
     return f_ != nullptr;

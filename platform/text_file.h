@@ -22,6 +22,9 @@ namespace tavrik {
 enum class FileKind { Missing, Regular, Other };
 FileKind file_kind(const std::string& path);
 
+// The line a refusal adds when the file `name` is not a regular file.
+std::string not_regular_file_text(const std::string& name);
+
 class TextFile {
 public:
     enum class Mode {

@@ -111,10 +111,14 @@ void cmd_file_open(AppState& s)
             s.CurrentFileName = previous_name;
             s.FileSelected = previous_selected;
             s.EepromFile = previous_eeprom;
-            ask(s,
-                s.ErrorText.empty() ? "Open Error!\n\nCannot read " + chosen
-                                    : s.ErrorText + "\n\nOnly .hex, .eep and readback.txt files can be used.",
-                "Error");
+            std::string text;
+            if (!s.ErrorText.empty())
+                text = s.ErrorText + "\n\nOnly .hex, .eep and readback.txt files can be used.";
+            else if (file_kind(chosen) == FileKind::Other)
+                text = "Open Error!\n\n" + not_regular_file_text(chosen);
+            else
+                text = "Open Error!\n\nCannot read " + chosen;
+            ask(s, text, "Error");
             return;
         }
         // Selected, but its path could not be stored in the settings file:

@@ -66,12 +66,12 @@ int write_path_field(AppState& s, TextFile& file)
 
 // A store whose writes did not all reach the file is told once per run, so a
 // full disk does not lose the settings silently, nor ask after every click.
-void store_failed(AppState& s)
+void store_failed(AppState& s, const std::string& text = kWriteErrorText)
 {
     if (s.SettingsWriteFailureShown)
         return;
     s.SettingsWriteFailureShown = true;
-    s.platform->ui->message_box(kWriteErrorText, "Warning!", MsgButtons::Ok, nullptr);
+    s.platform->ui->message_box(text, "Warning!", MsgButtons::Ok, nullptr);
 }
 
 void finish_store(AppState& s, TextFile& file)
@@ -101,6 +101,10 @@ void settings_read_at_startup(AppState& s)
             created = true;
             s.PortName = has_parallel_access(s) ? "0378" : "COM2";
             writable = file.open(kSettingsFile, TextFile::Mode::CreateUpdate);
+        } else if (file.refused_not_regular()) {
+            // A FIFO, device or folder in its place is neither read nor
+            // written; the user hears why nothing is kept.
+            store_failed(s, not_regular_file_text(kSettingsFile) + " The settings are not kept.");
         } else {
             // A settings file that refuses writing (read-only) is still read,
             // so its port and speed apply; it is never emptied or written.

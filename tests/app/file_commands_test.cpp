@@ -238,11 +238,15 @@ TEST(Read, AnEditedOrCutDumpIsRefusedWithTheChipUnchanged)
 TEST(Read, ADumpThatCannotBeCreatedIsReported)
 {
     test::BenchApp app;
-    std::filesystem::create_directory(app.dir.file("Readback.txt"));
+    // A read-only dump is not replaced (a folder in its place: file_faults_test).
+    test::write_file(app.dir.file("Readback.txt"), "kept");
+    std::filesystem::permissions(app.dir.file("Readback.txt"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read);
     ASSERT_TRUE(app.start());
     app.press(id::kRead);
     ASSERT_TRUE(app.last_box());
     EXPECT_EQ(app.last_box()->text, "Cannot open input file.\n");
+    EXPECT_EQ(test::read_file(app.dir.file("Readback.txt")), "kept");
     const auto shown = app.activity();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Readback.txt saved"), 0);
 }

@@ -134,30 +134,41 @@ TEST(FifoNamedTavrikIni, IsRefusedInsteadOfWaitingForAWriter)
     ASSERT_EQ(::mkfifo(app.dir.file("tavrik.ini").c_str(), 0600), 0);
     ASSERT_TRUE(app.start());
     ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "Open Error 'tavrik.ini !'");
+    EXPECT_EQ(app.last_box()->text,
+              "Open Error 'tavrik.ini !'\ntavrik.ini is not a regular file (a FIFO, a device or a "
+              "folder) and is left as it is.");
     EXPECT_TRUE(main_window_ended(app.state));
 }
 
-TEST(OddFilesInThePlaceOfTheProgramsOwn, AreNeitherOpenedNorReplaced)
+TEST(OddFilesInThePlaceOfTheProgramsOwn, AreRefusedWithTheReasonAndLeftAsTheyAre)
 {
+    const std::string reason = " is not a regular file (a FIFO, a device or a folder) and is left as it is.";
     test::BenchApp app("AT90S2313");
-    ASSERT_EQ(::mkfifo(app.dir.file("tavrik.cfg").c_str(), 0600), 0);
+    std::filesystem::create_directory(app.dir.file("tavrik.cfg"));
     ASSERT_EQ(::mkfifo(app.dir.file("Readback.txt").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(app.dir.file("prog.hex").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", app.dir.file("prog.hex"));
     ASSERT_TRUE(app.start());
     EXPECT_FALSE(main_window_ended(app.state));
+    // Nothing can be kept: the user is told once, and why.
+    ASSERT_EQ(app.boxes().size(), 1u);
+    EXPECT_EQ(app.boxes()[0].text, "tavrik.cfg" + reason + " The settings are not kept.");
+    EXPECT_EQ(app.boxes()[0].caption, "Warning!");
+    app.press(id::kSpeedLow);
+    EXPECT_EQ(app.boxes().size(), 1u);
 
     app.press(id::kRead);
     ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "Cannot open input file.\n");
+    EXPECT_EQ(app.last_box()->text, "Cannot open input file.\nReadback.txt" + reason + "\n");
     EXPECT_EQ(std::filesystem::status(app.dir.file("Readback.txt")).type(),
               std::filesystem::file_type::fifo);
 
     app.ui.choose_file(app.dir.file("prog.hex").string());
     app.press(id::kFileOpen);
     ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text, "Open Error!\n\n" + app.dir.file("prog.hex").string() + reason);
     EXPECT_EQ(app.last_box()->caption, "Error");
     EXPECT_FALSE(app.state.FileSelected);
+    EXPECT_TRUE(std::filesystem::is_directory(app.dir.file("tavrik.cfg")));
 }
 
 TEST(FifoNamedHexTmp, StopsTheWriteOfADumpBeforeTheChipIsTouched)
@@ -172,7 +183,8 @@ TEST(FifoNamedHexTmp, StopsTheWriteOfADumpBeforeTheChipIsTouched)
     const uint64_t instructions = app.chip().instructions_seen();
     app.press(id::kWrite);
     ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "Cannot open output file.\n");
+    EXPECT_EQ(app.last_box()->text, "Cannot open output file.\nhex.tmp is not a regular file (a FIFO, a "
+                                    "device or a folder) and is left as it is.\n");
     EXPECT_EQ(app.chip().instructions_seen(), instructions);
     EXPECT_EQ(std::filesystem::status(app.dir.file("hex.tmp")).type(), std::filesystem::file_type::fifo);
 }
