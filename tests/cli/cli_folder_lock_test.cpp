@@ -60,6 +60,30 @@ TEST(CliFolderInUse, WithWaitTheRunWaitsAndThenWorks)
     EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
 }
 
+TEST(CliFolderInUse, OfTwoRealRunsTheOneThatCannotWaitIsRefused)
+{
+    CliFolder folder;
+    ASSERT_EQ(folder.sim({"check"}).status, 0);
+    const auto erased = bytes_of(folder.chip_file("flash.bin"));
+    // The chip is held elsewhere: the first run takes the start folder and
+    // waits there for the chip; meanwhile a second run comes.
+    FolderLock chip;
+    ASSERT_EQ(chip.try_take(folder.chip_file("").string()), LockResult::Taken);
+    CliRun second;
+    const CliRun first = run_cli_cued(folder.path(), {"--sim", "--wait", "read"},
+                                      "waiting until it has finished", [&] {
+                                          second = folder.sim({"--yes", "write", "blink.hex"});
+                                          chip.release();
+                                      });
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_NE(second.err.find("another Tavrik is working in the start folder"), std::string::npos)
+        << second.err;
+    // The second wrote nothing, and the first read the chip it found.
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), erased);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
+}
+
 TEST(CliChipFolder, IsSavedOnlyWhenTheCommandChangedIt)
 {
     CliFolder folder;

@@ -1,6 +1,7 @@
 #include "cli_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,13 +122,21 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
     return r;
 }
 
-CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                    const std::string& cue, const std::function<void()>& when_cued)
+namespace {
+
+// Runs tavrik-cli with standard error read as it runs; once `cue` has been
+// shown, `when_cued` is called with the program's process id. When it
+// returns false, standard error is no longer read.
+CliRun run_cli_watched(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                       const std::string& cue, const std::function<bool(pid_t)>& when_cued)
 {
     CliRun r;
     int err_pipe[2];
     if (pipe2(err_pipe, O_CLOEXEC) != 0)
         return r;
+    // One page: a program whose output is no longer read is held within a
+    // page of output.
+    fcntl(err_pipe[1], F_SETPIPE_SZ, 4096);
     const auto out_path = capture_path("stdout");
     posix_spawn_file_actions_t actions;
     no_input_output_to(actions, out_path);
@@ -148,14 +157,35 @@ CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::
         r.err.append(buffer, static_cast<std::size_t>(n));
         if (!cued && r.err.find(cue) != std::string::npos) {
             cued = true;
-            when_cued();
+            if (!when_cued(pid))
+                break;
         }
     }
-    close(err_pipe[0]);
     r.status = wait_for(pid);
+    close(err_pipe[0]);
     r.out = read_file(out_path);
     std::filesystem::remove(out_path);
     return r;
+}
+
+} // namespace
+
+CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                    const std::string& cue, const std::function<void()>& when_cued)
+{
+    return run_cli_watched(folder, args, cue, [&](pid_t) {
+        when_cued();
+        return true;
+    });
+}
+
+CliRun run_cli_killed_at(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                         const std::string& cue)
+{
+    return run_cli_watched(folder, args, cue, [](pid_t pid) {
+        kill(pid, SIGKILL);
+        return false;
+    });
 }
 
 CliRun run_cli_on_terminal(const std::filesystem::path& folder,

@@ -32,6 +32,12 @@ CliRun run_cli_on_terminal(const std::filesystem::path& folder,
 // `cue`, `when_cued` is called (to let go of a folder the program waits for).
 CliRun run_cli_cued(const std::filesystem::path& folder, const std::vector<std::string>& args,
                     const std::string& cue, const std::function<void()>& when_cued);
+// The same, killed with SIGKILL (as by the user, or a power cut) once it has
+// shown `cue`. Its standard error is no longer read from then on, so that it
+// is held within a page of output and cannot run on to its end before the
+// signal arrives. The status is then -1.
+CliRun run_cli_killed_at(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                         const std::string& cue);
 
 // The example firmware's folder: the one built in this build tree when the
 // AVR toolchain made it, else the copy kept in the source tree.
