@@ -107,11 +107,14 @@ TEST(ChipFolder, CalibrationBytesAndClassicFusesAreKept)
 TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
 {
     struct Case {
-        const char* ini;
+        std::string ini;
         std::size_t flash_size;  // 0: no flash.bin
         const char* message_part;
     };
+    // A long line is refused with its number, not shown.
+    const std::string long_line = "part=ATmega8\nlock1=" + std::string(100000, 'x') + "\n";
     for (const Case& k : {
+             Case{long_line, 0, "chip.ini line 2 is longer than 200 characters."},
              Case{"part=ATmega8\n", 8191, "has 8191 bytes, but the ATmega8 has 8192 bytes of FLASH"},
              Case{"part=ATmega999\n", 0, "Unknown part \"ATmega999\""},
              Case{"part=ATmega8\nlock1=maybe\n", 0, "bad value \"maybe\" for lock1"},
@@ -121,7 +124,7 @@ TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
              Case{"part=ATmega8\ncalibration=0xA0\n", 0, "has 4 calibration bytes, not 1"},
              Case{"part=ATmega8\ncalibration=0xA0 A1\n", 0, "bad value \"0xA0 A1\""},
          }) {
-        SCOPED_TRACE(k.ini);
+        SCOPED_TRACE(k.ini.substr(0, 40));
         TempDir dir;
         write_file(dir.file("chip.ini"), k.ini);
         if (k.flash_size)
@@ -131,6 +134,7 @@ TEST(ChipFolder, BadFoldersAreRefusedAndTheSocketIsUnchanged)
         before.flash()[0] = 0x12;
         const std::string error = bench.load_target(dir.str());
         EXPECT_NE(error.find(k.message_part), std::string::npos) << error;
+        EXPECT_LT(error.size(), dir.str().size() + 100) << error;
         ASSERT_NE(bench.target(), nullptr);
         EXPECT_EQ(bench.target()->part().name, "AT90S2313");
         EXPECT_EQ(bench.target()->flash()[0], 0x12);
