@@ -29,9 +29,13 @@ int dump_readback(ImageState& s)
     ReplacingTextFile dump(kReadbackFile);
     if (!dump.open()) {
         s.ErrorText = "Cannot open input file.\n";
-        // A FIFO, device or folder of that name is said to be one.
-        if (file_kind(kReadbackFile) == FileKind::Other)
-            s.ErrorText += not_regular_file_text(kReadbackFile) + "\n";
+        // A FIFO, device or folder of either name is said to be one.
+        for (const std::string& name : {std::string(kReadbackFile), dump.temporary_path()}) {
+            if (file_kind(name) == FileKind::Other) {
+                s.ErrorText += not_regular_file_text(name) + "\n";
+                break;
+            }
+        }
         return 1;
     }
     TextFile& out = dump.file();

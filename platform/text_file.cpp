@@ -235,6 +235,13 @@ bool ReplacingTextFile::open()
     // A read-only file keeps its protection although a rename could replace it.
     if (file_kind(path_) == FileKind::Other || write_protected(path_))
         return false;
+    // The temporary name is the program's own: a file or a link a killed run
+    // left there goes first, so that the new file is never written where a
+    // link points, nor renamed into place as a link.
+    std::error_code ec;
+    const auto left = fs::symlink_status(temp_, ec);
+    if (fs::is_symlink(left) || fs::is_regular_file(left))
+        fs::remove(temp_, ec);
     opened_ = file_.open(temp_, TextFile::Mode::Write);
     return opened_;
 }

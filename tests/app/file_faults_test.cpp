@@ -161,6 +161,12 @@ TEST(OddFilesInThePlaceOfTheProgramsOwn, AreRefusedWithTheReasonAndLeftAsTheyAre
     EXPECT_EQ(app.last_box()->text, "Cannot open input file.\nReadback.txt" + reason + "\n");
     EXPECT_EQ(std::filesystem::status(app.dir.file("Readback.txt")).type(),
               std::filesystem::file_type::fifo);
+    // The same under the name the dump is written as first.
+    std::filesystem::remove(app.dir.file("Readback.txt"));
+    std::filesystem::create_directory(app.dir.file("Readback.txt.new"));
+    app.press(id::kRead);
+    EXPECT_EQ(app.last_box()->text, "Cannot open input file.\nReadback.txt.new" + reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(app.dir.file("Readback.txt")));
 
     app.ui.choose_file(app.dir.file("prog.hex").string());
     app.press(id::kFileOpen);

@@ -153,6 +153,30 @@ TEST(ReplacingTextFile, TheOldFileStaysUntilTheNewOneIsComplete)
     EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
 }
 
+TEST(ReplacingTextFile, WhatAKilledRunLeftUnderTheTemporaryNameIsReplacedNotFollowed)
+{
+    test::TempDir dir;
+    test::write_file("d.txt", "old");
+    test::write_file("elsewhere.txt", "not ours");
+    std::filesystem::create_symlink("elsewhere.txt", "d.txt.new");
+    {
+        ReplacingTextFile r("d.txt");
+        ASSERT_TRUE(r.open());
+        r.file().write("new\n");
+        EXPECT_TRUE(r.commit());
+    }
+    EXPECT_EQ(test::read_file("elsewhere.txt"), "not ours");
+    EXPECT_FALSE(std::filesystem::is_symlink("d.txt"));
+    EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
+
+    // A FIFO there is not the program's: it stays, and nothing is replaced.
+    ASSERT_EQ(::mkfifo("d.txt.new", 0600), 0);
+    ReplacingTextFile r("d.txt");
+    EXPECT_FALSE(r.open());
+    EXPECT_EQ(std::filesystem::status("d.txt.new").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
+}
+
 // Many items at once land where adding them one by one puts them: case
 // ignored, each after the equal ones before it, the selection kept on its item.
 TEST(DialogModel, AddingManyItemsMatchesAddingThemOneByOne)
