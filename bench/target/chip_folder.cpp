@@ -27,6 +27,12 @@ fs::path temporary_of(const fs::path& path)
 std::string write_temporary(const fs::path& path, const std::string& bytes)
 {
     const fs::path tmp = temporary_of(path);
+    // A file or a link a killed run left under the temporary name goes
+    // first: the chip is never written where a link points.
+    std::error_code ec;
+    const auto left = fs::symlink_status(tmp, ec);
+    if (fs::is_symlink(left) || fs::is_regular_file(left))
+        fs::remove(tmp, ec);
     std::FILE* out = std::fopen(tmp.string().c_str(), "wb");
     if (!out)
         return "Cannot create " + tmp.string() + ".";

@@ -152,7 +152,13 @@ TEST(ChipFolder, ASavedChipReplacesTheOldFilesWhole)
     AvrTarget& t = bench.insert_target("AT90S1200");
     ASSERT_EQ(bench.save_target(dir.str()), "");
     t.eeprom()[63] = 0x01;
+    // A link a killed run left under a temporary name is replaced, not followed.
+    TempDir other;
+    write_file(other.file("elsewhere"), "not the chip's");
+    std::filesystem::create_symlink(other.file("elsewhere"), dir.file("eeprom.bin.tmp"));
     ASSERT_EQ(bench.save_target(dir.str()), "");
+    EXPECT_EQ(tavrik::test::read_file(other.file("elsewhere")), "not the chip's");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.file("eeprom.bin")));
     const auto bytes = tavrik::test::read_bytes(dir.file("eeprom.bin"));
     ASSERT_EQ(bytes.size(), 64u);
     EXPECT_EQ(bytes[63], 0x01);
