@@ -135,8 +135,10 @@ bool open_device_list(const AvrState& s, TextFile& file)
 void show_open_error(AvrState& s, const TextFile& file, const char* text)
 {
     std::string shown = text;
-    if (file.refused_not_regular())
-        shown += "\n" + not_regular_file_text(s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath);
+    if (file.refused_not_regular()) {
+        shown += '\n';
+        shown += not_regular_file_text(s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath);
+    }
     s.platform->ui->message_box(shown, kOpenErrorCaption, MsgButtons::Ok, nullptr);
 }
 
