@@ -18,6 +18,13 @@ struct AvrState : LinkState {
     int32_t WordAddress = 0;
     uint8_t DataByte = 0;
     bool HighByteFlag = false;
+    // The first memory read since the connection whose reply lacked the echo
+    // of its first two bytes, as a chip in programming mode gives it with
+    // every instruction: the first word it sent (0 when every read was
+    // echoed) and its address. A read without the echo did not come from
+    // the chip: none in the socket, MISO not wired, or a frame out of step.
+    uint16_t UnechoedReadWord = 0;
+    int32_t UnechoedReadAddress = 0;
 
     // The line buffer of the text-line readers, long enough for the longest
     // Intel HEX record (255 data bytes: 521 characters and the terminator);

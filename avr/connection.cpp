@@ -107,6 +107,7 @@ int connect_target(AvrState& s)
     // Preparation
     s.EchoReceived = false;
     s.DeviceFound = false;
+    s.UnechoedReadWord = 0;
     if (s.ComPortSelected && detect_com_adapter(s) != 0)
         return 1;
     lines_low(s);

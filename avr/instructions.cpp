@@ -1,5 +1,7 @@
 #include "avr/instructions.h"
 
+#include <cstdio>
+
 namespace tavrik {
 
 namespace {
@@ -16,7 +18,32 @@ void memory_instruction(AvrState& s, uint32_t opcode, bool with_data, bool high_
     exchange_word(s);
 }
 
+// A chip in programming mode answers bytes 1 and 2 of an instruction in
+// bytes 2 and 3 of its reply; the first read that comes back otherwise is
+// kept for the command to report.
+void read_instruction(AvrState& s, uint32_t opcode)
+{
+    const uint32_t first_word = (opcode + static_cast<uint32_t>(s.WordAddress >> 8)) & 0xFFFF;
+    memory_instruction(s, opcode, false);
+    if (((s.RxShift >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
+        s.UnechoedReadWord = static_cast<uint16_t>(first_word);
+        s.UnechoedReadAddress = s.WordAddress;
+    }
+}
+
 } // namespace
+
+std::string unechoed_read_text(const AvrState& s)
+{
+    const bool eeprom = (s.UnechoedReadWord & 0xFF00) == OP_READ_EEPROM;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "No answer from the chip at %s Adr: %04X\n\n"
+                  "The chip did not echo the read instruction: it is not connected, MISO is not "
+                  "wired, or the link is out of step.\n",
+                  eeprom ? "EEPROM" : "FLASH", static_cast<unsigned>(s.UnechoedReadAddress));
+    return text;
+}
 
 void exchange_word(AvrState& s)
 {
@@ -42,8 +69,8 @@ void chip_erase(AvrState& s)
     wait_ms(s, 40);
 }
 
-void read_program_low(AvrState& s) { memory_instruction(s, OP_READ_PROGRAM_LOW, false); }
-void read_program_high(AvrState& s) { memory_instruction(s, OP_READ_PROGRAM_HIGH, false); }
+void read_program_low(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_LOW); }
+void read_program_high(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_HIGH); }
 
 void write_program_low(AvrState& s)
 {
@@ -54,7 +81,7 @@ void write_program_high(AvrState& s)
 {
     memory_instruction(s, OP_WRITE_PROGRAM_HIGH, true, s.HighByteFlag);
 }
-void read_eeprom(AvrState& s) { memory_instruction(s, OP_READ_EEPROM, false); }
+void read_eeprom(AvrState& s) { read_instruction(s, OP_READ_EEPROM); }
 void write_eeprom(AvrState& s) { memory_instruction(s, OP_WRITE_EEPROM, true); }
 
 } // namespace tavrik

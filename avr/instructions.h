@@ -1,6 +1,8 @@
 // AVR serial programming instructions: four bytes sent as two 16-bit words.
 #pragma once
 
+#include <string>
+
 #include "avr/avr_state.h"
 
 namespace tavrik {
@@ -39,6 +41,12 @@ void write_program_low(AvrState& s);
 void write_program_high(AvrState& s);
 void read_eeprom(AvrState& s);
 void write_eeprom(AvrState& s);
+
+// True when every memory read since the connection was echoed by the chip.
+inline bool reads_echoed(const AvrState& s) { return s.UnechoedReadWord == 0; }
+// What the first read without its echo means, for ErrorText: its memory and
+// address, that the chip did not answer it, a line break at the end.
+std::string unechoed_read_text(const AvrState& s);
 
 // The byte a read instruction left in RxShift.
 inline uint8_t reply_byte(const AvrState& s) { return static_cast<uint8_t>(s.RxShift & 0xFF); }

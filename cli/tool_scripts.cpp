@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "avr/instructions.h"
 #include "base/ascii_case.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/resources/tool_dialogs.h"
@@ -92,8 +93,11 @@ void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
     r.done = true;
 }
 
-void list_eeprom(DialogModel& d, std::ostream& out, ToolResult& r)
+void list_eeprom(const AppState& s, DialogModel& d, std::ostream& out, ToolResult& r)
 {
+    // A listing the chip did not answer has been said in the window's box.
+    if (!reads_echoed(s))
+        return;
     for (char c : d.text(data_id::kListing))
         if (c != '\r')
             out << c;
@@ -113,7 +117,7 @@ ConsoleUi::DialogScript tool_script(const CliOptions& o, const AppState& s, std:
         case Command::Rcen: rcen(o, d, press, out, result); break;
         case Command::Send: send(o, s, d, press, out, result); break;
         case Command::Eeprom:
-            list_eeprom(d, out, result);
+            list_eeprom(s, d, out, result);
             press(data_id::kExit);
             return;
         default: return;

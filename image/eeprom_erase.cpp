@@ -11,6 +11,11 @@ int erase_eeprom_data(ImageState& s)
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
         s.WordAddress = a;
         read_eeprom(s);
+        // 0xFF from a chip that did not answer is no erased byte.
+        if (!reads_echoed(s)) {
+            s.ErrorText = unechoed_read_text(s);
+            return 1;
+        }
         if (reply_byte(s) == 0xFF)
             continue;
         s.DataByte = 0xFF;

@@ -81,6 +81,11 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
         if (!p.records.read_byte(s.DataByte))
             return fail(p);
         read_addressed_byte(s);
+        // A byte read from a chip that did not answer is neither written nor compared.
+        if (!reads_echoed(s)) {
+            s.ErrorText = unechoed_read_text(s);
+            return fail(p);
+        }
         if (reply_byte(s) == s.DataByte)
             continue;  // equal bytes are never written
         if (s.VerifyOnly) {

@@ -1,5 +1,7 @@
 #include "image/runs.h"
 
+#include "avr/instructions.h"
+
 #include "image/hex_tmp.h"
 #include "image/run_pass.h"
 
@@ -22,7 +24,14 @@ int program_file(ImageState& s)
         return 1;
     }
     Pass pass(s, input);
-    return s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
+    const int result = s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
+    // A byte that read as the file has it, from a chip that did not answer,
+    // was neither written nor compared.
+    if (result == 0 && !reads_echoed(s)) {
+        s.ErrorText = unechoed_read_text(s);
+        return 1;
+    }
+    return result;
 }
 
 } // namespace tavrik

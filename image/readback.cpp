@@ -41,14 +41,18 @@ int dump_readback(ImageState& s)
     TextFile& out = dump.file();
     bool written = out.write("FLASH-Memory:\n");
     std::string piece;
-    // A write that fails ends the reading: the dump cannot be completed.
-    for (int32_t w = 0; written && w < s.FlashWords; ++w) {
+    // A write that fails ends the reading: the dump cannot be completed. So
+    // does a read the chip did not answer: the dump would hold what a line
+    // without a chip gives.
+    bool answered = true;
+    for (int32_t w = 0; written && answered && w < s.FlashWords; ++w) {
         s.WordAddress = w;
         show_address_progress(s);
         read_program_high(s);
         const uint8_t high = reply_byte(s);
         read_program_low(s);
         const uint8_t low = reply_byte(s);
+        answered = reads_echoed(s);
         piece = w % 8 == 0 ? line_start(w) : std::string();
         piece.push_back(' ');
         append_hex(piece, high, 2);
@@ -56,14 +60,19 @@ int dump_readback(ImageState& s)
         written = out.write(piece);
     }
     written = written && out.write("\n\n\nEEPROM-Memory:\n");
-    for (int32_t b = 0; written && b < s.EepromBytes; ++b) {
+    for (int32_t b = 0; written && answered && b < s.EepromBytes; ++b) {
         s.WordAddress = b;
         show_address_progress(s);
         read_eeprom(s);
+        answered = reads_echoed(s);
         piece = b % 8 == 0 ? line_start(b) : std::string();
         piece.push_back(' ');
         append_hex(piece, reply_byte(s), 2);
         written = out.write(piece);
+    }
+    if (!answered) {
+        s.ErrorText = unechoed_read_text(s) + "Readback.txt was not replaced.\n";
+        return 1;
     }
     if (!written || !dump.commit()) {
         s.ErrorText = kReadbackWriteErrorText;

@@ -26,9 +26,7 @@ public:
         d_.set_text(kListing, " ");
         status("reading....");
         d_.control(kListing).fixed_font = true;
-        format_eeprom_text(s_);
-        d_.set_text(kListing, s_.EepromText);
-        status(" ");
+        list_eeprom();
     }
 
     void command(int id)
@@ -56,10 +54,20 @@ private:
     {
         d_.set_text(kListing, " ");
         paint();
+        list_eeprom();
+    }
+
+    // The listing read from the chip; a chip that did not answer is said
+    // over it, since its bytes are what a line without a chip gives.
+    void list_eeprom()
+    {
         status("reading....");
         format_eeprom_text(s_);
         d_.set_text(kListing, s_.EepromText);
-        status(" ");
+        if (!reads_echoed(s_))
+            stop(unechoed_read_text(s_));
+        else
+            status(" ");
     }
 
     void stop(const std::string& text)
@@ -93,6 +101,10 @@ private:
             s_.WordAddress = static_cast<int32_t>(i);
             s_.DataByte = static_cast<uint8_t>(value);
             read_eeprom(s_);
+            if (!reads_echoed(s_)) {
+                stop(unechoed_read_text(s_));
+                return;
+            }
             if (reply_byte(s_) == s_.DataByte)
                 continue;
             // The written byte is waited for as every EEPROM writer waits: a

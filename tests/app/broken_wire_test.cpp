@@ -2,6 +2,7 @@
 // the chip fails to connect, and none of them may change what the chip holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,5 +87,72 @@ TEST(BrokenWire, NoCommandChangesTheChipWithMisoStuckLowOrHigh)
             }
             EXPECT_EQ(chip.lock_bits(), 0xFF);
         }
+    }
+}
+
+// A chip that leaves the socket during a command, or is not there while
+// Autodetection is off (the connection is then taken without an answer),
+// gives 0xFF or 0x00 on every read: an erased byte to a reader that does not
+// look at the chip's echo. No command may then say "OK" or "saved", and a
+// Read keeps the dump of before.
+TEST(BrokenWire, NoCommandSucceedsOnReadsTheChipDidNotAnswer)
+{
+    struct Case {
+        const char* what;
+        int id;
+        const char* file;     // opened first, or null
+        bool manual;          // Autodetection off, no chip in the socket
+        uint64_t pulled_off;  // else: instructions into the command
+        const char* box;      // how the error box begins
+    } cases[] = {
+        {"Read, chip pulled off", id::kRead, nullptr, false, 300,
+         "No answer from the chip at FLASH Adr: 0094\n\n"},
+        {"Read, no chip", id::kRead, nullptr, true, 0,
+         "No answer from the chip at FLASH Adr: 0000\n\n"},
+        {"Bulk Erase Data, chip pulled off", id::kBulkEraseData, nullptr, false, 300,
+         "No answer from the chip at EEPROM Adr: "},
+        {"Bulk Erase Data, no chip", id::kBulkEraseData, nullptr, true, 0,
+         "No answer from the chip at EEPROM Adr: 0000\n\n"},
+        {"Verify of erased bytes, no chip", id::kVerify, "erased.hex", true, 0,
+         "No answer from the chip at FLASH Adr: 0000\n\n"},
+        {"Write of erased EEPROM bytes, no chip", id::kWrite, "erased.eep", true, 0,
+         "No answer from the chip at EEPROM Adr: 0000\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app("ATmega8");
+        for (std::size_t i = 0; i < app.chip().eeprom().size(); ++i)
+            app.chip().eeprom()[i] = 0x11;
+        test::write_file(app.dir.file("erased.hex"),
+                         test::hex_image(0, std::vector<uint8_t>(32, 0xFF)));
+        test::write_file(app.dir.file("erased.eep"),
+                         test::hex_image(0, std::vector<uint8_t>(8, 0xFF)));
+        const std::string old_dump = "FLASH-Memory:\r\n\r\n0000: 940C\r\n";
+        test::write_file(app.dir.file("Readback.txt"), old_dump);
+        ASSERT_TRUE(app.start());
+        app.ui.default_answer = MsgAnswer::Ok;
+        if (c.file) {
+            app.ui.choose_file(app.dir.file(c.file).string());
+            app.press(id::kFileOpen);
+        }
+        if (c.manual) {
+            app.press(id::kAutodetection);
+            app.bench.remove_target();
+        } else {
+            app.chip().faults().pulled_off_after_instructions =
+                app.chip().instructions_seen() + c.pulled_off;
+        }
+        const std::size_t boxes = app.boxes().size();
+        app.press(c.id);
+        if (app.boxes().size() == boxes) {
+            ADD_FAILURE() << "no box";
+        } else {
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_EQ(app.last_box()->text.rfind(c.box, 0), 0u) << app.last_box()->text;
+        }
+        const auto shown = app.activity();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "OK"), 0);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Readback.txt saved"), 0);
+        EXPECT_EQ(test::read_file(app.dir.file("Readback.txt")), old_dump);
     }
 }

@@ -111,7 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"parallel_0278", {"--port", "0278", "--speed", "0", "check"}, nullptr, 0,
                    "OK"},
         StatusCase{"device_chosen", {"--device", "atmega8", "write", "blink.hex"}, nullptr, 0,
-                   "OK"}),
+                   "OK"},
+        // Autodetection off takes the connection without an answer; what the
+        // empty socket gives is no chip's content.
+        StatusCase{"device_no_target_read",
+                   {"--device", "atmega8", "--sim-fault", "no-target", "read"}, nullptr, 1,
+                   "Error: No answer from the chip at FLASH Adr: 0000\n"},
+        StatusCase{"device_no_target_bulk_erase",
+                   {"--yes", "--device", "atmega8", "--sim-fault", "no-target", "bulk-erase"},
+                   nullptr, 1, "Error: No answer from the chip at EEPROM Adr: 0000\n"},
+        StatusCase{"device_miso_low_eeprom",
+                   {"--device", "atmega8", "--sim-fault", "miso-low", "eeprom"}, nullptr, 1,
+                   "No answer from the chip at EEPROM Adr: 0000\n"}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)

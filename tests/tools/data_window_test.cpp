@@ -233,6 +233,29 @@ TEST(DataWindowDialog, AFailedConnectionOpensNoWindow)
     EXPECT_EQ(w.app.last_box()->caption, "Error");
 }
 
+// With Autodetection off the window opens without a chip's answer: the
+// listing of what the empty socket gives is said to be none, and Write Data
+// stops before it writes anything.
+TEST(DataWindowDialog, AListingTheChipDidNotAnswerIsSaidAndNothingIsWritten)
+{
+    DataWindow w("ATmega8");
+    w.app.press(id::kAutodetection);
+    w.app.bench.remove_target();
+    std::size_t listed = 0;
+    w.run([&](ScriptedDialog& d) {
+        listed = w.app.boxes().size();
+        d.type(kListing, 2 * kLine + 6, 2, "12");
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    const char* text = "No answer from the chip at EEPROM Adr: 0000\n\n";
+    ASSERT_EQ(listed, 1u);
+    EXPECT_EQ(w.app.boxes()[0].text.rfind(text, 0), 0u) << w.app.boxes()[0].text;
+    ASSERT_EQ(w.app.boxes().size(), 2u);
+    EXPECT_EQ(w.app.last_box()->text.rfind(text, 0), 0u);
+    EXPECT_TRUE(w.seen("C0").empty());
+}
+
 TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)
 {
     DataWindow w("ATmega8");
