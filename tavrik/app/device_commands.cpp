@@ -75,9 +75,16 @@ void cmd_erase_all(AppState& s)
     }
     chip_erase(s);
     reset_pulse_short(s);
-    const int after = connect_target(s);
+    int after = connect_target(s);
     if (after == 2)
         s.ErrorText = "Disable Codeprotection failed!";
+    // With Autodetection off the connection is taken without an answer; a
+    // chip that neither echoed nor gave a listed signature has not been
+    // seen, let alone erased.
+    if (after == 0 && !s.EchoReceived && !s.DeviceFound) {
+        s.ErrorText = "No Connection!\n\n" + s.DeviceInfoText;
+        after = 1;
+    }
     // A chip that does not answer after the erase has not shown that it is erased.
     if (!step_done(s, after))
         return;

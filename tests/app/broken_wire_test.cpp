@@ -113,6 +113,7 @@ TEST(BrokenWire, NoCommandSucceedsOnReadsTheChipDidNotAnswer)
          "No answer from the chip at EEPROM Adr: "},
         {"Bulk Erase Data, no chip", id::kBulkEraseData, nullptr, true, 0,
          "No answer from the chip at EEPROM Adr: 0000\n\n"},
+        {"Erase all, no chip", id::kEraseAll, nullptr, true, 0, "No Connection!\n\n"},
         {"Verify of erased bytes, no chip", id::kVerify, "erased.hex", true, 0,
          "No answer from the chip at FLASH Adr: 0000\n\n"},
         {"Write of erased EEPROM bytes, no chip", id::kWrite, "erased.eep", true, 0,
