@@ -127,8 +127,16 @@ int load_record_page(Pass& p, const RecordHeader& record)
         const int32_t page = s.WordAddress / page_words;
         // Any change of page writes the page loaded so far, also when the
         // data go back to a lower page: its bytes would be lost otherwise.
-        if (page != p.CurrentPage)
-            write_page(p);
+        // A page loaded with 0xFF only (a gap in a dump or in a filled
+        // image) programs nothing and is not written: a chip slower than its
+        // datasheet would still be busy with it, with no byte to show when
+        // it is done, and ignore the next page's bytes.
+        if (page != p.CurrentPage) {
+            if (p.PollWord >= 0)
+                write_page(p);
+            else
+                p.PageLoaded = false;
+        }
         p.CurrentPage = page;
         if (s.DataByte != 0xFF) {
             p.PollWord = s.WordAddress;

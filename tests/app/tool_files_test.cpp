@@ -428,6 +428,25 @@ TEST(ToolFiles, AChipFourTimesSlowerThanItsDatasheetIsWrittenAndErasedAllTheSame
     app.press(id::kFileOpen);
     EXPECT_TRUE(ends_ok(app, id::kWrite));
     EXPECT_EQ(std::vector<uint8_t>(app.chip().flash().begin(), app.chip().flash().begin() + 8), bytes);
+
+    // A dump holds the whole FLASH, with pages of 0xFF only between the
+    // application and the boot loader: the page after such a gap comes to a
+    // slow ATmega163 that would still be busy with a written gap page.
+    SCOPED_TRACE("ATmega163, the dump of merged.hex");
+    test::BenchApp mega("ATmega163");
+    std::vector<unsigned char> image = test::read_bytes(tool_file("merged.bin"));
+    image.resize(mega.chip().flash().size(), 0xFF);
+    std::copy(image.begin(), image.end(), mega.chip().flash().begin());
+    ASSERT_TRUE(mega.start());
+    mega.press(id::kRead);
+    ASSERT_EQ(mega.activity().back(), "Readback.txt saved");
+    mega.bench.insert_target("ATmega163");
+    mega.bench.connect_parallel(0x378);
+    mega.chip().faults().busy_time_factor = 4.0;
+    mega.ui.choose_file(mega.dir.file("Readback.txt").string());
+    mega.press(id::kFileOpen);
+    EXPECT_TRUE(ends_ok(mega, id::kWrite));
+    EXPECT_EQ(chip_files(mega).flash, image);
 }
 
 TEST(ToolFiles, FirmwareOfTodaysPartsIsWrittenVerifiedAndReadBackByteExact)
