@@ -22,6 +22,9 @@ bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrSt
     uint32_t written_at = clock.tick_count();
     for (;;) {
         read(s);
+        // A byte read from a chip that did not answer confirms nothing.
+        if (!reads_echoed(s))
+            return false;
         if (reply_byte(s) == s.DataByte)
             return true;
         if (clock.monotonic_seconds() >= limit) {
@@ -31,13 +34,21 @@ bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrSt
             // done is what the cell took.
             wait_ms(s, kRewriteAfterMs);
             read(s);
-            return reply_byte(s) == s.DataByte;
+            return reads_echoed(s) && reply_byte(s) == s.DataByte;
         }
         if (write && clock.tick_count() - written_at >= kRewriteAfterMs) {
             write(s);
             written_at = clock.tick_count();
         }
     }
+}
+
+bool set_unanswered_text(AvrState& s)
+{
+    if (reads_echoed(s))
+        return false;
+    s.ErrorText = unechoed_read_text(s);
+    return true;
 }
 
 bool eeprom_busy_value(uint8_t value)

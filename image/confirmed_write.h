@@ -10,13 +10,19 @@
 namespace tavrik {
 
 // Reads the addressed byte back with `read` until it equals DataByte, for one
-// to two seconds at most. False at the limit; the last byte read is in RxShift.
+// to two seconds at most. False at the limit, or at once when a read lacks
+// the chip's echo; the last byte read is in RxShift.
 // With `write`, a byte that has not read back after twice the slowest write
 // time of any part is written again, and so on every such period: the chip
 // was still busy when it came (a chip slower than its datasheet, the byte
 // before it equal to a busy answer) and ignored it. A chip still busy with it
 // ignores the repetition; one that is done writes the same byte once more.
 bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrState&) = nullptr);
+
+// After a write that was not confirmed: when a read of it lacked the chip's
+// echo, ErrorText says so (unechoed_read_text) and the result is true; else
+// false, ErrorText untouched.
+bool set_unanswered_text(AvrState& s);
 
 // A value some part's EEPROM answers while a write to that byte runs (0x00,
 // 0x7F, 0x80, 0xFF): a read-back of it cannot tell the end of the write.

@@ -20,6 +20,8 @@ int erase_eeprom_data(ImageState& s)
             continue;
         s.DataByte = 0xFF;
         if (!write_eeprom_confirmed(s)) {
+            if (set_unanswered_text(s))
+                return 1;
             char text[32];
             std::snprintf(text, sizeof text, "Error at Adr: %04X\n", static_cast<unsigned>(a));
             s.ErrorText = text;

@@ -43,6 +43,8 @@ int pre_erase(Pass& p)
         if (reply_byte(s) == 0xFF)
             continue;
         if (!write_eeprom_confirmed(s)) {
+            if (set_unanswered_text(s))
+                return fail(p);
             char text[48];
             std::snprintf(text, sizeof text, "Verify failed,rec: %04X\n", unsigned{reply_byte(s)});
             show_activity_text(s, text);
@@ -77,8 +79,9 @@ int program_record(Pass& p, const RecordHeader& record)
                 return fail(p);
             }
             if (!write_eeprom_confirmed(s)) {
-                set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
-                                  reply_byte(s));
+                if (!set_unanswered_text(s))
+                    set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
+                                      reply_byte(s));
                 return fail(p);
             }
         }

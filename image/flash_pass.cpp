@@ -107,7 +107,9 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
         if (s.DataByte == 0x7F)
             wait_ms(s, 10);
         if (!poll_written_byte(s, read_addressed_byte, write_addressed_byte)) {
-            set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte, reply_byte(s));
+            if (!set_unanswered_text(s))
+                set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
+                                  reply_byte(s));
             return fail(p);
         }
     }

@@ -111,7 +111,7 @@ private:
             // single read-back after 10 ms would call the slower parts' good
             // writes failed and lose the next write to a busy chip.
             if (!write_eeprom_confirmed(s_)) {
-                stop("Write Error!");
+                stop(reads_echoed(s_) ? "Write Error!" : unechoed_read_text(s_));
                 return;
             }
         }

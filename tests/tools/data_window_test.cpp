@@ -256,6 +256,26 @@ TEST(DataWindowDialog, AListingTheChipDidNotAnswerIsSaidAndNothingIsWritten)
     EXPECT_TRUE(w.seen("C0").empty());
 }
 
+// The chip leaves the socket after Write Data read the last line's byte:
+// the 0xFF typed there would read back from the open line as if written.
+TEST(DataWindowDialog, AWriteReadBackFromAChipThatLeftIsSaid)
+{
+    DataWindow w("ATtiny13");
+    std::fill(w.app.chip().eeprom().begin(), w.app.chip().eeprom().end(), 0x11);
+    w.run([&](ScriptedDialog& d) {
+        d.type(kListing, 63 * kLine + 6, 2, "FF");
+        // 64 reads, then the write goes to an empty socket.
+        w.app.chip().faults().pulled_off_after_instructions = w.app.chip().instructions_seen() + 64;
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    ASSERT_EQ(w.app.boxes().size(), 1u);
+    EXPECT_EQ(w.app.last_box()->text.rfind("No answer from the chip at EEPROM Adr: 003F\n\n", 0),
+              0u)
+        << w.app.last_box()->text;
+    EXPECT_EQ(w.app.chip().eeprom()[63], 0x11);
+}
+
 TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)
 {
     DataWindow w("ATmega8");
