@@ -20,12 +20,15 @@ void memory_instruction(AvrState& s, uint32_t opcode, bool with_data, bool high_
 
 // A chip in programming mode answers bytes 1 and 2 of an instruction in
 // bytes 2 and 3 of its reply; the first read that comes back otherwise is
-// kept for the command to report.
+// kept for the command to report. A chip that gave a listed signature
+// without echoing Programming Enable (the AT90S1200's echo is not
+// documented) is taken as it answers, as before: its reads are not checked.
 void read_instruction(AvrState& s, uint32_t opcode)
 {
     const uint32_t first_word = (opcode + static_cast<uint32_t>(s.WordAddress >> 8)) & 0xFFFF;
     memory_instruction(s, opcode, false);
-    if (((s.RxShift >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
+    const bool checked = s.EchoReceived || !s.DeviceFound;
+    if (checked && ((s.RxShift >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
         s.UnechoedReadWord = static_cast<uint16_t>(first_word);
         s.UnechoedReadAddress = s.WordAddress;
     }
