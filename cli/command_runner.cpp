@@ -278,6 +278,11 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
                 err << "tavrik-cli: verify: no " << file_name_of(companion)
                     << " beside the file: the EEPROM was not compared\n";
         }
+        // The window goes on silently without a companion; --eep asked for one.
+        if (o.command == Command::Write && flash_file && o.eep && files.companion.empty() &&
+            outcome.status == kExitSuccess)
+            err << "tavrik-cli: write: no " << file_name_of(companion)
+                << " beside the file: the EEPROM was not written\n";
         if (!outcome.note.empty())
             err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
         status = outcome.status;

@@ -196,4 +196,11 @@ TEST(CliEepVerify, AMissingCompanionIsSaid)
                          "compared"),
               std::string::npos)
         << r.err;
+    // Write goes on as the window does, and says what --eep did not get.
+    r = f.sim({"--eep", "write", "blink.hex"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("tavrik-cli: write: no blink.eep beside the file: the EEPROM was not "
+                         "written"),
+              std::string::npos)
+        << r.err;
 }
