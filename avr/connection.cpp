@@ -191,4 +191,11 @@ int connect_target(AvrState& s)
     return outcome(s, "Unknown Device Code!\n\n", 1);
 }
 
+int require_answer(AvrState& s)
+{
+    if (s.EchoReceived || s.DeviceFound)
+        return 0;
+    return outcome(s, "No Connection!\n\n", 1);
+}
+
 } // namespace tavrik

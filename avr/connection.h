@@ -8,6 +8,13 @@ namespace tavrik {
 
 // 0 connected, 1 failed (ErrorText), 2 device locked (ErrorText).
 int connect_target(AvrState& s);
+// With Autodetection off a connection is taken without an answer. A command
+// about to change the chip goes on only when something answered: the echo of
+// Programming Enable or a listed signature. 0 then; otherwise 1 with
+// "No Connection!" and the signature lines in ErrorText, since commands sent
+// into silence either reach no chip or one whose MISO is lost, which would be
+// erased or written with nothing to show whether it took it.
+int require_answer(AvrState& s);
 // Reads the signature bytes, builds DeviceIdText and DeviceInfoText, looks
 // the device up; returns PartFamily.
 int read_signature(AvrState& s);

@@ -69,7 +69,9 @@ void cmd_erase_all(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (connect_target(s) == 1) {
+    // A locked chip (2) is what the erase is for.
+    const int before = connect_target(s);
+    if (before == 1 || (before == 0 && require_answer(s) != 0)) {
         report_failure(s);
         return;
     }
@@ -78,13 +80,9 @@ void cmd_erase_all(AppState& s)
     int after = connect_target(s);
     if (after == 2)
         s.ErrorText = "Disable Codeprotection failed!";
-    // With Autodetection off the connection is taken without an answer; a
-    // chip that neither echoed nor gave a listed signature has not been
-    // seen, let alone erased.
-    if (after == 0 && !s.EchoReceived && !s.DeviceFound) {
-        s.ErrorText = "No Connection!\n\n" + s.DeviceInfoText;
-        after = 1;
-    }
+    // A chip that has not answered since the erase has not been seen erased.
+    if (after == 0)
+        after = require_answer(s);
     // A chip that does not answer after the erase has not shown that it is erased.
     if (!step_done(s, after))
         return;

@@ -1,3 +1,4 @@
+#include "avr/connection.h"
 #include "avr/instructions.h"
 #include "image/failure_texts.h"
 #include "image/hex_input.h"
@@ -170,7 +171,7 @@ void cmd_write(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (!connected(s))
+    if (!connected(s) || !step_done(s, require_answer(s)))
         return;
     if (!write_fits_part(s))
         return;

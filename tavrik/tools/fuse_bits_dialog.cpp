@@ -99,12 +99,13 @@ private:
     }
 
     // The start every action makes: a new connection. False when it failed
-    // (the user has been told).
-    bool connect()
+    // (the user has been told); for an action that changes the chip also
+    // when nothing answered (Autodetection off).
+    bool connect(bool changes_chip = false)
     {
         d_.enable(kStatus, true);
         status("connecting....");
-        if (connect_target(s_) != 0) {
+        if (connect_target(s_) != 0 || (changes_chip && require_answer(s_) != 0)) {
             fail();
             return false;
         }
@@ -186,7 +187,7 @@ private:
 
     void write_rcen()
     {
-        if (!connect())
+        if (!connect(true))
             return;
         if (!rcen_available(s_)) {
             not_available();
@@ -214,7 +215,7 @@ private:
 
     void write_lock_bits()
     {
-        if (!connect())
+        if (!connect(true))
             return;
         status("  ");
         read_lock_bits(s_);

@@ -11,6 +11,7 @@
 #include "support/hex_records.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
+#include "tavrik/resources/tool_dialogs.h"
 
 using namespace tavrik;
 
@@ -90,6 +91,66 @@ TEST(BrokenWire, NoCommandChangesTheChipWithMisoStuckLowOrHigh)
     }
 }
 
+// With Autodetection off the connection is taken without an answer. A chip
+// whose MISO wire is broken then hears every instruction and answers none:
+// the commands that change it refuse before they send anything, since
+// nothing would show whether the chip took it.
+TEST(BrokenWire, WithAutodetectionOffNothingIsSentIntoSilence)
+{
+    struct Case {
+        const char* what;
+        int id;
+        const char* file;  // opened first, or null
+        bool lock_bits;    // the FuseBits dialog's Write Lock Bits, LB1 ticked
+    } cases[] = {
+        {"Erase all", id::kEraseAll, nullptr, false},
+        {"Write of a .hex", id::kWrite, "prog.hex", false},
+        {"Write of an .eep", id::kWrite, "prog.eep", false},
+        {"Write Lock Bits", id::kFuseBits, nullptr, true},
+    };
+    for (auto fault : {sim::MisoFault::StuckLow, sim::MisoFault::StuckHigh}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (fault == sim::MisoFault::StuckLow ? ", MISO low" : ", MISO high"));
+            test::BenchApp app("ATmega8");
+            sim::AvrTarget& chip = app.chip();
+            for (std::size_t i = 0; i < chip.flash().size(); ++i)
+                chip.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
+            for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
+                chip.eeprom()[i] = static_cast<uint8_t>(i * 5 + 1);
+            const auto flash = chip_file(app, "flash.bin");
+            const auto eeprom = chip_file(app, "eeprom.bin");
+            test::write_file(app.dir.file("prog.hex"), test::hex_image(0, std::vector<uint8_t>(64, 0x12)));
+            test::write_file(app.dir.file("prog.eep"), test::hex_image(0, std::vector<uint8_t>(8, 0x34)));
+            ASSERT_TRUE(app.start());
+            app.ui.default_answer = MsgAnswer::Ok;
+            if (c.file) {
+                app.ui.choose_file(app.dir.file(c.file).string());
+                app.press(id::kFileOpen);
+            }
+            app.press(id::kAutodetection);
+            chip.faults().miso = fault;
+            const std::size_t boxes = app.boxes().size();
+            if (c.lock_bits) {
+                app.press(c.id, [](ScriptedDialog& d) {
+                    d.press(fuse_id::kLb1);
+                    d.press(fuse_id::kWriteLockBits);
+                    EXPECT_NE(d.model.text(fuse_id::kStatus), "OK");
+                    d.press(fuse_id::kDone);
+                });
+            } else {
+                app.press(c.id);
+            }
+            ASSERT_GT(app.boxes().size(), boxes);
+            EXPECT_EQ(app.last_box()->text.rfind("No Connection!\n\n", 0), 0u) << app.last_box()->text;
+            const auto shown = app.activity();
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), "OK"), 0);
+            EXPECT_TRUE(chip_file(app, "flash.bin") == flash);
+            EXPECT_TRUE(chip_file(app, "eeprom.bin") == eeprom);
+            EXPECT_EQ(chip.lock_bits(), 0xFF);
+        }
+    }
+}
+
 // A chip that leaves the socket during a command, or is not there while
 // Autodetection is off (the connection is then taken without an answer),
 // gives 0xFF or 0x00 on every read: an erased byte to a reader that does not
@@ -116,8 +177,7 @@ TEST(BrokenWire, NoCommandSucceedsOnReadsTheChipDidNotAnswer)
         {"Erase all, no chip", id::kEraseAll, nullptr, true, 0, "No Connection!\n\n"},
         {"Verify of erased bytes, no chip", id::kVerify, "erased.hex", true, 0,
          "No answer from the chip at FLASH Adr: 0000\n\n"},
-        {"Write of erased EEPROM bytes, no chip", id::kWrite, "erased.eep", true, 0,
-         "No answer from the chip at EEPROM Adr: 0000\n\n"},
+        {"Write of erased EEPROM bytes, no chip", id::kWrite, "erased.eep", true, 0, "No Connection!\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
