@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bench_app.h"
@@ -22,6 +23,17 @@ std::vector<unsigned char> chip_file(test::BenchApp& app, const std::string& nam
     const auto folder = app.dir.file("chip");
     EXPECT_EQ(app.bench.save_target(folder.string()), "");
     return test::read_bytes(folder / name);
+}
+
+// Fills the chip's memories with a pattern; its FLASH and EEPROM files as saved.
+std::pair<std::vector<unsigned char>, std::vector<unsigned char>> fill_chip(test::BenchApp& app)
+{
+    sim::AvrTarget& chip = app.chip();
+    for (std::size_t i = 0; i < chip.flash().size(); ++i)
+        chip.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
+        chip.eeprom()[i] = static_cast<uint8_t>(i * 5 + 1);
+    return {chip_file(app, "flash.bin"), chip_file(app, "eeprom.bin")};
 }
 
 struct Command {
@@ -52,12 +64,7 @@ TEST(BrokenWire, NoCommandChangesTheChipWithMisoStuckLowOrHigh)
         for (auto fault : {sim::MisoFault::StuckLow, sim::MisoFault::StuckHigh}) {
             test::BenchApp app(part);
             sim::AvrTarget& chip = app.chip();
-            for (std::size_t i = 0; i < chip.flash().size(); ++i)
-                chip.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
-            for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
-                chip.eeprom()[i] = static_cast<uint8_t>(i * 5 + 1);
-            const auto flash = chip_file(app, "flash.bin");
-            const auto eeprom = chip_file(app, "eeprom.bin");
+            const auto [flash, eeprom] = fill_chip(app);
             std::vector<uint8_t> data(64);
             for (std::size_t i = 0; i < data.size(); ++i)
                 data[i] = static_cast<uint8_t>(0xC0 + i);
@@ -113,12 +120,7 @@ TEST(BrokenWire, WithAutodetectionOffNothingIsSentIntoSilence)
             SCOPED_TRACE(std::string(c.what) + (fault == sim::MisoFault::StuckLow ? ", MISO low" : ", MISO high"));
             test::BenchApp app("ATmega8");
             sim::AvrTarget& chip = app.chip();
-            for (std::size_t i = 0; i < chip.flash().size(); ++i)
-                chip.flash()[i] = static_cast<uint8_t>(i * 7 + 3);
-            for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
-                chip.eeprom()[i] = static_cast<uint8_t>(i * 5 + 1);
-            const auto flash = chip_file(app, "flash.bin");
-            const auto eeprom = chip_file(app, "eeprom.bin");
+            const auto [flash, eeprom] = fill_chip(app);
             test::write_file(app.dir.file("prog.hex"), test::hex_image(0, std::vector<uint8_t>(64, 0x12)));
             test::write_file(app.dir.file("prog.eep"), test::hex_image(0, std::vector<uint8_t>(8, 0x34)));
             ASSERT_TRUE(app.start());
