@@ -48,6 +48,14 @@ std::string unechoed_read_text(const AvrState& s)
     return text;
 }
 
+bool set_unanswered_text(AvrState& s)
+{
+    if (reads_echoed(s))
+        return false;
+    s.ErrorText = unechoed_read_text(s);
+    return true;
+}
+
 void exchange_word(AvrState& s)
 {
     for (int i = 0; i < 16; ++i)

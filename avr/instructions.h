@@ -47,6 +47,9 @@ inline bool reads_echoed(const AvrState& s) { return s.UnechoedReadWord == 0; }
 // What the first read without its echo means, for ErrorText: its memory and
 // address, that the chip did not answer it, a line break at the end.
 std::string unechoed_read_text(const AvrState& s);
+// When a read since the connection lacked the chip's echo: ErrorText says so
+// (unechoed_read_text) and the result is true; else false, ErrorText untouched.
+bool set_unanswered_text(AvrState& s);
 
 // The byte a read instruction left in RxShift.
 inline uint8_t reply_byte(const AvrState& s) { return static_cast<uint8_t>(s.RxShift & 0xFF); }

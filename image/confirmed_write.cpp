@@ -43,14 +43,6 @@ bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrSt
     }
 }
 
-bool set_unanswered_text(AvrState& s)
-{
-    if (reads_echoed(s))
-        return false;
-    s.ErrorText = unechoed_read_text(s);
-    return true;
-}
-
 bool eeprom_busy_value(uint8_t value)
 {
     // 0x80 and 0x7F: AT90S2313, 4414 and 8515 (erasing, then writing);

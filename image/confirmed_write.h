@@ -19,11 +19,6 @@ namespace tavrik {
 // ignores the repetition; one that is done writes the same byte once more.
 bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrState&) = nullptr);
 
-// After a write that was not confirmed: when a read of it lacked the chip's
-// echo, ErrorText says so (unechoed_read_text) and the result is true; else
-// false, ErrorText untouched.
-bool set_unanswered_text(AvrState& s);
-
 // A value some part's EEPROM answers while a write to that byte runs (0x00,
 // 0x7F, 0x80, 0xFF): a read-back of it cannot tell the end of the write.
 bool eeprom_busy_value(uint8_t value);

@@ -12,10 +12,8 @@ int erase_eeprom_data(ImageState& s)
         s.WordAddress = a;
         read_eeprom(s);
         // 0xFF from a chip that did not answer is no erased byte.
-        if (!reads_echoed(s)) {
-            s.ErrorText = unechoed_read_text(s);
+        if (set_unanswered_text(s))
             return 1;
-        }
         if (reply_byte(s) == 0xFF)
             continue;
         s.DataByte = 0xFF;

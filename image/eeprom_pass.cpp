@@ -17,17 +17,6 @@ int fail(Pass& p)
     return 1;
 }
 
-// A byte read from a chip that did not answer is neither erased, written
-// nor compared: the pass stops there.
-bool answered(Pass& p)
-{
-    if (reads_echoed(p.s))
-        return true;
-    p.s.ErrorText = unechoed_read_text(p.s);
-    fail(p);
-    return false;
-}
-
 // Before a write every byte is set to 0xFF, so that bytes the file does not
 // name end erased.
 int pre_erase(Pass& p)
@@ -38,8 +27,9 @@ int pre_erase(Pass& p)
         s.WordAddress = a;
         show_address_progress(s);
         read_eeprom(s);
-        if (!answered(p))
-            return 1;
+        // A byte from a chip that did not answer is neither erased, written nor compared.
+        if (set_unanswered_text(s))
+            return fail(p);
         if (reply_byte(s) == 0xFF)
             continue;
         if (!write_eeprom_confirmed(s)) {
@@ -70,8 +60,9 @@ int program_record(Pass& p, const RecordHeader& record)
         if (!p.records.read_byte(s.DataByte))
             return fail(p);
         read_eeprom(s);
-        if (!answered(p))
-            return 1;
+        // A byte from a chip that did not answer is neither erased, written nor compared.
+        if (set_unanswered_text(s))
+            return fail(p);
         if (reply_byte(s) != s.DataByte) {
             if (s.VerifyOnly) {
                 set_verify_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,

@@ -82,10 +82,8 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
             return fail(p);
         read_addressed_byte(s);
         // A byte read from a chip that did not answer is neither written nor compared.
-        if (!reads_echoed(s)) {
-            s.ErrorText = unechoed_read_text(s);
+        if (set_unanswered_text(s))
             return fail(p);
-        }
         if (reply_byte(s) == s.DataByte)
             continue;  // equal bytes are never written
         if (s.VerifyOnly) {

@@ -27,11 +27,7 @@ int program_file(ImageState& s)
     const int result = s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
     // A byte that read as the file has it, from a chip that did not answer,
     // was neither written nor compared.
-    if (result == 0 && !reads_echoed(s)) {
-        s.ErrorText = unechoed_read_text(s);
-        return 1;
-    }
-    return result;
+    return result == 0 && set_unanswered_text(s) ? 1 : result;
 }
 
 } // namespace tavrik
