@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <io.h>
 #endif
 
 namespace tavrik {
@@ -71,6 +73,32 @@ std::string not_regular_file_text(const std::string& name)
 
 void limit_disk_space(std::optional<std::size_t> bytes) { g_disk_space = bytes; }
 
+bool flush_to_disk(std::FILE* f)
+{
+    if (std::fflush(f) != 0)
+        return false;
+#if defined(__unix__)
+    return ::fsync(::fileno(f)) == 0;
+#elif defined(_WIN32)
+    return ::_commit(::_fileno(f)) == 0;
+#else
+    return true;
+#endif
+}
+
+void sync_folder(const std::string& folder)
+{
+#if defined(__unix__)
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)folder;
+#endif
+}
+
 FileKind file_kind(const std::string& path)
 {
     std::error_code ec;
@@ -125,6 +153,15 @@ bool TextFile::close()
     f_ = nullptr;
     failed_ = false;
     return ok;
+}
+
+bool TextFile::sync()
+{
+    if (!f_)
+        return false;
+    if (std::ferror(f_) || !flush_to_disk(f_))
+        failed_ = true;
+    return !failed_;
 }
 
 void TextFile::switch_to(bool writing)
@@ -248,7 +285,12 @@ bool ReplacingTextFile::open()
 
 bool ReplacingTextFile::commit()
 {
-    if (!opened_ || committed_ || !file_.close())
+    if (!opened_ || committed_)
+        return false;
+    // On the disk before the rename: after a power cut the name then holds
+    // either the old file or the whole new one, never an empty file.
+    const bool synced = file_.sync();
+    if (!file_.close() || !synced)
         return false;
     std::error_code ec;
     fs::rename(temp_, path_, ec);

@@ -25,6 +25,14 @@ FileKind file_kind(const std::string& path);
 // The line a refusal adds when the file `name` is not a regular file.
 std::string not_regular_file_text(const std::string& name);
 
+// Writes what the stream holds to the file and has the system put the file's
+// data on the disk (fsync; _commit on Windows), so that a rename after it
+// never names a file a power cut left empty. False when either fails.
+bool flush_to_disk(std::FILE* f);
+// Has the system put the folder's entries (the renames done in it) on the
+// disk. POSIX only; elsewhere, or when the folder cannot be opened, nothing.
+void sync_folder(const std::string& folder);
+
 class TextFile {
 public:
     enum class Mode {
@@ -52,6 +60,9 @@ public:
     bool refused_not_regular() const { return not_regular_; }
     // No write has failed so far (a failure inside the buffer shows at close).
     bool good() const { return !failed_; }
+    // Puts everything written so far on the disk (flush_to_disk); a failure
+    // counts as a failed write. False when nothing is open or a write failed.
+    bool sync();
 
     // Next character (0..255) or -1 at the end of the file.
     int get();
@@ -91,8 +102,9 @@ public:
     // temporary file cannot be created.
     bool open();
     TextFile& file() { return file_; }
-    // Closes the temporary file (every write checked) and renames it over
-    // the file. False when anything failed; the old file is then untouched.
+    // Closes the temporary file (every write checked, the data put on the
+    // disk first) and renames it over the file. False when anything failed;
+    // the old file is then untouched.
     bool commit();
 
     const std::string& temporary_path() const { return temp_; }
