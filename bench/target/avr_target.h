@@ -243,23 +243,27 @@ ChipFiles chip_files(const AvrTarget& target);
 
 // Saves the chip to `folder` (created when missing): flash.bin, eeprom.bin
 // and chip.ini of the same moment. All three are written to temporary names
-// first and renamed only when all are complete, so that a failure (a full
-// disk) leaves the previous chip whole and no temporary file behind. Empty
-// on success, else a message.
+// and put on the disk first, marked complete (save.ready), renamed, and the
+// mark removed, so that a failure (a full disk) leaves the previous chip
+// whole and no temporary file behind, and a run killed between the renames
+// leaves a save the next load finishes. Empty on success, else a message.
 std::string save_chip(const AvrTarget& target, const std::string& folder);
 
 // Longest chip.ini line read; a longer one is refused and not echoed whole.
 inline constexpr std::size_t kMaxChipIniLine = 200;
 
-// Loads a chip saved by save_chip. Missing memory files mean erased memory;
-// a file of the wrong size, an unknown part or a bad line is refused with a
-// message and nothing is loaded.
+// Loads a chip saved by save_chip. A save a killed run left is settled first:
+// finished when it was marked complete, else its temporary files removed and
+// the previous chip loaded. Missing memory files mean erased memory; a file
+// of the wrong size, an unknown part or a bad line is refused with a message
+// and nothing is loaded.
 struct ChipLoadResult {
     std::optional<AvrTarget> target;
     std::string error;
 };
 ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock);
-// A folder holds a chip when any of the chip's files is there.
+// A folder holds a chip when any of the chip's files is there, or a save
+// marked complete.
 bool folder_holds_chip(const std::string& folder);
 
 } // namespace tavrik::sim

@@ -1,6 +1,13 @@
 // Chip state in a folder: flash.bin and eeprom.bin as raw bytes in address
 // order at the part's full size, and chip.ini with the part, lock bits, RCEN
-// or FSTRT, fuses and the factory calibration bytes. Files are replaced by writing a temporary file and renaming it.
+// or FSTRT, fuses and the factory calibration bytes.
+//
+// A save writes the three files whole under temporary names (name.tmp), each
+// put on the disk, then marks the set complete with save.ready, renames the
+// three into place and removes the mark. A run killed (or a power cut) at any
+// step leaves a folder that the next load or save settles to one chip of one
+// moment: with save.ready the renames left are done, without it the
+// temporary files are an unfinished save and go.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,12 +16,17 @@
 #include "base/hex_digits.h"
 #include "bench/target/avr_target.h"
 #include "platform/bounded_line.h"
+#include "platform/text_file.h"
 
 namespace tavrik::sim {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kChipFileNames[] = {"flash.bin", "eeprom.bin", "chip.ini"};
+// Present while the three temporary files are complete and not all renamed.
+constexpr const char* kSaveReady = "save.ready";
 
 fs::path temporary_of(const fs::path& path)
 {
@@ -23,21 +35,29 @@ fs::path temporary_of(const fs::path& path)
     return tmp;
 }
 
-// Writes `bytes` to the temporary file beside `path`; empty on success.
+// Removes a file or a link under one of the folder's own names; anything
+// else (a folder) is left for the checks to name.
+void remove_left(const fs::path& path)
+{
+    std::error_code ec;
+    const auto left = fs::symlink_status(path, ec);
+    if (fs::is_symlink(left) || fs::is_regular_file(left))
+        fs::remove(path, ec);
+}
+
+// Writes `bytes` to the temporary file beside `path` and puts it on the
+// disk; empty on success.
 std::string write_temporary(const fs::path& path, const std::string& bytes)
 {
     const fs::path tmp = temporary_of(path);
     // A file or a link a killed run left under the temporary name goes
     // first: the chip is never written where a link points.
-    std::error_code ec;
-    const auto left = fs::symlink_status(tmp, ec);
-    if (fs::is_symlink(left) || fs::is_regular_file(left))
-        fs::remove(tmp, ec);
+    remove_left(tmp);
     std::FILE* out = std::fopen(tmp.string().c_str(), "wb");
     if (!out)
         return "Cannot create " + tmp.string() + ".";
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = std::fflush(out) == 0 && ok;
+    ok = flush_to_disk(out) && ok;
     ok = std::fclose(out) == 0 && ok;
     if (!ok)
         return "Cannot write " + tmp.string() + " (disk full?).";
@@ -55,6 +75,39 @@ bool is_odd(const fs::path& path)
     std::error_code ec;
     const auto st = fs::status(path, ec);
     return st.type() != fs::file_type::not_found && !fs::is_regular_file(st);
+}
+
+// Brings a folder a killed save left back to one chip: with save.ready the
+// temporary files were complete, so those not yet renamed are renamed now;
+// without it they are an unfinished save and are removed, and the previous
+// files stay the chip. Empty on success, else a message (nothing is to be
+// read or written in the folder then).
+std::string settle_folder(const fs::path& dir)
+{
+    const fs::path ready = dir / kSaveReady;
+    if (is_odd(ready))
+        return odd_file(ready);
+    // A mark not yet renamed into place marks nothing.
+    remove_left(temporary_of(ready));
+    std::error_code ec;
+    const bool complete = fs::exists(ready, ec);
+    for (const char* name : kChipFileNames) {
+        const fs::path tmp = temporary_of(dir / name);
+        if (complete && fs::is_regular_file(fs::symlink_status(tmp, ec))) {
+            fs::rename(tmp, dir / name, ec);
+            if (ec)
+                return "Cannot replace " + (dir / name).string() + ".";
+        } else {
+            remove_left(tmp);
+        }
+    }
+    if (complete) {
+        sync_folder(dir.string());
+        fs::remove(ready, ec);
+        if (ec)
+            return "Cannot remove " + ready.string() + ".";
+    }
+    return {};
 }
 
 std::string hex_byte(uint8_t v)
@@ -186,9 +239,15 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec))
         return "Cannot create the chip folder " + folder + ".";
+    // What a killed save left is settled first: a mark left standing would
+    // make temporary files of this save, half written, count as complete.
+    if (std::string err = settle_folder(dir); !err.empty())
+        return err;
     const ChipFiles files = chip_files(target);
     const std::pair<fs::path, const std::string*> parts[] = {
         {dir / "flash.bin", &files.flash}, {dir / "eeprom.bin", &files.eeprom}, {dir / "chip.ini", &files.ini}};
+    const fs::path ready = dir / kSaveReady;
+    const std::string mark = "flash.bin.tmp, eeprom.bin.tmp and chip.ini.tmp are complete.\n";
     std::string err;
     for (const auto& [path, bytes] : parts) {
         if (is_odd(path) || is_odd(temporary_of(path)))
@@ -198,16 +257,35 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
         if (!err.empty())
             break;
     }
-    for (const auto& [path, bytes] : parts) {
-        if (err.empty()) {
-            fs::rename(temporary_of(path), path, ec);
-            if (ec)
-                err = "Cannot replace " + path.string() + ".";
-        }
-        if (!err.empty() && !is_odd(temporary_of(path)))
-            fs::remove(temporary_of(path), ec);
+    if (err.empty())
+        err = write_temporary(ready, mark);
+    if (err.empty()) {
+        fs::rename(temporary_of(ready), ready, ec);
+        if (ec)
+            err = "Cannot create " + ready.string() + ".";
     }
-    return err;
+    if (!err.empty()) {
+        // Not marked complete: the previous chip stays whole.
+        remove_left(temporary_of(ready));
+        for (const auto& [path, bytes] : parts)
+            if (!is_odd(temporary_of(path)))
+                fs::remove(temporary_of(path), ec);
+        return err;
+    }
+    // The mark on the disk before any rename, the renames before its removal.
+    sync_folder(folder);
+    for (const auto& [path, bytes] : parts) {
+        fs::rename(temporary_of(path), path, ec);
+        // The mark stays with the files not yet renamed: the next load or
+        // save finishes the renames.
+        if (ec)
+            return "Cannot replace " + path.string() + ".";
+    }
+    sync_folder(folder);
+    // A mark that cannot be removed marks nothing left to do; the next load
+    // or save removes it or says why it cannot.
+    fs::remove(ready, ec);
+    return {};
 }
 
 std::string AvrTarget::save(const std::string& folder) const
@@ -218,7 +296,7 @@ std::string AvrTarget::save(const std::string& folder) const
 bool folder_holds_chip(const std::string& folder)
 {
     std::error_code ec;
-    for (const char* f : {"chip.ini", "flash.bin", "eeprom.bin"})
+    for (const char* f : {"chip.ini", "flash.bin", "eeprom.bin", kSaveReady})
         if (fs::exists(fs::path(folder) / f, ec))
             return true;
     return false;
@@ -229,7 +307,11 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     ChipLoadResult result;
     const fs::path dir(folder);
     const fs::path ini_path = dir / "chip.ini";
-    for (const char* name : {"chip.ini", "flash.bin", "eeprom.bin"}) {
+    if (std::string err = settle_folder(dir); !err.empty()) {
+        result.error = err;
+        return result;
+    }
+    for (const char* name : kChipFileNames) {
         if (is_odd(dir / name)) {
             result.error = odd_file(dir / name);
             return result;

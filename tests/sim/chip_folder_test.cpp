@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "bench/host/bench.h"
 #include "support/temp_dir.h"
@@ -166,6 +168,69 @@ TEST(ChipFolder, ASavedChipReplacesTheOldFilesWhole)
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 3u) << "flash.bin, eeprom.bin and chip.ini only";
+}
+
+// A run killed during a save leaves the folder at one of its steps; the next
+// load gives one chip of one moment: the new one when the save was marked
+// complete (the renames left are finished), else the old one.
+TEST(ChipFolder, ASaveKilledHalfwayLoadsAsOneChip)
+{
+    namespace fs = std::filesystem;
+    Bench bench;
+    AvrTarget& t = bench.insert_target("ATmega8");
+    TempDir made;
+    t.eeprom()[0] = 0x11;
+    t.set_fuse_low(0x3F);
+    ASSERT_EQ(bench.save_target(made.file("old").string()), "");
+    const ChipFiles old_chip = chip_files(t);
+    t.flash()[0] = 0x22;
+    t.eeprom()[0] = 0x22;
+    t.set_fuse_low(0x2F);
+    ASSERT_EQ(bench.save_target(made.file("new").string()), "");
+    const ChipFiles new_chip = chip_files(t);
+
+    struct Case {
+        const char* what;
+        bool old_files;        // the previous save's three files are there
+        bool marked;           // save.ready was put in place
+        const char* renamed;   // the files already renamed from .tmp ("" none)
+        const char* left_tmp;  // the new files still under name.tmp
+        bool loads_new;
+    };
+    for (const Case& k : {
+             Case{"killed between two renames", true, true, "flash.bin", "eeprom.bin chip.ini", true},
+             Case{"killed right after the mark", true, true, "", "flash.bin eeprom.bin chip.ini", true},
+             Case{"killed before the mark's removal", true, true, "flash.bin eeprom.bin chip.ini", "", true},
+             Case{"a first save, killed after the mark", false, true, "", "flash.bin eeprom.bin chip.ini", true},
+             Case{"killed while writing the mark", true, false, "", "flash.bin eeprom.bin chip.ini save.ready", false},
+             Case{"killed while writing eeprom.bin.tmp", true, false, "", "flash.bin eeprom.bin", false},
+         }) {
+        SCOPED_TRACE(k.what);
+        TempDir dir;
+        const auto put = [&](const std::string& name, const fs::path& as) {
+            const fs::path from = made.file("new") / name;
+            write_file(as, fs::exists(from) ? read_file(from) : std::string("half a mark"));
+        };
+        if (k.old_files)
+            for (const char* name : {"flash.bin", "eeprom.bin", "chip.ini"})
+                fs::copy_file(made.file("old") / name, dir.file(name));
+        std::istringstream renamed(k.renamed), left(k.left_tmp);
+        for (std::string name; renamed >> name;)
+            put(name, dir.file(name));
+        for (std::string name; left >> name;)
+            put(name, dir.file(name + ".tmp"));
+        if (k.marked)
+            write_file(dir.file("save.ready"), "complete\n");
+
+        EXPECT_TRUE(folder_holds_chip(dir.str()));
+        Bench next;
+        ASSERT_EQ(next.load_target(dir.str()), "");
+        EXPECT_TRUE(chip_files(*next.target()) == (k.loads_new ? new_chip : old_chip));
+        std::set<std::string> entries;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            entries.insert(e.path().filename().string());
+        EXPECT_EQ(entries, (std::set<std::string>{"chip.ini", "eeprom.bin", "flash.bin"}));
+    }
 }
 
 } // namespace
