@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/hex_digits.h"
 #include "image/hex_input.h"
 #include "image/record_stream.h"
 #include "image/record_use.h"
@@ -14,6 +15,7 @@ namespace {
 // How a quiet read of a file by the run's rules ended.
 enum class ReadEnd {
     Through,      // the end record, the end of the file, or a file that cannot be opened
+    GoesOn,       // the end record, with data records after it that the run never reads
     Refused,      // an address record off the first 64 KB: ErrorText names it
     FormatError,  // a record the run could not read: ErrorText is the run's text
     Empty,        // the file ended before its first record
@@ -22,11 +24,65 @@ enum class ReadEnd {
 // A data byte of a record: its address, its value, the number of its record.
 using ByteSink = std::function<void(uint32_t, uint8_t, int)>;
 
+// Whether `line`, a line after the end record, is a record that carries data.
+// Blanks and control characters before its ':' (NUL or FF padding left by
+// the tool that wrote the file before) are passed over; a ^Z ends the file
+// here as for every reader of text files. A record is
+// ':' and a whole record in hex digits: a count, address, type, that many
+// data bytes and a checksum (the pre-check speaks of the checksum). Records
+// with the count 0 (more end records), the address and start records
+// (types 02 to 05, no memory data) and text that is no record lose nothing.
+bool is_data_record(const std::string& line)
+{
+    std::size_t pos = 0;
+    while (pos < line.size() && line[pos] != ':' &&
+           (static_cast<unsigned char>(line[pos]) <= ' ' || static_cast<unsigned char>(line[pos]) >= 0x7F))
+        ++pos;
+    auto byte_at = [&line](std::size_t at) {
+        return at + 1 < line.size() ? hex_pair_value(line[at], line[at + 1]) : -1;
+    };
+    if (pos >= line.size() || line[pos] != ':')
+        return false;
+    const int count = byte_at(pos + 1);
+    if (count <= 0)
+        return false;
+    for (int i = 0; i < count + 4; ++i)
+        if (byte_at(pos + 3 + 2 * static_cast<std::size_t>(i)) < 0)
+            return false;
+    const int type = byte_at(pos + 7);
+    return type < kExtendedSegmentAddressRecord || type > kStartLinearAddressRecord;
+}
+
+// Whether the rest of `file`, read up to its end record, holds a data record
+// (two files joined into one, each with its end record). The rest of the end
+// record's own line is passed over; every following line is looked at whole.
+bool data_record_follows(TextFile& file)
+{
+    std::string line;
+    bool end_record_line = true;
+    for (;;) {
+        const int c = file.get();
+        if (c >= 0 && c != '\n' && c != '\r') {
+            if (!end_record_line)
+                line.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (!end_record_line && is_data_record(line))
+            return true;
+        if (c < 0)
+            return false;
+        end_record_line = false;
+        line.clear();
+    }
+}
+
 // Reads the records of `path` by the run's rules, quietly, handing every
 // data record to `data` before its bytes are read as the run reads them, and
-// each byte read to `byte`. `opened` says whether the file could be opened.
+// each byte read to `byte`. `opened` says whether the file could be opened;
+// `last_record` is the number of the record the reading ended at.
 ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
-                     const std::function<void(const RecordHeader&)>& data, const ByteSink& byte = {})
+                     const std::function<void(const RecordHeader&)>& data, const ByteSink& byte = {},
+                     int* last_record = nullptr)
 {
     TextFile file(path, TextFile::Mode::Read);
     opened = file.is_open();
@@ -35,13 +91,16 @@ ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
     RecordStream records(s, file, true);
     for (;;) {
         RecordHeader record;
-        switch (records.next_record(record)) {
+        const RecordStart start = records.next_record(record);
+        if (last_record)
+            *last_record = records.record_number();
+        switch (start) {
         case RecordStart::Data:
             break;
         case RecordStart::FormatError:
             return ReadEnd::FormatError;
         case RecordStart::EndRecord:
-            return ReadEnd::Through;
+            return data_record_follows(file) ? ReadEnd::GoesOn : ReadEnd::Through;
         case RecordStart::EndOfFile:
             return records.record_number() == 0 ? ReadEnd::Empty : ReadEnd::Through;
         }
@@ -96,11 +155,23 @@ int check_records_readable(ImageState& s, const std::string& path)
 {
     const std::string error_before = s.ErrorText;
     bool opened = false;
-    const ReadEnd end = read_records(s, path, opened, [](const RecordHeader&) {});
+    int end_record = 0;
+    const ReadEnd end = read_records(s, path, opened, [](const RecordHeader&) {}, {}, &end_record);
     // An empty file holds no record, not even the end record: it is no HEX
     // file (a build that failed leaves one), and a write would only erase.
     if (end == ReadEnd::FormatError || (opened && end == ReadEnd::Empty)) {
         s.ErrorText = kFormatErrorText;
+        return 1;
+    }
+    // Two files joined into one (cat a.hex b.hex): the run stops at the first
+    // end record, and the second file would be neither written nor verified.
+    if (end == ReadEnd::GoesOn) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The file goes on after its end record:\nrecord %d ends the records, and data records "
+                      "follow it that would be neither written nor verified.\n",
+                      end_record);
+        s.ErrorText = text;
         return 1;
     }
     s.ErrorText = error_before;

@@ -22,9 +22,12 @@ int check_first_64k(ImageState& s, const std::string& path);
 // 1 with the run's "No Intel Int.8/MDS-Format" in ErrorText when a run of
 // `path` would break off at a record it cannot read (an empty line between
 // records, a stray character, a record cut short) before its end record or
-// the end of the file, or when it holds no record at all (an empty file); 0
-// otherwise, also for a file that cannot be opened or is refused by
-// check_first_64k.
+// the end of the file, or when it holds no record at all (an empty file).
+// 1 with ErrorText naming the end record when data records follow the end
+// record the run stops at (two files joined into one): the run would neither
+// write nor verify them. More end records, address and start records and
+// text that is no record after it are accepted. 0 otherwise, also for a
+// file that cannot be opened or is refused by check_first_64k.
 int check_records_readable(ImageState& s, const std::string& path);
 // 1 with ErrorText naming the record and the byte address when a record of
 // `path` gives a byte another value than a record before it did: the chip

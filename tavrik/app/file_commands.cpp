@@ -30,7 +30,9 @@ std::string companion_path(const AppState& s) { return eep_companion_path(s.Curr
 
 // A file that addresses memory beyond 64 KB is refused with the record named;
 // one at which a run would break off in a format error is refused with the
-// run's text, before the chip is erased and the records before it written.
+// run's text, before the chip is erased and the records before it written;
+// one with data records after the end record the run stops at (files joined
+// with cat) is refused naming that record, since they would be left out.
 bool file_readable_within_64k(AppState& s, const std::string& path)
 {
     return step_done(s, check_first_64k(s, path)) && step_done(s, check_records_readable(s, path));

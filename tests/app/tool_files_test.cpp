@@ -290,6 +290,83 @@ TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
     EXPECT_TRUE(ends_ok(app, id::kWrite));
 }
 
+TEST(ToolFiles, FilesJoinedWithCatAreRefusedNamingTheEndRecordTheRunStopsAt)
+{
+    SKIP_WITHOUT_TOOLS();
+    // `cat a.hex b.hex` keeps a's end record in front of b's records: the run
+    // stops at it, and b would be neither written nor verified while the
+    // command said "OK". Such a file (or companion) is refused before the
+    // chip is touched, naming a's end record. What tools and editors leave
+    // after an end record that holds no data still writes.
+    const std::string app_hex = test::read_file(tool_file("app.hex"));
+    const std::string boot_hex = test::read_file(tool_file("boot.hex"));
+    const std::string blink_hex = test::read_file(tool_file("blink-srec.hex"));
+    const std::string eep = test::read_file(tool_file("values-a-64-0.eep")) +
+                            test::read_file(tool_file("values-a-64-1.eep"));
+    const int app_end = line_of(app_hex, ":00000001FF");
+    const int boot_end = line_of(boot_hex, ":00000001FF");
+    const int eep_end = line_of(eep, ":00000001FF");
+    ASSERT_GT(app_end, 0);
+    ASSERT_GT(boot_end, 0);
+    ASSERT_GT(eep_end, 0);
+    struct Case {
+        const char* what;
+        std::string text;  // the FLASH file, or the companion beside app.hex
+        bool companion;
+        int end_record;           // refused naming this record; 0: written
+        const char* image = "";   // what the chip holds after the write
+        bool checksum_question = false;  // the pre-check's, answered OK
+    } cases[] = {
+        {"cat app.hex boot.hex (avr-objcopy)", app_hex + boot_hex, false, app_end},
+        {"cat boot.hex blink-srec.hex (srec_cat second)", boot_hex + blink_hex, false, boot_end},
+        {"an .eep companion joined from two srec_cat files", eep, true, eep_end},
+        {"the end record twice, then a ^Z", boot_hex + ":00000001FF\r\n\x1A", false, 0, "boot.bin"},
+        {"an empty line, NUL and FF padding, a note with times",
+         blink_hex + "\n" + std::string(8, '\0') + std::string(8, '\xFF') + "\nbuilt 12:30:45\n", false, 0,
+         "blink-srec.bin"},
+        {"a note right after the end record", blink_hex + "; merged: 0A10\n", false, 0, "blink-srec.bin", true},
+        {"an address record and an end record after the end", blink_hex + ":020000040000FA\n:00000001FF\n", false,
+         0, "blink-srec.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app("ATmega8");
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        test::write_file(app.dir.file("firmware.hex"), c.companion ? app_hex : c.text);
+        if (c.companion)
+            test::write_file(app.dir.file("firmware.eep"), c.text);
+        ASSERT_TRUE(app.start());
+        app.ui.choose_file(app.dir.file("firmware.hex").string());
+        app.press(id::kFileOpen);
+        if (c.companion)
+            app.press(id::kProgramEepAfterHex);
+        if (c.end_record == 0) {
+            for (int button : {id::kWrite, id::kVerify}) {
+                if (c.checksum_question)
+                    app.ui.answer(MsgAnswer::Ok);
+                EXPECT_TRUE(ends_ok(app, button, c.checksum_question ? 1 : 0));
+            }
+            EXPECT_EQ(chip_files(app).flash, test::read_bytes(tool_file(c.image)));
+            continue;
+        }
+        app.bench.enable_trace(true);
+        // The window's Verify compares the FLASH file only.
+        for (int button : c.companion ? std::vector<int>{id::kWrite} : std::vector<int>{id::kWrite, id::kVerify}) {
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_EQ(app.last_box()->text, "The file goes on after its end record:\nrecord " +
+                                              std::to_string(c.end_record) +
+                                              " ends the records, and data records follow it that would be "
+                                              "neither written nor verified.\n");
+            EXPECT_NE(app.activity().back(), "OK");
+        }
+        EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+}
+
 TEST(ToolFiles, AFlashFileGivingAByteTwoValuesIsRefusedBeforeTheChipIsTouched)
 {
     SKIP_WITHOUT_TOOLS();

@@ -24,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::expect(first_64k == 0 || first_64k == 1, "64 KB check result");
     fuzz::expect((first_64k == 1) == !s.ErrorText.empty(), "64 KB check text", s.ErrorText);
 
+    if (first_64k == 0) {
+        const int readable = check_records_readable(s, s.CurrentFilePath);
+        fuzz::expect(readable == 0 || readable == 1, "read-through check result");
+        if (readable == 1)
+            fuzz::expect(s.ErrorText == kFormatErrorText ||
+                             s.ErrorText.starts_with("The file goes on after its end record:\nrecord "),
+                         "read-through check text", s.ErrorText);
+        else
+            fuzz::expect(s.ErrorText.empty(), "read-through check keeps the text", s.ErrorText);
+    }
+
     TextFile file(s.CurrentFilePath, TextFile::Mode::Read);
     RecordStream records(s, file, true);
     RecordHeader h;

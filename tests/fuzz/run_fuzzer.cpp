@@ -31,7 +31,8 @@ bool own_text(const std::string& text)
         "Verify failed", "Write Error at Adr: ", "Out of memory: ", "Wrong input file!\n", "Dump too long",
         "Cannot open input file.\n", "Cannot open output file.\n", "Cannot write hex.tmp",
         "The file addresses memory beyond 64 KB:\nrecord ",
-        "The file gives one byte two different values:\nrecord ", "Record ", "Open Error!",
+        "The file gives one byte two different values:\nrecord ",
+        "The file goes on after its end record:\nrecord ", "Record ", "Open Error!",
         "Wrong File-Format!", "Checksum wrong!", "No File selected!", "fehllesung ",
     };
     for (const char* p : prefixes)
