@@ -80,6 +80,17 @@ void chip_erase(AvrState& s)
     wait_ms(s, 40);
 }
 
+std::optional<uint8_t> read_lock_byte(AvrState& s)
+{
+    s.TxWord = OP_READ_LOCK_BITS;
+    exchange_word(s);
+    s.TxWord = 0;
+    exchange_word(s);
+    if (((s.RxShift >> 8) & 0xFFFF) != OP_READ_LOCK_BITS)
+        return std::nullopt;
+    return reply_byte(s);
+}
+
 void read_program_low(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_LOW); }
 void read_program_high(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_HIGH); }
 

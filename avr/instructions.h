@@ -1,6 +1,7 @@
 // AVR serial programming instructions: four bytes sent as two 16-bit words.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "avr/avr_state.h"
@@ -41,6 +42,15 @@ void write_program_low(AvrState& s);
 void write_program_high(AvrState& s);
 void read_eeprom(AvrState& s);
 void write_eeprom(AvrState& s);
+
+// The lock byte of a page-mode part (58 00 00 00, byte 4 of the reply): bit 0
+// LB1, bit 1 LB2, 0 = programmed. Nothing when the reply's bytes 2 and 3 are
+// not the echo 58 00: then it did not come from the chip in programming mode
+// (none in the socket, MISO not wired, a frame out of step). Classic parts
+// answer 58 in a layout of their own or not at all; this is not for them.
+std::optional<uint8_t> read_lock_byte(AvrState& s);
+inline constexpr uint8_t LOCK_LB1 = 0x01;
+inline constexpr uint8_t LOCK_LB2 = 0x02;
 
 // True when every memory read since the connection was echoed by the chip.
 inline bool reads_echoed(const AvrState& s) { return s.UnechoedReadWord == 0; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "image/readback.h"
+
 namespace tavrik::cli {
 
 namespace {
@@ -41,7 +43,10 @@ BoxSummary summarise(const std::vector<ShownBox>& boxes)
         // take, and the uncaptioned "Function not available!" and "Write Error!".
         if (b.caption == "ERROR" || b.caption.empty())
             sum.failure = true;
-        if (b.caption == "Error" && b.text.find("Device locked!") != std::string::npos)
+        // A classic part locked at the connection, or a Read of a locked
+        // page-mode part (whose signature still answers).
+        if (b.caption == "Error" && (b.text.find("Device locked!") != std::string::npos ||
+                                     b.text.rfind(kLockedChipStart, 0) == 0))
             sum.locked = true;
         if (b.caption == "Info:")
             sum.info = &b;

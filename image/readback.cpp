@@ -1,6 +1,7 @@
 #include "image/readback.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "avr/instructions.h"
@@ -20,10 +21,33 @@ std::string line_start(int32_t address)
     return text;
 }
 
+// "The chip is locked (...)" with the lock bits `lock` has programmed, what
+// the reads give, and that the dump of before stays.
+std::string locked_text(uint8_t lock, const char* reads)
+{
+    const bool lb1 = (lock & LOCK_LB1) == 0;
+    return std::string(kLockedChipStart) +
+           (lb1 ? "(lock bits LB1 and LB2 programmed): " : "(lock bit LB2 programmed): ") + reads +
+           "\nReadback.txt was not replaced.\n"
+           "Erase all clears the lock bits together with the memories.\n";
+}
+
 } // namespace
 
 int dump_readback(ImageState& s)
 {
+    // A page-mode part with LB1 and LB2 programmed (lock mode 3) no longer
+    // lets its memories be read, yet echoes every read: the dump would not
+    // hold its content. It is told before the long read. A reply without
+    // the echo is not the chip's; the reads then find what is wrong.
+    std::optional<uint8_t> lock;
+    if (s.PageMode)
+        lock = read_lock_byte(s);
+    const bool lb2 = lock && (*lock & LOCK_LB2) == 0;
+    if (lb2 && (*lock & LOCK_LB1) == 0) {
+        s.ErrorText = locked_text(*lock, "its FLASH and EEPROM cannot be read.");
+        return 1;
+    }
     // The dump is written under a temporary name and put in place only when
     // complete: a read that fails or is killed leaves the previous dump.
     ReplacingTextFile dump(kReadbackFile);
@@ -45,6 +69,10 @@ int dump_readback(ImageState& s)
     // does a read the chip did not answer: the dump would hold what a line
     // without a chip gives.
     bool answered = true;
+    // Whether every byte read was 0xFF: with LB2 alone programmed, a
+    // combination the datasheets give no mode for, that is taken as the
+    // lock's answer too.
+    bool all_ones = true;
     for (int32_t w = 0; written && answered && w < s.FlashWords; ++w) {
         s.WordAddress = w;
         show_address_progress(s);
@@ -53,6 +81,7 @@ int dump_readback(ImageState& s)
         read_program_low(s);
         const uint8_t low = reply_byte(s);
         answered = reads_echoed(s);
+        all_ones = all_ones && high == 0xFF && low == 0xFF;
         piece = w % 8 == 0 ? line_start(w) : std::string();
         piece.push_back(' ');
         append_hex(piece, high, 2);
@@ -65,6 +94,7 @@ int dump_readback(ImageState& s)
         show_address_progress(s);
         read_eeprom(s);
         answered = reads_echoed(s);
+        all_ones = all_ones && reply_byte(s) == 0xFF;
         piece = b % 8 == 0 ? line_start(b) : std::string();
         piece.push_back(' ');
         append_hex(piece, reply_byte(s), 2);
@@ -72,6 +102,10 @@ int dump_readback(ImageState& s)
     }
     if (!answered) {
         s.ErrorText = unechoed_read_text(s) + "Readback.txt was not replaced.\n";
+        return 1;
+    }
+    if (written && lb2 && all_ones) {
+        s.ErrorText = locked_text(*lock, "it answered every read with 0xFF.");
         return 1;
     }
     if (!written || !dump.commit()) {

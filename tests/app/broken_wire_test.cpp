@@ -169,7 +169,7 @@ TEST(BrokenWire, NoCommandSucceedsOnReadsTheChipDidNotAnswer)
         const char* box;      // how the error box begins
     } cases[] = {
         {"Read, chip pulled off", id::kRead, nullptr, false, 300,
-         "No answer from the chip at FLASH Adr: 0094\n\n"},
+         "No answer from the chip at FLASH Adr: 0093\n\n"},
         {"Read, no chip", id::kRead, nullptr, true, 0,
          "No answer from the chip at FLASH Adr: 0000\n\n"},
         {"Bulk Erase Data, chip pulled off", id::kBulkEraseData, nullptr, false, 300,

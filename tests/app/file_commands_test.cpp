@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "support/bench_app.h"
 #include "support/hex_records.h"
@@ -21,6 +22,14 @@ std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
     for (std::size_t i = 0; i < n; ++i)
         v[i] = static_cast<uint8_t>(seed + i * 7);
     return v;
+}
+
+std::set<std::string> files_in(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 // Selects `name` through File > Open.
@@ -249,6 +258,77 @@ TEST(Read, ADumpThatCannotBeCreatedIsReported)
     EXPECT_EQ(test::read_file(app.dir.file("Readback.txt")), "kept");
     const auto shown = app.activity();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Readback.txt saved"), 0);
+}
+
+// A page-mode part in lock mode 3 answers every read, echo and all, with
+// 0xFF (or, as the datasheets leave it open, with the byte just received):
+// Read says so before reading and keeps the dump of before. Lock mode 2 and
+// the classic parts read as ever; a classic part locked in mode 3 is found
+// at the connection ("Device locked!").
+TEST(Read, ALockedPageModeChipKeepsTheOldDumpAndSaysSo)
+{
+    const std::string both =
+        "The chip is locked (lock bits LB1 and LB2 programmed): its FLASH and EEPROM cannot be "
+        "read.\nReadback.txt was not replaced.\n"
+        "Erase all clears the lock bits together with the memories.\n";
+    struct Case {
+        const char* what;
+        const char* part;
+        uint8_t lock_byte;        // 58 00 answer; classic parts: bit 0 LB1, bit 1 LB2 as well
+        bool echo;                // locked reads answer the byte just received
+        bool content;             // the chip holds a pattern, else it is erased
+        std::string box;          // empty: the dump is saved
+    } cases[] = {
+        {"ATmega8, mode 3", "ATmega8", 0xFC, false, true, both},
+        {"ATmega8, mode 3, reads echoed", "ATmega8", 0xFC, true, true, both},
+        {"ATtiny2313, mode 3", "ATtiny2313", 0xFC, false, true, both},
+        {"ATmega8, boot lock bits too", "ATmega8", 0xC0, false, true, both},
+        // LB2 alone has no mode in the datasheets: an answer of nothing but
+        // 0xFF is taken for the lock's.
+        {"ATmega8, LB2 alone, all 0xFF", "ATmega8", 0xFD, false, false,
+         "The chip is locked (lock bit LB2 programmed): it answered every read with 0xFF.\n"
+         "Readback.txt was not replaced.\n"
+         "Erase all clears the lock bits together with the memories.\n"},
+        {"ATmega8, LB2 alone, content", "ATmega8", 0xFD, false, true, ""},
+        {"ATmega8, mode 2", "ATmega8", 0xFE, false, true, ""},
+        {"ATmega8, unlocked", "ATmega8", 0xFF, false, true, ""},
+        {"AT90S8515, mode 2", "AT90S8515", 0xFE, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app(c.part);
+        const auto data = pattern(64, 0x21);
+        if (c.content)
+            for (std::size_t i = 0; i < data.size(); ++i)
+                app.chip().flash()[i] = data[i];
+        app.chip().set_lock_bits(c.lock_byte);
+        app.chip().locked_read_answer =
+            c.echo ? sim::LockedReadAnswer::Echo : sim::LockedReadAnswer::AllOnes;
+        const std::string old_dump = "FLASH-Memory:\r\n\r\n0000: 940C\r\n";
+        test::write_file(app.dir.file("Readback.txt"), old_dump);
+        ASSERT_TRUE(app.start());
+        const uint64_t before = app.chip().instructions_seen();
+        const auto files_before = files_in(app.dir.path());
+        app.press(id::kRead);
+        const auto shown = app.activity();
+        const bool saved = std::count(shown.begin(), shown.end(), "Readback.txt saved") == 1;
+        const std::string dump = test::read_file(app.dir.file("Readback.txt"));
+        if (c.box.empty()) {
+            EXPECT_TRUE(app.boxes().empty());
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(dump.rfind("FLASH-Memory:\r\n\r\n0000: 2821 362F", 0), 0u) << dump.substr(0, 40);
+            continue;
+        }
+        ASSERT_TRUE(app.last_box());
+        EXPECT_EQ(app.last_box()->caption, "Error");
+        EXPECT_EQ(app.last_box()->text, c.box);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dump, old_dump);
+        EXPECT_EQ(files_in(app.dir.path()), files_before) << "no temporary dump is left";
+        if (c.content) {  // mode 3 is told before the memories are read
+            EXPECT_LT(app.chip().instructions_seen() - before, 100u);
+        }
+    }
 }
 
 TEST(BulkErase, ClearsTheEepromOnly)

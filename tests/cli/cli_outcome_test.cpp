@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"locked_check", {"check"}, kLockedChip, 2, "Error: Device locked!\n\n"},
         StatusCase{"locked_write", {"write", "blink.hex"}, kLockedChip, 2, "Device locked!"},
         StatusCase{"locked_read", {"read"}, kLockedChip, 2, "Device locked!"},
+        // A mega answers its signature while locked; Read finds the lock bits.
+        StatusCase{"locked_mega_read", {"read"}, "part=ATmega8\nlock1=programmed\nlock2=programmed\n",
+                   2, "Error: The chip is locked (lock bits LB1 and LB2 programmed)"},
         StatusCase{"verify_erased_chip", {"verify", "blink.hex"}, nullptr, 2,
                    "Error: Verify failed at Adr: 0000\n\n     File:    "},
         StatusCase{"verify_erased_chip_yes", {"--yes", "verify", "blink.hex"}, nullptr, 1,
@@ -116,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         // empty socket gives is no chip's content.
         StatusCase{"device_no_target_read",
                    {"--device", "atmega8", "--sim-fault", "no-target", "read"}, nullptr, 1,
+                   "Error: No answer from the chip at FLASH Adr: 0000\n"},
+        // MISO held low reads the lock byte as 00, all bits programmed: with
+        // no echo that is not the chip's answer, and the reads say so.
+        StatusCase{"device_miso_low_read",
+                   {"--device", "atmega8", "--sim-fault", "miso-low", "read"}, nullptr, 1,
                    "Error: No answer from the chip at FLASH Adr: 0000\n"},
         StatusCase{"device_no_target_bulk_erase",
                    {"--yes", "--device", "atmega8", "--sim-fault", "no-target", "bulk-erase"},
