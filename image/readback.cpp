@@ -21,33 +21,37 @@ std::string line_start(int32_t address)
     return text;
 }
 
-// "The chip is locked (...)" with the lock bits `lock` has programmed, what
-// the reads give, and that the dump of before stays.
-std::string locked_text(uint8_t lock, const char* reads)
+constexpr const char* kNotReplaced = "Readback.txt was not replaced.\n";
+
+} // namespace
+
+std::string locked_chip_text(uint8_t lock, const char* reads, const char* outcome)
 {
     const bool lb1 = (lock & LOCK_LB1) == 0;
     return std::string(kLockedChipStart) +
            (lb1 ? "(lock bits LB1 and LB2 programmed): " : "(lock bit LB2 programmed): ") + reads +
-           "\nReadback.txt was not replaced.\n"
-           "Erase all clears the lock bits together with the memories.\n";
+           "\n" + outcome + "Erase all clears the lock bits together with the memories.\n";
 }
 
-} // namespace
+bool locked_unreadable(ImageState& s, std::optional<uint8_t>& lock)
+{
+    lock.reset();
+    if (s.PageMode)
+        lock = read_lock_byte(s);
+    return lock && (*lock & (LOCK_LB1 | LOCK_LB2)) == 0;
+}
 
 int dump_readback(ImageState& s)
 {
-    // A page-mode part with LB1 and LB2 programmed (lock mode 3) no longer
-    // lets its memories be read, yet echoes every read: the dump would not
-    // hold its content. It is told before the long read. A reply without
-    // the echo is not the chip's; the reads then find what is wrong.
+    // A page-mode part in lock mode 3 echoes every read, yet the dump would
+    // not hold its content. It is told before the long read. A lock reply
+    // without the echo is not the chip's; the reads then find what is wrong.
     std::optional<uint8_t> lock;
-    if (s.PageMode)
-        lock = read_lock_byte(s);
-    const bool lb2 = lock && (*lock & LOCK_LB2) == 0;
-    if (lb2 && (*lock & LOCK_LB1) == 0) {
-        s.ErrorText = locked_text(*lock, "its FLASH and EEPROM cannot be read.");
+    if (locked_unreadable(s, lock)) {
+        s.ErrorText = locked_chip_text(*lock, kUnreadable, kNotReplaced);
         return 1;
     }
+    const bool lb2 = lock && (*lock & LOCK_LB2) == 0;
     // The dump is written under a temporary name and put in place only when
     // complete: a read that fails or is killed leaves the previous dump.
     ReplacingTextFile dump(kReadbackFile);
@@ -105,7 +109,7 @@ int dump_readback(ImageState& s)
         return 1;
     }
     if (written && lb2 && all_ones) {
-        s.ErrorText = locked_text(*lock, "it answered every read with 0xFF.");
+        s.ErrorText = locked_chip_text(*lock, "it answered every read with 0xFF.", kNotReplaced);
         return 1;
     }
     if (!written || !dump.commit()) {

@@ -226,6 +226,14 @@ void cmd_verify(AppState& s)
     repaint(s);
     if (!connected(s))
         return;
+    // A chip in lock mode 3 would differ at every byte the file gives that
+    // is not 0xFF and "match" at every 0xFF: nothing can be verified.
+    std::optional<uint8_t> lock;
+    if (locked_unreadable(s, lock)) {
+        s.ErrorText = locked_chip_text(*lock, kUnreadable, "Nothing was verified.\n");
+        report_failure(s);
+        return;
+    }
     enable_current_file_box(s, true);
     s.MainWindow->set_text(id::kActivityLine, "verifying.....");
     s.VerifyOnly = true;

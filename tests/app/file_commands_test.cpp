@@ -174,6 +174,38 @@ TEST(Verify, AMatchingChipShowsOk)
     EXPECT_EQ(app.ui.beeps, 1);
 }
 
+// In lock mode 3 the chip's 0xFF answers would fail every byte of the file
+// one box at a time, and let its 0xFF bytes pass: Verify says it cannot
+// verify. Mode 2 verifies as ever.
+TEST(Verify, ALockedPageModeChipIsNotVerified)
+{
+    for (int lock_byte : {0xFC, 0xFE}) {
+        SCOPED_TRACE(lock_byte);
+        test::BenchApp app;
+        app.chip().flash()[0x24] = 0x0C;
+        app.chip().flash()[0x25] = 0xFF;
+        app.chip().set_lock_bits(static_cast<uint8_t>(lock_byte));
+        test::write_file(app.dir.file("p.hex"), test::hex_image(0x24, {0x0C, 0xFF}));
+        ASSERT_TRUE(app.start());
+        open_file(app, "p.hex");
+        app.ui.default_answer = MsgAnswer::Ok;
+        app.press(id::kVerify);
+        if (lock_byte == 0xFE) {
+            EXPECT_TRUE(app.boxes().empty());
+            EXPECT_EQ(app.activity().back(), "OK");
+            continue;
+        }
+        ASSERT_EQ(app.boxes().size(), 1u);
+        EXPECT_EQ(app.last_box()->caption, "Error");
+        EXPECT_EQ(app.last_box()->text,
+                  "The chip is locked (lock bits LB1 and LB2 programmed): its FLASH and EEPROM "
+                  "cannot be read.\nNothing was verified.\n"
+                  "Erase all clears the lock bits together with the memories.\n");
+        EXPECT_NE(app.activity().back(), "OK");
+        EXPECT_EQ(app.ui.beeps, 0);
+    }
+}
+
 TEST(Read, WritesTheDumpAndCanBeWrittenBack)
 {
     test::BenchApp app("AT90S2313");
