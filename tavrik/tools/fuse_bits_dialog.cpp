@@ -217,6 +217,18 @@ private:
     {
         if (!connect(true))
             return;
+        // The button follows the part in the socket when the dialog opened.
+        // A mega or newer part put in since takes the classic word as its
+        // own Write Lock bits (AC 111x xxxx, the lock byte in byte 4) and
+        // would get lock bits no one ticked: LB1 ticked sends AC FD AC FD,
+        // which programs LB2 alone there.
+        if (!lock_bits_device(s_.DeviceIdText)) {
+            s_.ErrorText = "Write Lock Bits writes the lock bits of the classic parts only; the chip "
+                           "now in the socket reads as " +
+                           s_.DeviceIdText.substr(0, 6) + ".\nNo lock bit was written.\n";
+            fail();
+            return;
+        }
         status("  ");
         read_lock_bits(s_);
         exchange_word_twice(s_, lock_bits_word(d_.checked(kLb1), d_.checked(kLb2)));

@@ -202,6 +202,31 @@ TEST(FuseBitsDialog, NoLockBitTickedSendsAcFfAndLocksNothing)
     EXPECT_FALSE(f.app.chip().lock2_programmed());
 }
 
+// The button follows the part in the socket when the dialog opened; the chip
+// may have been changed since. A mega takes the classic word AC FD (LB1
+// ticked) as its own lock instruction with byte 4 = FD: LB2 alone. Only a
+// listed classic part gets the word.
+TEST(FuseBitsDialog, WriteLockBitsWritesNothingToAChipPutInSinceTheDialogOpened)
+{
+    FuseBits f("AT90S2313");
+    std::string status;
+    f.run([&](ScriptedDialog& d) {
+        f.app.bench.insert_target("ATmega8");
+        f.app.bench.connect_parallel(0x378);
+        d.press(kLb1);
+        d.press(kWriteLockBits);
+        status = d.model.text(kStatus);
+        d.press(kDone);
+    });
+    EXPECT_EQ(f.app.chip().lock_bits(), 0xFF);
+    EXPECT_NE(status, "OK");
+    ASSERT_EQ(f.app.boxes().size(), 1u);
+    EXPECT_EQ(f.app.last_box()->caption, "Error");
+    EXPECT_EQ(f.app.last_box()->text,
+              "Write Lock Bits writes the lock bits of the classic parts only; the chip now in "
+              "the socket reads as 1E9307.\nNo lock bit was written.\n");
+}
+
 // Send/Rec. puts the third and fourth bytes the chip answered into boxes 3
 // and 4; boxes 1 and 2 keep what was sent.
 TEST(FuseBitsDialog, SendReceiveShowsTheChipsAnswer)
