@@ -10,7 +10,9 @@
 namespace tavrik {
 
 // Reads the next line of `file` into LineBuffer; 0 for a line, -1 at the end.
-int read_text_line(AvrState& s, TextFile& file);
+// A last line without a line end is handed over only with `unended_last_line`
+// (the last line of a readback dump has none).
+int read_text_line(AvrState& s, TextFile& file, bool unended_last_line = false);
 // 0 accepted, 1 rejected with "Open Error!", "Wrong File-Format!" or "Checksum wrong!".
 int check_hex_file(ImageState& s);
 // Reads the file at `path` by the run's record rules before any device

@@ -15,7 +15,7 @@ int next_char(TextFile& file)
 
 } // namespace
 
-int read_text_line(AvrState& s, TextFile& file)
+int read_text_line(AvrState& s, TextFile& file, bool unended_last_line)
 {
     auto& buf = s.LineBuffer;
     // The last place is kept for the terminator; characters beyond it are
@@ -36,6 +36,8 @@ int read_text_line(AvrState& s, TextFile& file)
             buf[len++] = static_cast<char>(c);
         c = next_char(file);
         if (c == kNoChar) {
+            if (unended_last_line)
+                break;
             // A last line without a line end is not handed over.
             buf[0] = '\0';
             return -1;

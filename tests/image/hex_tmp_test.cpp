@@ -31,6 +31,32 @@ TEST_F(DumpConversion, WritesOneRecordPerFlashLineLowByteFirstAndIgnoresTheEepro
                          ":1000100011111111111111111111111111111111D0\r\n");
 }
 
+TEST_F(DumpConversion, TheEepromSectionBecomesEepTmpWithAnEndRecord)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> eeprom;
+        std::string records;
+    };
+    const std::vector<Case> cases = {
+        {"a line and a short one (its last line has no line end)",
+         {1, 2, 3, 4, 5, 6, 7, 8, 0xA0, 0xB1},
+         hex_record(0, 0, {1, 2, 3, 4, 5, 6, 7, 8}) + "\r\n" + hex_record(8, 0, {0xA0, 0xB1}) + "\r\n"},
+        {"a part without EEPROM", {}, ""},
+    };
+    for (const auto& c : cases) {
+        write_file(dir.file("Readback.txt"), dump_text({0x940C, 0x1234}, c.eeprom));
+        select("Readback.txt");
+        ASSERT_EQ(convert_dump_eeprom(s), 0) << c.what << ": " << s.ErrorText;
+        EXPECT_EQ(read_file(dir.file(kEepTmpFile)), c.records + ":00000001FF\r\n") << c.what;
+    }
+    // A FLASH section the FLASH conversion refuses leaves no eep.tmp either.
+    write_file(dir.file("Readback.txt"), "FLASH-Memory:\r\n\r\n0000: 940C 1234\r\n0008: 1111");
+    EXPECT_EQ(convert_dump_eeprom(s), 1);
+    EXPECT_EQ(s.ErrorText, "Wrong input file!\nThe dump ends within its FLASH lines.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kEepTmpFile)));
+}
+
 TEST_F(DumpConversion, FindsTheFlashSectionWithinTheFirstFourLines)
 {
     const std::string flash = "0000: 0102 0304 0506 0708 090A 0B0C 0D0E 0F10\r\n";
