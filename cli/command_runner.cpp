@@ -257,10 +257,13 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         if (is_tool_command(o.command))
             ui.script_dialog(tool_script(o, s, out, tool));
         RunFiles files = run_files(s, o);
-        const bool flash_file = command_takes_file(o.command) && !s.EepromFile;
+        // A dump brings its EEPROM along: the window writes and verifies its
+        // EEPROM section itself under the option.
+        const bool flash_file = command_takes_file(o.command) && !s.EepromFile && !files.dump;
         const std::string companion = eep_companion_path(s.CurrentFilePath);
         if (flash_file && o.eep && readable(companion))
             files.companion = companion;
+        files.dump_eeprom = files.dump && o.eep;
         const FileEnds ends = file_ends(s, files);
         ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
         Clock& clock = *s.platform->clock;

@@ -83,6 +83,8 @@ void print_summary(std::ostream& out, Command command, AppState& s, const RunFil
                file_part(s, files.file, files.eeprom, files.dump, linking);
         if (!files.companion.empty())
             line += " and " + file_part(s, files.companion, true, false, linking);
+        if (files.dump_eeprom)
+            line += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
         break;
     }
     case Command::Read:

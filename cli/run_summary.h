@@ -16,6 +16,7 @@ struct RunFiles {
     bool eeprom = false;    // it holds EEPROM data
     bool dump = false;      // it is a readback dump (its FLASH went through hex.tmp)
     std::string companion;  // the .eep companion that was written or verified too
+    bool dump_eeprom = false;  // the dump's EEPROM section was written or verified too
 };
 
 RunFiles run_files(const AppState& s, const CliOptions& o);

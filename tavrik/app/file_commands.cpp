@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "avr/connection.h"
 #include "avr/instructions.h"
 #include "image/failure_texts.h"
@@ -26,7 +28,40 @@ void release_after_run(AppState& s)
 
 bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kEraseBeforeWrite); }
 
-std::string companion_path(const AppState& s) { return eep_companion_path(s.CurrentFilePath); }
+// With the EEPROM option a dump brings its own EEPROM: its EEPROM section,
+// converted into eep.tmp, takes the place of the .eep companion. Without the
+// option its FLASH alone is used.
+bool eeprom_from_dump(const AppState& s)
+{
+    return s.ProgramEepAfterHex && !s.EepromFile && is_readback_dump(s.CurrentFileName);
+}
+
+std::string eep_tmp_path(const AppState& s)
+{
+    return (std::filesystem::path(s.StartDirectory) / kEepTmpFile).string();
+}
+
+std::string companion_path(const AppState& s)
+{
+    return eeprom_from_dump(s) ? eep_tmp_path(s) : eep_companion_path(s.CurrentFilePath);
+}
+
+// eep.tmp lives for one command: removed when it ends, however it ends.
+class EepTmpRemoval {
+public:
+    explicit EepTmpRemoval(const AppState& s) : path_(eeprom_from_dump(s) ? eep_tmp_path(s) : "") {}
+    ~EepTmpRemoval()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove(path_, ignored);
+    }
+    EepTmpRemoval(const EepTmpRemoval&) = delete;
+    EepTmpRemoval& operator=(const EepTmpRemoval&) = delete;
+
+private:
+    std::string path_;
+};
 
 // A file that addresses memory beyond 64 KB is refused with the record named;
 // one at which a run would break off in a format error is refused with the
@@ -42,7 +77,8 @@ bool file_readable_within_64k(AppState& s, const std::string& path)
 // selected and, unless it is a dump, pass the HEX pre-check (or the user
 // goes on regardless), stay within the first 64 KB and read through by the
 // run's rules; a dump must convert
-// into hex.tmp. False ends the command.
+// into hex.tmp, and its EEPROM section into eep.tmp when the EEPROM is to
+// follow. False ends the command.
 bool file_ready(AppState& s)
 {
     if (!s.FileSelected) {
@@ -53,7 +89,14 @@ bool file_ready(AppState& s)
         // The conversion the runs make of a dump is tried once before the
         // chip is touched, so that a dump that cannot become hex.tmp (a bad
         // dump, a full disk) is reported before an erase.
-        return step_done(s, convert_dump_to_hex(s));
+        if (!step_done(s, convert_dump_to_hex(s)))
+            return false;
+        if (!eeprom_from_dump(s) || convert_dump_eeprom(s) == 0)
+            return true;
+        // The refused dump leaves no part of itself behind.
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(s.StartDirectory) / kHexTmpFile, ignored);
+        return step_done(s, 1);
     }
     if (check_hex_file(s) != 0 &&
         ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
@@ -98,6 +141,23 @@ bool write_fits_part(AppState& s)
     return s.EepromFile || !s.ProgramEepAfterHex || fits_part(s, companion_path(s), true);
 }
 
+// One pass of the companion, with the current file switched to it for the
+// pass; VerifyOnly says whether it is written or compared.
+int run_companion(AppState& s)
+{
+    const std::string saved_path = s.CurrentFilePath;
+    const std::string saved_name = s.CurrentFileName;
+    s.CurrentFilePath = companion_path(s);
+    // The run reads CurrentFileName to recognise a dump; the companion never is one.
+    s.CurrentFileName = s.CurrentFilePath.substr(s.CurrentFilePath.find_last_of('/') + 1);
+    s.EepromFile = true;
+    const int result = program_file(s);
+    s.CurrentFilePath = saved_path;
+    s.CurrentFileName = saved_name;
+    s.EepromFile = false;
+    return result;
+}
+
 // The ".eep" companion of a FLASH file. Returns false after a failure that
 // has been reported; `sound` tells whether the success sound is due.
 bool write_eep_companion(AppState& s, bool& sound)
@@ -105,34 +165,18 @@ bool write_eep_companion(AppState& s, bool& sound)
     sound = true;
     if (s.EepromFile)
         return true;
-    const std::string saved_path = s.CurrentFilePath;
-    auto restore = [&] {
-        s.CurrentFilePath = saved_path;
-        s.EepromFile = false;
-    };
-    s.EepromFile = true;
     s.VerifyOnly = false;
-    s.CurrentFilePath = companion_path(s);
     {
         TextFile companion;
-        if (!companion.open(s.CurrentFilePath, TextFile::Mode::Read)) {
-            restore();
+        if (!companion.open(companion_path(s), TextFile::Mode::Read))
             return true;
-        }
     }
     set_activity_line(s, " ");
     if (!s.ProgramEepAfterHex) {
-        restore();
         sound = false;
         return true;
     }
-    // The run reads CurrentFileName to recognise a dump; the companion never is one.
-    const std::string saved_name = s.CurrentFileName;
-    s.CurrentFileName = s.CurrentFilePath.substr(s.CurrentFilePath.find_last_of('/') + 1);
-    int result = program_file(s);
-    s.CurrentFileName = saved_name;
-    restore();
-    return step_done(s, result);
+    return step_done(s, run_companion(s));
 }
 
 } // namespace
@@ -166,6 +210,7 @@ void cmd_write(AppState& s)
     s.MainWindow = s.window.get();
     s.MainWindow->set_text(id::kActivityLine, "  ");
     repaint(s);
+    const EepTmpRemoval eep_tmp(s);
     if (!file_ready(s))
         return;
     // The companion is written after the FLASH file: it is checked first too.
@@ -220,6 +265,7 @@ void cmd_verify(AppState& s)
 {
     s.MainWindow = s.window.get();
     s.MainWindow->set_text(id::kActivityLine, "  ");
+    const EepTmpRemoval eep_tmp(s);
     if (!file_ready(s))
         return;
     enable_activity_line(s, true);
@@ -239,6 +285,9 @@ void cmd_verify(AppState& s)
     s.VerifyOnly = true;
     repaint(s);
     int result = program_file(s);
+    // A dump is compared whole: its EEPROM too when the option asks for it.
+    if (result == 0 && s.VerifyMismatches == 0 && eeprom_from_dump(s))
+        result = run_companion(s);
     if (result == 1) {
         report_failure(s);
         return;

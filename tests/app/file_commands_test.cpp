@@ -229,51 +229,156 @@ TEST(Read, WritesTheDumpAndCanBeWrittenBack)
     EXPECT_FALSE(std::filesystem::exists(app.dir.file("hex.tmp")));
 }
 
-TEST(Read, AnEditedOrCutDumpIsRefusedWithTheChipUnchanged)
+// A chip with FLASH and EEPROM content, read into Readback.txt, then a
+// fresh chip whose EEPROM holds other bytes in its place.
+struct DumpedChip {
+    test::BenchApp app{"ATmega8"};
+    std::vector<uint8_t> flash;
+    std::vector<uint8_t> eeprom;
+
+    DumpedChip()
+    {
+        const auto code = pattern(300, 9);
+        std::copy(code.begin(), code.end(), app.chip().flash().begin());
+        const auto data = pattern(app.chip().eeprom().size(), 5);
+        std::copy(data.begin(), data.end(), app.chip().eeprom().begin());
+        EXPECT_TRUE(app.start());
+        app.press(id::kRead);
+        EXPECT_EQ(app.activity().back(), "Readback.txt saved");
+        flash = app.chip().flash();
+        eeprom = app.chip().eeprom();
+        fresh_chip();
+        open_file(app, "Readback.txt");
+    }
+    void fresh_chip()
+    {
+        app.bench.insert_target("ATmega8");
+        app.bench.connect_parallel(0x378);
+        std::fill(app.chip().eeprom().begin(), app.chip().eeprom().end(), 0x3C);
+    }
+    void edit_dump(const std::function<void(std::string&)>& edit)
+    {
+        std::string dump = test::read_file(app.dir.file("Readback.txt"));
+        edit(dump);
+        test::write_file(app.dir.file("Readback.txt"), dump);
+    }
+};
+
+TEST(Read, WithTheEepromOptionTheDumpRestoresTheEepromToo)
 {
-    // The line of words 0008..000F deleted in an editor: the words after it
-    // would be written 16 bytes low, and Verify would agree. A copy cut
-    // short would leave the FLASH after the cut erased.
+    DumpedChip d;
+    d.app.press(id::kProgramEepAfterHex);
+    d.app.press(id::kWrite);
+    EXPECT_TRUE(d.app.boxes().empty());
+    EXPECT_EQ(d.app.activity().back(), "OK");
+    EXPECT_EQ(d.app.chip().flash(), d.flash);
+    EXPECT_EQ(d.app.chip().eeprom(), d.eeprom);
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("hex.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
+
+    d.app.press(id::kVerify);
+    EXPECT_TRUE(d.app.boxes().empty());
+    EXPECT_EQ(d.app.activity().back(), "OK");
+
+    // Verify compares the EEPROM as well: one byte changed on the chip is found.
+    d.app.chip().eeprom()[0x1F3] ^= 0x40;
+    d.app.ui.answer(MsgAnswer::Cancel);
+    d.app.press(id::kVerify);
+    ASSERT_TRUE(d.app.last_box());
+    EXPECT_NE(d.app.last_box()->text.find("01F3"), std::string::npos) << d.app.last_box()->text;
+    EXPECT_NE(d.app.activity().back(), "OK");
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
+}
+
+TEST(Read, WithoutTheEepromOptionTheDumpWritesItsFlashOnly)
+{
+    DumpedChip d;
+    d.app.press(id::kWrite);
+    EXPECT_EQ(d.app.activity().back(), "OK");
+    EXPECT_EQ(d.app.chip().flash(), d.flash);
+    // The chip erase leaves the EEPROM erased where the bench's part erases it.
+    EXPECT_NE(d.app.chip().eeprom(), d.eeprom);
+    d.app.chip().eeprom()[0] ^= 1;
+    d.app.press(id::kVerify);
+    EXPECT_EQ(d.app.activity().back(), "OK");
+}
+
+// The line headed `heading` after `section` removed, as in an editor.
+void delete_line(std::string& dump, const char* section, const char* heading)
+{
+    const std::size_t line = dump.find(std::string("\r\n") + heading, dump.find(section)) + 2;
+    dump.erase(line, dump.find("\r\n", line) + 2 - line);
+}
+
+TEST(Read, AnEditedOrCutDumpIsRefusedBeforeTheChipIsTouched)
+{
+    // A line deleted in an editor: the words after it would be written 8
+    // places low, and Verify would agree. A copy cut short would leave the
+    // memory after the cut erased. The EEPROM section is read with the
+    // EEPROM option only.
     struct Case {
         const char* what;
+        bool eeprom_option;
         std::function<void(std::string&)> edit;
         const char* text;
     } cases[] = {
-        {"a line deleted",
-         [](std::string& dump) {
-             const std::size_t line = dump.find("\r\n0008: ") + 2;
-             dump.erase(line, dump.find("\r\n", line) + 2 - line);
-         },
+        {"a FLASH line deleted", false, [](std::string& dump) { delete_line(dump, "FLASH", "0008: "); },
          "Wrong input file!\nThe FLASH line headed 0010: stands where 0008: belongs.\n"},
-        {"cut short", [](std::string& dump) { dump.resize(dump.find("\r\n0100: ") + 30); },
+        {"cut within the FLASH", false, [](std::string& dump) { dump.resize(dump.find("\r\n0100: ") + 30); },
          "Wrong input file!\nThe dump ends within its FLASH lines.\n"},
+        {"an EEPROM line deleted", true, [](std::string& dump) { delete_line(dump, "EEPROM", "0008: "); },
+         "Wrong input file!\nThe EEPROM line headed 0010: stands where 0008: belongs.\n"},
+        {"cut within an EEPROM byte", true, [](std::string& dump) { dump.resize(dump.size() - 1); },
+         "Wrong input file!\n"},
+        {"cut before the EEPROM", true, [](std::string& dump) { dump.resize(dump.find("EEPROM-Memory:")); },
+         "Wrong input file!\nNo EEPROM-Memory: section follows the FLASH lines.\n"},
+        {"an EEPROM byte spoilt", true,
+         [](std::string& dump) { dump[dump.find("0100: ", dump.find("EEPROM")) + 7] = 'G'; },
+         "Wrong input file!\n"},
+        {"text after the EEPROM lines", true, [](std::string& dump) { dump += "\r\nchecked 2027\r\n"; },
+         "Wrong input file!\nThe EEPROM lines are followed by checked 2027.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::BenchApp app("ATmega8");
-        const auto data = pattern(200, 9);
-        for (std::size_t i = 0; i < data.size(); ++i)
-            app.chip().flash()[i] = data[i];
-        ASSERT_TRUE(app.start());
-        app.press(id::kRead);
-        ASSERT_EQ(app.activity().back(), "Readback.txt saved");
-
-        std::string dump = test::read_file(app.dir.file("Readback.txt"));
-        c.edit(dump);
-        test::write_file(app.dir.file("Readback.txt"), dump);
-        app.bench.insert_target("ATmega8");
-        app.bench.connect_parallel(0x378);
-        const std::vector<uint8_t> before = app.chip().flash();
-        open_file(app, "Readback.txt");
+        DumpedChip d;
+        d.edit_dump(c.edit);
+        if (c.eeprom_option)
+            d.app.press(id::kProgramEepAfterHex);
+        d.app.bench.enable_trace(true);
         for (int button : {id::kWrite, id::kVerify}) {
-            app.press(button);
-            ASSERT_TRUE(app.last_box());
-            EXPECT_EQ(app.last_box()->caption, "Error");
-            EXPECT_EQ(app.last_box()->text, c.text);
-            EXPECT_NE(app.activity().back(), "OK");
+            d.app.press(button);
+            ASSERT_TRUE(d.app.last_box());
+            EXPECT_EQ(d.app.last_box()->caption, "Error");
+            EXPECT_EQ(d.app.last_box()->text, c.text);
+            EXPECT_NE(d.app.activity().back(), "OK");
         }
-        EXPECT_EQ(app.chip().flash(), before);
+        EXPECT_TRUE(test::instructions_seen(d.app.bench).empty());
+        EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("hex.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
+        if (!c.eeprom_option)
+            continue;
+        // With the option off the EEPROM section is not read: the FLASH alone is written, as before.
+        d.app.press(id::kProgramEepAfterHex);
+        d.app.press(id::kWrite);
+        EXPECT_EQ(d.app.activity().back(), "OK");
+        EXPECT_EQ(d.app.chip().flash(), d.flash);
     }
+}
+
+TEST(Read, ADumpWhoseEepromExceedsThePartIsRefusedBeforeTheErase)
+{
+    DumpedChip d;
+    d.edit_dump([](std::string& dump) { dump += "\r\n0200: 01 02 03 04 05 06 07 08"; });
+    d.app.press(id::kProgramEepAfterHex);
+    const std::vector<uint8_t> before = d.app.chip().flash();
+    const std::vector<uint8_t> eeprom_before = d.app.chip().eeprom();
+    d.app.press(id::kWrite);
+    ASSERT_TRUE(d.app.last_box());
+    EXPECT_NE(d.app.last_box()->text.find("beyond the EEPROM of this chip (512 bytes): nothing was written"),
+              std::string::npos) << d.app.last_box()->text;
+    EXPECT_EQ(d.app.chip().flash(), before);
+    EXPECT_EQ(d.app.chip().eeprom(), eeprom_before);
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
 }
 
 TEST(Read, ADumpThatCannotBeCreatedIsReported)

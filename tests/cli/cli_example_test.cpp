@@ -83,6 +83,28 @@ TEST(CliExample, TheReadbackDumpProgramsAFreshChipAndVerifiesIt)
     EXPECT_FALSE(std::filesystem::exists(f.file("hex.tmp")));
 }
 
+TEST(CliExample, WithEepTheReadbackDumpRestoresTheEepromToo)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--eep", "write", "blink.hex"}).status, 0);
+    ASSERT_EQ(f.sim({"read"}).status, 0);
+    const auto eeprom = bytes_of(f.chip_file("eeprom.bin"));
+    ASSERT_EQ(eeprom, hex_image(f.file("blink.eep"), kMega8EepromBytes));
+    std::filesystem::remove_all(f.path() / "tavrik-sim");
+
+    CliRun w = f.sim({"--eep", "write", "Readback.txt"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.err.find("the EEPROM was not written"), std::string::npos) << w.err;
+    EXPECT_NE(w.out.find("and EEPROM from Readback.txt"), std::string::npos) << w.out;
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
+    EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), eeprom);
+    EXPECT_FALSE(std::filesystem::exists(f.file("eep.tmp")));
+
+    CliRun v = f.sim({"--eep", "verify", "Readback.txt"});
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(v.out.find("and EEPROM of Readback.txt"), std::string::npos) << v.out;
+}
+
 TEST(CliExample, ProgressIsAFewLinesPerPassWhenNotOnATerminal)
 {
     CliFolder f;
