@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "avr/connection.h"
+#include "base/hex_digits.h"
 #include "avr/instructions.h"
 #include "image/failure_texts.h"
 #include "image/hex_input.h"
@@ -141,6 +142,26 @@ bool write_fits_part(AppState& s)
     return s.EepromFile || !s.ProgramEepAfterHex || fits_part(s, companion_path(s), true);
 }
 
+// A dump as long as the connected part's FLASH comes from such a part and
+// holds its whole EEPROM. One with less was cut short at a line end, where
+// the format shows no break, and would restore only part of the EEPROM while
+// the command says "OK". `outcome` says what was therefore not done.
+bool dump_eeprom_whole(AppState& s, const char* outcome)
+{
+    if (!eeprom_from_dump(s))
+        return true;
+    enter_start_directory(s);
+    const long flash_end = hex_extent(s, kHexTmpFile).end;
+    const long eeprom_end = hex_extent(s, companion_path(s)).end;
+    if (flash_end != 2L * s.FlashWords || eeprom_end >= s.EepromBytes)
+        return true;
+    s.ErrorText = "Wrong input file!\nThe dump's EEPROM lines end at ";
+    append_hex(s.ErrorText, static_cast<uint32_t>(eeprom_end), 4);
+    s.ErrorText += ", short of the " + std::to_string(s.EepromBytes) +
+                   " bytes of EEPROM a chip of its FLASH size has: the copy is cut short.\n" + outcome;
+    return step_done(s, 1);
+}
+
 // One pass of the companion, with the current file switched to it for the
 // pass; VerifyOnly says whether it is written or compared.
 int run_companion(AppState& s)
@@ -220,7 +241,7 @@ void cmd_write(AppState& s)
     repaint(s);
     if (!connected(s) || !step_done(s, require_answer(s)))
         return;
-    if (!write_fits_part(s))
+    if (!write_fits_part(s) || !dump_eeprom_whole(s, "Nothing was written.\n"))
         return;
     enable_current_file_box(s, true);
     s.VerifyOnly = false;
@@ -270,7 +291,7 @@ void cmd_verify(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (!connected(s))
+    if (!connected(s) || !dump_eeprom_whole(s, "Nothing was verified.\n"))
         return;
     // A chip in lock mode 3 would differ at every byte the file gives that
     // is not 0xFF and "match" at every 0xFF: nothing can be verified.

@@ -381,6 +381,29 @@ TEST(Read, ADumpWhoseEepromExceedsThePartIsRefusedBeforeTheErase)
     EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
 }
 
+// A copy cut right at the end of an EEPROM line looks whole; the part it
+// was read from, known by its FLASH size, tells that bytes are missing.
+TEST(Read, ADumpCutAtTheEndOfAnEepromLineIsRefusedBeforeTheErase)
+{
+    DumpedChip d;
+    d.edit_dump([](std::string& dump) { dump.resize(dump.find("\r\n0100: ", dump.find("EEPROM"))); });
+    d.app.press(id::kProgramEepAfterHex);
+    const std::vector<uint8_t> before = d.app.chip().flash();
+    const std::vector<uint8_t> eeprom_before = d.app.chip().eeprom();
+    for (int button : {id::kWrite, id::kVerify}) {
+        d.app.press(button);
+        ASSERT_TRUE(d.app.last_box());
+        EXPECT_EQ(d.app.last_box()->text,
+                  std::string("Wrong input file!\nThe dump's EEPROM lines end at 0100, short of the 512 bytes of "
+                              "EEPROM a chip of its FLASH size has: the copy is cut short.\n") +
+                      (button == id::kWrite ? "Nothing was written.\n" : "Nothing was verified.\n"));
+        EXPECT_NE(d.app.activity().back(), "OK");
+    }
+    EXPECT_EQ(d.app.chip().flash(), before);
+    EXPECT_EQ(d.app.chip().eeprom(), eeprom_before);
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
+}
+
 TEST(Read, ADumpThatCannotBeCreatedIsReported)
 {
     test::BenchApp app;
