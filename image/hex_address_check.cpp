@@ -16,6 +16,7 @@ namespace {
 enum class ReadEnd {
     Through,      // the end record, the end of the file, or a file that cannot be opened
     GoesOn,       // the end record, with data records after it that the run never reads
+    GoesOnAfterStop,  // a ^Z or 0xFF byte that ends the run's reading, data records after it
     Refused,      // an address record off the first 64 KB: ErrorText names it
     FormatError,  // a record the run could not read: ErrorText is the run's text
     Empty,        // the file ended before its first record
@@ -53,25 +54,29 @@ bool is_data_record(const std::string& line)
     return type < kExtendedSegmentAddressRecord || type > kStartLinearAddressRecord;
 }
 
-// Whether the rest of `file`, read up to its end record, holds a data record
-// (two files joined into one, each with its end record). The rest of the end
-// record's own line is passed over; every following line is looked at whole.
+// Whether the rest of `file`, from where the run stopped reading, holds a
+// data record (two files joined into one, each with its end record). The
+// rest of the line the run stopped in is passed over; every following line
+// is looked at whole, past a ^Z too: a reader of the text ends there, but a
+// record after it is still one the run would leave out.
 bool data_record_follows(TextFile& file)
 {
     std::string line;
-    bool end_record_line = true;
+    bool stop_line = true;
     for (;;) {
-        const int c = file.get();
+        int c = file.get();
+        if (c < 0 && file.read_on_past_end_mark())
+            c = '\n';
         if (c >= 0 && c != '\n' && c != '\r') {
-            if (!end_record_line)
+            if (!stop_line)
                 line.push_back(static_cast<char>(c));
             continue;
         }
-        if (!end_record_line && is_data_record(line))
+        if (!stop_line && is_data_record(line))
             return true;
         if (c < 0)
             return false;
-        end_record_line = false;
+        stop_line = false;
         line.clear();
     }
 }
@@ -102,7 +107,11 @@ ReadEnd read_records(ImageState& s, const std::string& path, bool& opened,
         case RecordStart::EndRecord:
             return data_record_follows(file) ? ReadEnd::GoesOn : ReadEnd::Through;
         case RecordStart::EndOfFile:
-            return records.record_number() == 0 ? ReadEnd::Empty : ReadEnd::Through;
+            // The run also stops at a ^Z or a byte 0xFF where a record would
+            // start; records after it would be left out as well.
+            if (records.record_number() == 0)
+                return ReadEnd::Empty;
+            return data_record_follows(file) ? ReadEnd::GoesOnAfterStop : ReadEnd::Through;
         }
         const RecordUse use = sort_record(records, record, s);
         if (use == RecordUse::Refused)
@@ -170,6 +179,15 @@ int check_records_readable(ImageState& s, const std::string& path)
         std::snprintf(text, sizeof text,
                       "The file goes on after its end record:\nrecord %d ends the records, and data records "
                       "follow it that would be neither written nor verified.\n",
+                      end_record);
+        s.ErrorText = text;
+        return 1;
+    }
+    if (end == ReadEnd::GoesOnAfterStop) {
+        char text[192];
+        std::snprintf(text, sizeof text,
+                      "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord %d is the last "
+                      "one read, and data records follow that would be neither written nor verified.\n",
                       end_record);
         s.ErrorText = text;
         return 1;

@@ -136,6 +136,8 @@ bool TextFile::open(const std::string& path, Mode mode)
 #endif
     writing_ = false;
     eof_ = false;
+    at_end_mark_ = false;
+    past_end_marks_ = false;
     return f_ != nullptr;
 }
 
@@ -179,8 +181,9 @@ int TextFile::get()
         return -1;
     switch_to(false);
     int c = std::fgetc(f_);
-    if (c == EOF || c == 0x1A) {
+    if (c == EOF || (c == 0x1A && !past_end_marks_)) {
         eof_ = true;
+        at_end_mark_ = c == 0x1A;
         return -1;
     }
     if (c == '\r') {
@@ -191,6 +194,20 @@ int TextFile::get()
             std::ungetc(next, f_);
     }
     return c;
+}
+
+bool TextFile::read_on_past_end_mark()
+{
+    if (!f_ || !at_end_mark_)
+        return false;
+    const int next = std::fgetc(f_);
+    if (next == EOF)
+        return false;
+    std::ungetc(next, f_);
+    at_end_mark_ = false;
+    past_end_marks_ = true;
+    eof_ = false;
+    return true;
 }
 
 bool TextFile::put_byte(char c)
@@ -234,6 +251,7 @@ bool TextFile::seek(long offset)
     if (!f_)
         return false;
     eof_ = false;
+    at_end_mark_ = false;
     bool ok = std::fseek(f_, offset, SEEK_SET) == 0;
     // Leaving writing flushes the buffer: a failure there is a failed write.
     if (!ok && writing_)

@@ -64,8 +64,12 @@ public:
     // counts as a failed write. False when nothing is open or a write failed.
     bool sync();
 
-    // Next character (0..255) or -1 at the end of the file.
+    // Next character (0..255) or -1 at the end of the file. A ^Z (0x1A)
+    // ends a text file as for DOS-made files.
     int get();
+    // After get() ended at a ^Z with bytes after it: true, and get() reads on
+    // past it and every later ^Z (for a look at what a reader would miss).
+    bool read_on_past_end_mark();
     // Writes one character; '\n' becomes CR LF.
     bool put(char c);
     bool write(std::string_view text);
@@ -82,6 +86,8 @@ private:
     std::FILE* f_ = nullptr;
     bool writing_ = false;
     bool eof_ = false;
+    bool at_end_mark_ = false;
+    bool past_end_marks_ = false;
     bool failed_ = false;
     bool not_regular_ = false;
 };

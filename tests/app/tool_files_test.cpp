@@ -316,11 +316,16 @@ TEST(ToolFiles, FilesJoinedWithCatAreRefusedNamingTheEndRecordTheRunStopsAt)
         int end_record;           // refused naming this record; 0: written
         const char* image = "";   // what the chip holds after the write
         bool checksum_question = false;  // the pre-check's, answered OK
+        bool after_stop = false;  // refused naming the last record read before a ^Z
     } cases[] = {
         {"cat app.hex boot.hex (avr-objcopy)", app_hex + boot_hex, false, app_end},
         {"cat boot.hex blink-srec.hex (srec_cat second)", boot_hex + blink_hex, false, boot_end},
         {"an .eep companion joined from two srec_cat files", eep, true, eep_end},
         {"the end record twice, then a ^Z", boot_hex + ":00000001FF\r\n\x1A", false, 0, "boot.bin"},
+        {"cat of a DOS file ending in ^Z and another", boot_hex + "\x1A" + blink_hex, false, boot_end},
+        {"a file without its end record, a ^Z, another file",
+         boot_hex.substr(0, boot_hex.find(":00000001FF")) + "\x1A" + blink_hex, false, boot_end - 1, "", false,
+         true},
         {"an empty line, NUL and FF padding, a note with times",
          blink_hex + "\n" + std::string(8, '\0') + std::string(8, '\xFF') + "\nbuilt 12:30:45\n", false, 0,
          "blink-srec.bin"},
@@ -356,10 +361,15 @@ TEST(ToolFiles, FilesJoinedWithCatAreRefusedNamingTheEndRecordTheRunStopsAt)
             app.press(button);
             ASSERT_TRUE(app.last_box());
             EXPECT_EQ(app.last_box()->caption, "Error");
-            EXPECT_EQ(app.last_box()->text, "The file goes on after its end record:\nrecord " +
-                                              std::to_string(c.end_record) +
-                                              " ends the records, and data records follow it that would be "
-                                              "neither written nor verified.\n");
+            const std::string record = std::to_string(c.end_record);
+            EXPECT_EQ(app.last_box()->text,
+                      c.after_stop ? "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord " +
+                                         record +
+                                         " is the last one read, and data records follow that would be neither "
+                                         "written nor verified.\n"
+                                   : "The file goes on after its end record:\nrecord " + record +
+                                         " ends the records, and data records follow it that would be "
+                                         "neither written nor verified.\n");
             EXPECT_NE(app.activity().back(), "OK");
         }
         EXPECT_TRUE(test::instructions_seen(app.bench).empty());

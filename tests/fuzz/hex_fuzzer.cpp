@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         fuzz::expect(readable == 0 || readable == 1, "read-through check result");
         if (readable == 1)
             fuzz::expect(s.ErrorText == kFormatErrorText ||
-                             s.ErrorText.starts_with("The file goes on after its end record:\nrecord "),
+                             s.ErrorText.starts_with("The file goes on after its end record:\nrecord ") ||
+                             s.ErrorText.starts_with("The file goes on after a ^Z or 0xFF byte, which ends its "
+                                                     "reading:\nrecord "),
                          "read-through check text", s.ErrorText);
         else
             fuzz::expect(s.ErrorText.empty(), "read-through check keeps the text", s.ErrorText);

@@ -32,7 +32,8 @@ bool own_text(const std::string& text)
         "Cannot open input file.\n", "Cannot open output file.\n", "Cannot write hex.tmp",
         "The file addresses memory beyond 64 KB:\nrecord ",
         "The file gives one byte two different values:\nrecord ",
-        "The file goes on after its end record:\nrecord ", "Record ", "Open Error!",
+        "The file goes on after its end record:\nrecord ",
+        "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord ", "Record ", "Open Error!",
         "Wrong File-Format!", "Checksum wrong!", "No File selected!", "fehllesung ",
     };
     for (const char* p : prefixes)
