@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/hex_digits.h"
@@ -173,23 +174,16 @@ int check_records_readable(ImageState& s, const std::string& path)
         return 1;
     }
     // Two files joined into one (cat a.hex b.hex): the run stops at the first
-    // end record, and the second file would be neither written nor verified.
-    if (end == ReadEnd::GoesOn) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "The file goes on after its end record:\nrecord %d ends the records, and data records "
-                      "follow it that would be neither written nor verified.\n",
-                      end_record);
-        s.ErrorText = text;
-        return 1;
-    }
-    if (end == ReadEnd::GoesOnAfterStop) {
-        char text[192];
-        std::snprintf(text, sizeof text,
-                      "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord %d is the last "
-                      "one read, and data records follow that would be neither written nor verified.\n",
-                      end_record);
-        s.ErrorText = text;
+    // end record (or at a ^Z), and the second file would be neither written
+    // nor verified.
+    if (end == ReadEnd::GoesOn || end == ReadEnd::GoesOnAfterStop) {
+        const bool at_end_record = end == ReadEnd::GoesOn;
+        s.ErrorText = std::string("The file goes on after ") +
+                      (at_end_record ? "its end record" : "a ^Z or 0xFF byte, which ends its reading") +
+                      ":\nrecord " + std::to_string(end_record) +
+                      (at_end_record ? " ends the records, and data records follow it"
+                                     : " is the last one read, and data records follow") +
+                      " that would be neither written nor verified.\n";
         return 1;
     }
     s.ErrorText = error_before;
