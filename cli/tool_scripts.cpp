@@ -95,8 +95,9 @@ void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
 
 void list_eeprom(const AppState& s, DialogModel& d, std::ostream& out, ToolResult& r)
 {
-    // A listing the chip did not answer has been said in the window's box.
-    if (!reads_echoed(s))
+    // A listing the chip did not answer, or none of a locked chip, has been
+    // said in the window's box.
+    if (!reads_echoed(s) || s.EepromText.empty())
         return;
     for (char c : d.text(data_id::kListing))
         if (c != '\r')

@@ -6,6 +6,7 @@
 #include "base/hex_digits.h"
 #include "dialog/edit_lines.h"
 #include "image/confirmed_write.h"
+#include "image/readback.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/eeprom_listing.h"
@@ -58,10 +59,18 @@ private:
     }
 
     // The listing read from the chip; a chip that did not answer is said
-    // over it, since its bytes are what a line without a chip gives.
+    // over it, since its bytes are what a line without a chip gives. A
+    // page-mode part in lock mode 3 gives 0xFF for every byte: it is not
+    // listed at all.
     void list_eeprom()
     {
         status("reading....");
+        std::optional<uint8_t> lock;
+        if (locked_unreadable(s_, lock)) {
+            s_.EepromText.clear();
+            stop(locked_chip_text(*lock, kUnreadable, "Nothing is listed.\n"));
+            return;
+        }
         format_eeprom_text(s_);
         d_.set_text(kListing, s_.EepromText);
         if (!reads_echoed(s_))

@@ -256,6 +256,26 @@ TEST(DataWindowDialog, AListingTheChipDidNotAnswerIsSaidAndNothingIsWritten)
     EXPECT_TRUE(w.seen("C0").empty());
 }
 
+// A mega in lock mode 3 answers every read with 0xFF: no listing is taken
+// for its EEPROM, and Write Data has nothing to write.
+TEST(DataWindowDialog, ALockedMegaIsSaidAndNotListed)
+{
+    DataWindow w("ATmega8");
+    w.app.chip().set_lock_bits(0xFC);
+    std::string listing;
+    w.run([&](ScriptedDialog& d) {
+        listing = d.model.text(kListing);
+        d.press(kWriteData);
+        d.press(kExit);
+    });
+    ASSERT_EQ(w.app.boxes().size(), 1u);
+    EXPECT_EQ(w.app.boxes()[0].text,
+              "The chip is locked (lock bits LB1 and LB2 programmed): its FLASH and EEPROM cannot be read.\n"
+              "Nothing is listed.\nErase all clears the lock bits together with the memories.\n");
+    EXPECT_EQ(listing, " ");
+    EXPECT_TRUE(w.seen("C0").empty());
+}
+
 // The chip leaves the socket after Write Data read the last line's byte:
 // the 0xFF typed there would read back from the open line as if written.
 TEST(DataWindowDialog, AWriteReadBackFromAChipThatLeftIsSaid)
