@@ -22,7 +22,9 @@ bool credits_intact(const char* text) { return text_hash(text) == kAboutHash; }
 void run_window_initialisation(TesterState& s)
 {
     tester_settings_read(s);
-    if (!s.DirectPortAccess && !s.PortDriverLoaded && (s.PortName.empty() || s.PortName[0] != 'C'))
+    // Without parallel access only a COM item can work: any other name,
+    // one of no item included, would use the parallel port.
+    if (!s.DirectPortAccess && !s.PortDriverLoaded && !names_com_item(s.PortName))
         s.PortName = "COM2";
     apply_port_name(s);
     if (!s.ComPortSelected) {

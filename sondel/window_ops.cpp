@@ -1,5 +1,7 @@
 #include "sondel/window_ops.h"
 
+#include <algorithm>
+
 #include "dialog/ui.h"
 #include "sondel/line_actions.h"
 #include "sondel/resources/tester_window.h"
@@ -95,6 +97,11 @@ int probe_pic_interface(TesterState& s)
         return detect_p16pro(s);
     default: return 0;
     }
+}
+
+bool names_com_item(const std::string& name)
+{
+    return std::ranges::any_of(kTesterPortItems, [&](const auto& p) { return p.base == 0 && name == p.name; });
 }
 
 void apply_port_name(TesterState& s)

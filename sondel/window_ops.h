@@ -20,6 +20,8 @@ void show_line_error(TesterState& s);
 // Probes the PIC interface in PicInterface with its name in the interface
 // field; 0 when it answered or there is none to probe, 1 when it did not.
 int probe_pic_interface(TesterState& s);
+// Whether `name` is the name of one of the COM items of the Port menu.
+bool names_com_item(const std::string& name);
 // Checks the Port item of PortName (none when no item matches) and applies it.
 void apply_port_name(TesterState& s);
 

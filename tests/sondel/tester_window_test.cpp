@@ -47,6 +47,26 @@ TEST(TesterStart, FirstStartCreatesTheSettingsAndSendsNothing)
     EXPECT_TRUE(t.ui.boxes.empty());
 }
 
+// Without parallel access every name but COM1 and COM2 starts as COM2: a
+// name of no item would work on the parallel port, which cannot be used.
+TEST(TesterStart, WithoutDriverANameOfNoComItemStartsAsCom2)
+{
+    for (const char* stored : {"03780003", "COM90003", "CAT10003"}) {
+        SCOPED_TRACE(stored);
+        TesterBench t;
+        t.bench.set_port_driver(sim::DriverState::Absent);
+        t.write_settings(stored);
+        ASSERT_TRUE(t.start());
+        EXPECT_EQ(t.state.PortName, "COM2");
+        EXPECT_TRUE(t.state.ComPortSelected);
+        EXPECT_EQ(checked_port_item(t.window()), id::kCom2);
+        EXPECT_TRUE(t.ui.boxes.empty());
+        EXPECT_FALSE(t.window().ended());
+        t.exit();
+        EXPECT_EQ(t.settings_bytes(), "COM20003");
+    }
+}
+
 TEST(TesterStart, WithoutDriverAParallelPortStartsAsCom2AndTheParallelItemsAreRefused)
 {
     TesterBench t;
