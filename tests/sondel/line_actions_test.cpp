@@ -287,8 +287,12 @@ TEST(TesterLineActions, ComReadsTakeTheAdaptersInversions)
         {ComAdapter::Kavix2, id::kReadMiso, Socket::DrivenHigh, 1},
         {ComAdapter::Kavix2, id::kReadMiso, Socket::DrivenLow, 0},
         {ComAdapter::Kavix2, id::kReadMiso, Socket::Empty, 0},
+        // Kavix1 brings no socket line to CTS: it reads off, 1 through the inversion.
+        {ComAdapter::Kavix1, id::kReadDataIn, Socket::DrivenLow, 1},
+        {ComAdapter::Kavix1, id::kReadDataIn, Socket::Empty, 1},
         {ComAdapter::Kavix2, id::kReadDataIn, Socket::DrivenHigh, 1},
         {ComAdapter::Kavix2, id::kReadDataIn, Socket::DrivenLow, 0},
+        {ComAdapter::Kavix2, id::kReadDataIn, Socket::Empty, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.command) +
