@@ -67,9 +67,10 @@ uint32_t write_data(VornexDriver& driver, int32_t index, uint8_t value)
 {
     if (!valid_index(index))
         return 1;
-    // An absent port is no failure here, unlike for the two other requests.
-    if (const uint16_t base = driver.LptPortTable.entry(index))
-        driver.services->out_byte(base, value);
+    const uint16_t base = driver.LptPortTable.entry(index);
+    if (base == 0)
+        return 1;
+    driver.services->out_byte(base, value);
     return 0;
 }
 

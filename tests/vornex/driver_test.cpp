@@ -74,11 +74,11 @@ TEST_F(DriverTest, IndexOutsideOneToThreeFailsWithoutPortAccess)
     EXPECT_TRUE(env.log.empty());
 }
 
-TEST_F(DriverTest, AbsentLpt2WritesNoDataAndRefusesStatusAndControl)
+TEST_F(DriverTest, AbsentLpt2RefusesDataStatusAndControl)
 {
     env.set_bios(0x3BC, 0, 0x278);
     open();
-    EXPECT_EQ(request(IOCTL_WRITE_DATA, 2, 0x55), 0u);
+    EXPECT_EQ(request(IOCTL_WRITE_DATA, 2, 0x55), 1u);
     EXPECT_EQ(request(IOCTL_READ_STATUS, 2), 1u);
     EXPECT_EQ(out[0], 0x5A);
     EXPECT_EQ(request(IOCTL_WRITE_CONTROL, 2, 0x01), 1u);
@@ -87,7 +87,7 @@ TEST_F(DriverTest, AbsentLpt2WritesNoDataAndRefusesStatusAndControl)
 
 TEST_F(DriverTest, BeforeTheFirstOpenEveryPortIsAbsent)
 {
-    EXPECT_EQ(request(IOCTL_WRITE_DATA, 1, 0x55), 0u);
+    EXPECT_EQ(request(IOCTL_WRITE_DATA, 1, 0x55), 1u);
     EXPECT_EQ(request(IOCTL_READ_STATUS, 1), 1u);
     EXPECT_EQ(request(IOCTL_WRITE_CONTROL, 1, 0x01), 1u);
     EXPECT_TRUE(env.log.empty());

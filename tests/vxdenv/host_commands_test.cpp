@@ -73,7 +73,7 @@ TEST(BenchRun, EachRequestAnsweredAndThePortsShown)
                          "status 2: 78\n"
                          "status 3: failed, error 1\n"
                          "control 3 01: failed, error 1\n"
-                         "data 3 07: done\n"
+                         "data 3 07: failed, error 1\n"
                          "status 0: failed, error 1\n"
                          "bench LPT1 at 03BC: data 55, control 00, status 7F\n"
                          "bench LPT2 at 0278: data 00, control 0F, status 7F\n"

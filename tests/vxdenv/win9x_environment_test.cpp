@@ -103,7 +103,7 @@ TEST_F(Win9xClientTest, EachOpenReadsTheBiosAgainSoARemovedPortIsSeenByTheNextOp
     EXPECT_FALSE(request(first, IOCTL_WRITE_CONTROL, 3, 0x06)) << "the table is shared by all clients";
     EXPECT_TRUE(request(second, IOCTL_WRITE_CONTROL, 2, 0x06));
     EXPECT_EQ(bench.parallel(0x278).control_register(), 0x06);
-    EXPECT_TRUE(request(second, IOCTL_WRITE_DATA, 3, 0x11)) << "an absent port takes data without failing";
+    EXPECT_FALSE(request(second, IOCTL_WRITE_DATA, 3, 0x11)) << "an absent port refuses data too";
 }
 
 TEST_F(Win9xClientTest, UnmappableBiosAreaLeavesEveryPortAbsent)
