@@ -2,16 +2,21 @@
 // the kernel's own "no space left" errors, which for buffered writes only
 // show when the data leaves the buffer. The file system is a tmpfs mounted in
 // a mount namespace of the test's own (it vanishes with the test, whatever
-// happens); where that is not allowed the tests are skipped with a message.
+// happens). A developer without the right to mount gets the namespace inside
+// a user namespace of the test's own, where the test may mount; where
+// neither is allowed the tests are skipped with a message.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include "cli_fixture.h"
 
@@ -20,12 +25,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool write_proc_file(const char* path, const std::string& text)
+{
+    std::ofstream f(path);
+    return static_cast<bool>(f << text << std::flush);
+}
+
+// A mount namespace of this process's own: directly where the process may
+// mount, else inside a new user namespace that keeps the user's own ids (so
+// the files the test makes stay the user's).
+bool own_mount_namespace()
+{
+    if (::unshare(CLONE_NEWNS) == 0)
+        return true;
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    return write_proc_file("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+           write_proc_file("/proc/self/setgroups", "deny") &&
+           write_proc_file("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+}
+
 class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // Private mounts: nothing the test mounts is seen outside it.
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (!own_mount_namespace() || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             GTEST_SKIP() << "no mount namespace here (" << std::strerror(errno)
                          << "): the full-disk tests need to mount a small tmpfs";
         disk_ = dir_.file("disk");
