@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, CliCheckNames,
                          ::testing::Values(PartCase{"ATmega8", "ATmega8 (1E 93 07)"},
                                            PartCase{"ATtiny85", "ATtiny85 (1E 93 0B)"},
                                            PartCase{"AT90S2313", "AT90S2313 (1E 91 01)"},
-                                           PartCase{"ATmega644P", "ATmega644P (1E 96 0A)"}));
+                                           PartCase{"ATmega644P", "ATmega644P (1E 96 0A)"}),
+                         [](const auto& c) { return std::string(c.param.part); });
 
 TEST(CliIdentity, EveryConnectionNamesThePartWithItsProgress)
 {

@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KavixCase{ComAdapter::Kavix1, ComEscape::CLRRTS, ComEscape::SETRTS,
                                 ComEscape::CLRDTR, ComEscape::SETDTR, 0},
                       KavixCase{ComAdapter::Kavix2, ComEscape::SETRTS, ComEscape::CLRRTS,
-                                ComEscape::SETDTR, ComEscape::CLRDTR, kModemCtsOn}));
+                                ComEscape::SETDTR, ComEscape::CLRDTR, kModemCtsOn}),
+    [](const auto& c) { return c.param.kind == ComAdapter::Kavix1 ? "Kavix1" : "Kavix2"; });
 
 TEST(ComPort, AdapterWithoutTargetAndAdapterKindsPerPort)
 {

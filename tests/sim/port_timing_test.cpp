@@ -100,7 +100,8 @@ TEST_P(LinkAtAccessCost, OneMegahertzTargetFollowsOnlyTheSlowerLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, LinkAtAccessCost,
-                         ::testing::Values(CostCase{1000, true}, CostCase{300, false}));
+                         ::testing::Values(CostCase{1000, true}, CostCase{300, false}),
+                         [](const auto& c) { return "access_" + std::to_string(c.param.access_ns) + "ns"; });
 
 } // namespace
 } // namespace tavrik::sim

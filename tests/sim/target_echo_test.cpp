@@ -82,7 +82,7 @@ TEST_P(FrameAfterReset, StartsAfreshAtEveryFallingReset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skews, FrameAfterReset, ::testing::Range(16, 24));
+INSTANTIATE_TEST_SUITE_P(Skews, FrameAfterReset, ::testing::Range(16, 24), ::testing::PrintToStringParamName());
 
 struct IdleCase {
     const char* adapter;

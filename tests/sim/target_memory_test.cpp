@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PollCase{"ATmega8", false, 0xFF, 0xFF, 4.5},
                       PollCase{"ATmega8", true, 0xFF, 0xFF, 9.0},
                       PollCase{"ATmega163", false, 0xFF, 0xFF, 16.0},
-                      PollCase{"ATmega48", true, 0xFF, 0xFF, 3.6}));
+                      PollCase{"ATmega48", true, 0xFF, 0xFF, 3.6}),
+    [](const auto& c) { return std::string(c.param.part) + (c.param.eeprom ? "_eeprom" : "_flash"); });
 
 TEST(TargetBusy, OtherAddressesReadNormallyAndWritesWhileBusyAreLost)
 {

@@ -139,7 +139,8 @@ TEST_P(OutOfStepAfterReset, SingleSckPulsesReachTheFrameWithin32Tries)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skews, OutOfStepAfterReset, ::testing::Values(0, 1, 7, 8, 15, 31));
+INSTANTIATE_TEST_SUITE_P(Skews, OutOfStepAfterReset, ::testing::Values(0, 1, 7, 8, 15, 31),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ProtocolTest, ResetPulseTooShortForTheTargetClockIsNotSeen)
 {

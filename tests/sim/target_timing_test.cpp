@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PhaseCase{"ATmega8", 16000000, 150, false},  // 3 clocks needed from 12 MHz
                       PhaseCase{"ATmega8", 16000000, 200, true},
                       PhaseCase{"AT90S1200", 4000000, 900, false},  // high phase > 4 clocks
-                      PhaseCase{"AT90S1200", 4000000, 1100, true}));
+                      PhaseCase{"AT90S1200", 4000000, 1100, true}),
+    [](const auto& c) {
+        const PhaseCase& p = c.param;
+        return std::string(p.part) + "_" + std::to_string(p.clock_hz / 1000000) + "MHz_" +
+               std::to_string(p.phase_ns) + "ns";
+    });
 
 TEST(TargetTiming, MosiChangingAtTheRisingEdgeIsNotSampled)
 {
