@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, when they are missing.
-# Runs apt-get as root (directly, or through sudo for a normal user).
+# Runs apt-get as root (directly, or through sudo for a normal user); what
+# apt says goes to install-deps.log, the terminal shows the steps.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/build-progress.sh
+log=install-deps.log
 
 packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl1-mesa-dev gcc-avr binutils-avr avr-libc srecord
@@ -28,14 +32,22 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo > /dev/null; then
+  echo "These packages are missing: ${missing[*]}" >&2
+  echo "Installing them needs root: run scripts/install-deps.sh as root (su -c scripts/install-deps.sh)," >&2
+  echo "or install sudo and run it again as yourself." >&2
+  exit 1
+fi
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} (apt's output in $log)"
+: > "$log"
 if [ "$windows" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
+  run_logged "$log" "adding the i386 architecture" as_root dpkg --add-architecture i386
 fi
-as_root apt-get update -qq
+run_logged "$log" "reading the package lists" as_root apt-get update -qq
 # Recommended packages are left out: Wine would bring hundreds more.
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run_logged "$log" "installing" \
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
