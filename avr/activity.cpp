@@ -21,9 +21,9 @@ void show_activity(AvrState& s)
     s.platform->ui->repaint(*s.MainWindow);
 }
 
-void show_activity_progress(AvrState& s)
+void show_activity_progress(AvrState& s, int32_t address)
 {
-    if ((s.WordAddress & 0xF) == 0)
+    if ((address & 0xF) == 0)
         show_activity(s);
 }
 

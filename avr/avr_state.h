@@ -1,5 +1,6 @@
-// The AVR serial-programming items: instruction operands and replies, the
-// current device entry of the device list, and the connection's results.
+// The AVR serial-programming items: the echo bookkeeping of the memory
+// reads, the current device entry of the device list, and the connection's
+// results.
 #pragma once
 
 #include <array>
@@ -12,12 +13,6 @@
 namespace tavrik {
 
 struct AvrState : LinkState {
-    // Instructions
-    uint32_t TxWord = 0;
-    uint16_t EnableReply = 0;
-    int32_t WordAddress = 0;
-    uint8_t DataByte = 0;
-    bool HighByteFlag = false;
     // The first memory read since the connection whose reply lacked the echo
     // of its first two bytes, as a chip in programming mode gives it with
     // every instruction: the first word it sent (0 when every read was
@@ -63,8 +58,8 @@ struct AvrState : LinkState {
 // character (any byte below 32 or of 128 and more), 80 blanks appended,
 // repainted at once.
 void show_activity(AvrState& s);
-// The same, only when the low 4 bits of WordAddress are 0.
-void show_activity_progress(AvrState& s);
+// The same, only when the low 4 bits of `address` are 0.
+void show_activity_progress(AvrState& s, int32_t address);
 // Sets ActivityText to `text` and shows it.
 void show_activity_text(AvrState& s, const std::string& text);
 // Makes StartDirectory the current directory.

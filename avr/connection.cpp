@@ -17,9 +17,6 @@ constexpr int kEchoByte = 0x53;
 constexpr int kSyncTries = 35;
 
 bool avr_family(int family) { return family >= 0x90 && family <= 0x97; }
-bool echo_ok(const AvrState& s) { return ((s.EnableReply >> 8) & 0xFF) == kEchoByte; }
-
-int enable_and_check(AvrState& s) { return programming_enable(s); }
 
 // One positive SCK pulse of about 2 ms, which slips the target's bit frame by one.
 void sck_pulse(AvrState& s)
@@ -60,13 +57,8 @@ int read_signature(AvrState& s)
 {
     s.DeviceFound = false;
     uint8_t bytes[3] = {};
-    for (uint32_t a = 0; a < 3; ++a) {
-        s.TxWord = OP_READ_SIGNATURE;
-        exchange_word(s);
-        s.TxWord = a * 256;
-        exchange_word(s);
-        bytes[a] = static_cast<uint8_t>(s.RxShift & 0xFF);
-    }
+    for (uint32_t a = 0; a < 3; ++a)
+        bytes[a] = read_signature_byte(s, a);
     s.VendorCode = bytes[0];
     s.PartFamily = bytes[1];
     s.PartNumber = bytes[2];
@@ -89,17 +81,14 @@ int read_signature(AvrState& s)
 
 int sync_retry(AvrState& s)
 {
-    int tries = 0;
-    while (!echo_ok(s) && tries < kSyncTries) {
-        programming_enable(s);
-        if (echo_ok(s)) {
-            ++tries;
+    int echo = 0;
+    for (int tries = 0; tries < kSyncTries; ++tries) {
+        echo = programming_enable(s);
+        if (echo == kEchoByte)
             break;
-        }
         sck_pulse(s);
-        ++tries;
     }
-    return (s.EnableReply >> 8) & 0xFF;
+    return echo;
 }
 
 int connect_target(AvrState& s)
@@ -112,13 +101,11 @@ int connect_target(AvrState& s)
         return 1;
     lines_low(s);
     show_activity_text(s, "connecting....\n");
-    s.RxShift = 0;
-    s.EnableReply = 0;
     if (reset_pulse_short(s) != 0) {
         s.ErrorText = "COM-Init-Error!";
         return 1;
     }
-    if (enable_and_check(s) == kEchoByte)
+    if (programming_enable(s) == kEchoByte)
         s.EchoReceived = true;
     read_signature(s);
 
@@ -138,16 +125,17 @@ int connect_target(AvrState& s)
 
     // Resynchronisation
     reset_pulse_short(s);
-    programming_enable(s);
-    if (!echo_ok(s))
-        sync_retry(s);
-    if (!echo_ok(s)) {
+    int echo = programming_enable(s);
+    if (echo != kEchoByte)
+        echo = sync_retry(s);
+    if (echo != kEchoByte) {
         reset_pulse_long(s);
         reset_pulse_short(s);
-        if (programming_enable(s) != kEchoByte)
-            sync_retry(s);
+        echo = programming_enable(s);
+        if (echo != kEchoByte)
+            echo = sync_retry(s);
     }
-    if (!echo_ok(s)) {
+    if (echo != kEchoByte) {
         if (s.IgnoreDeviceCode) {
             reset_pulse_long(s);
             reset_pulse_short(s);

@@ -18,7 +18,8 @@ int require_answer(AvrState& s);
 // Reads the signature bytes, builds DeviceIdText and DeviceInfoText, looks
 // the device up; returns PartFamily.
 int read_signature(AvrState& s);
-// Programming Enable with SCK pulses, at most 35 tries; returns the echo byte.
+// Programming Enable, an SCK pulse after each that is not echoed, at most 35
+// tries; returns the echo byte of the last one.
 int sync_retry(AvrState& s);
 
 } // namespace tavrik

@@ -7,15 +7,15 @@ namespace tavrik {
 namespace {
 
 // Word 1 = opcode plus the address high byte; word 2 = address low byte
-// plus the data byte.
-void memory_instruction(AvrState& s, uint32_t opcode, bool with_data, bool high_select = false)
+// plus the data byte. Returns the 32-bit reply.
+uint32_t memory_instruction(LinkState& link, uint32_t opcode, int32_t address, uint8_t data,
+                            bool high_select = false)
 {
-    s.TxWord = opcode + static_cast<uint32_t>(s.WordAddress >> 8);
+    uint32_t first = opcode + static_cast<uint32_t>(address >> 8);
     if (high_select)
-        s.TxWord |= OP_HIGH_BYTE_SELECT;
-    exchange_word(s);
-    s.TxWord = static_cast<uint32_t>(s.WordAddress) * 256u + (with_data ? s.DataByte : 0u);
-    exchange_word(s);
+        first |= OP_HIGH_BYTE_SELECT;
+    const uint32_t reply = exchange_word(link, first);
+    return reply << 16 | exchange_word(link, static_cast<uint32_t>(address) * 256u + data);
 }
 
 // A chip in programming mode answers bytes 1 and 2 of an instruction in
@@ -23,15 +23,16 @@ void memory_instruction(AvrState& s, uint32_t opcode, bool with_data, bool high_
 // kept for the command to report. A chip that gave a listed signature
 // without echoing Programming Enable (the AT90S1200's echo is not
 // documented) is taken as it answers, as before: its reads are not checked.
-void read_instruction(AvrState& s, uint32_t opcode)
+uint8_t read_instruction(AvrState& s, uint32_t opcode, int32_t address)
 {
-    const uint32_t first_word = (opcode + static_cast<uint32_t>(s.WordAddress >> 8)) & 0xFFFF;
-    memory_instruction(s, opcode, false);
+    const uint32_t first_word = (opcode + static_cast<uint32_t>(address >> 8)) & 0xFFFF;
+    const uint32_t reply = memory_instruction(s, opcode, address, 0);
     const bool checked = s.EchoReceived || !s.DeviceFound;
-    if (checked && ((s.RxShift >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
+    if (checked && ((reply >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
         s.UnechoedReadWord = static_cast<uint16_t>(first_word);
-        s.UnechoedReadAddress = s.WordAddress;
+        s.UnechoedReadAddress = address;
     }
+    return static_cast<uint8_t>(reply & 0xFF);
 }
 
 } // namespace
@@ -56,54 +57,65 @@ bool set_unanswered_text(AvrState& s)
     return true;
 }
 
-void exchange_word(AvrState& s)
+uint16_t exchange_word(LinkState& link, uint32_t word)
 {
+    uint16_t reply = 0;
     for (int i = 0; i < 16; ++i)
-        clock_bit(s, (s.TxWord & (0x8000u >> i)) != 0 ? 1 : 0);
+        reply = static_cast<uint16_t>(reply << 1 | clock_bit(link, (word & (0x8000u >> i)) != 0 ? 1 : 0));
+    return reply;
 }
 
-int programming_enable(AvrState& s)
+uint32_t exchange(LinkState& link, uint32_t instruction)
 {
-    s.TxWord = OP_PROGRAMMING_ENABLE;
-    exchange_word(s);
-    s.TxWord = ENABLE_FILL;
-    exchange_word(s);
-    s.EnableReply = static_cast<uint16_t>(s.RxShift & 0xFFFF);
-    return static_cast<int>((s.RxShift >> 8) & 0xFF);
+    const uint32_t reply = exchange_word(link, instruction >> 16);
+    return reply << 16 | exchange_word(link, instruction & 0xFFFF);
 }
 
-void chip_erase(AvrState& s)
+uint8_t programming_enable(LinkState& link)
 {
-    s.TxWord = OP_CHIP_ERASE;
-    exchange_word(s);
-    exchange_word(s);
-    wait_ms(s, 40);
+    return static_cast<uint8_t>(exchange(link, OP_PROGRAMMING_ENABLE << 16 | ENABLE_FILL) >> 8);
 }
 
-std::optional<uint8_t> read_lock_byte(AvrState& s)
+void chip_erase(LinkState& link)
 {
-    s.TxWord = OP_READ_LOCK_BITS;
-    exchange_word(s);
-    s.TxWord = 0;
-    exchange_word(s);
-    if (((s.RxShift >> 8) & 0xFFFF) != OP_READ_LOCK_BITS)
+    exchange(link, OP_CHIP_ERASE << 16 | OP_CHIP_ERASE);
+    wait_ms(link, 40);
+}
+
+uint8_t read_signature_byte(LinkState& link, uint32_t index)
+{
+    return static_cast<uint8_t>(exchange(link, OP_READ_SIGNATURE << 16 | index * 256) & 0xFF);
+}
+
+std::optional<uint8_t> read_lock_byte(LinkState& link)
+{
+    const uint32_t reply = exchange(link, OP_READ_LOCK_BITS << 16);
+    if (((reply >> 8) & 0xFFFF) != OP_READ_LOCK_BITS)
         return std::nullopt;
-    return reply_byte(s);
+    return static_cast<uint8_t>(reply & 0xFF);
 }
 
-void read_program_low(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_LOW); }
-void read_program_high(AvrState& s) { read_instruction(s, OP_READ_PROGRAM_HIGH); }
-
-void write_program_low(AvrState& s)
+uint8_t read_flash(AvrState& s, int32_t word_address, bool high)
 {
-    memory_instruction(s, OP_WRITE_PROGRAM_LOW, true, s.HighByteFlag);
+    return read_instruction(s, high ? OP_READ_PROGRAM_HIGH : OP_READ_PROGRAM_LOW, word_address);
 }
 
-void write_program_high(AvrState& s)
+uint8_t read_eeprom(AvrState& s, int32_t address) { return read_instruction(s, OP_READ_EEPROM, address); }
+
+void write_flash(LinkState& link, int32_t word_address, bool high, uint8_t value)
 {
-    memory_instruction(s, OP_WRITE_PROGRAM_HIGH, true, s.HighByteFlag);
+    memory_instruction(link, high ? OP_WRITE_PROGRAM_HIGH : OP_WRITE_PROGRAM_LOW, word_address, value, high);
 }
-void read_eeprom(AvrState& s) { read_instruction(s, OP_READ_EEPROM); }
-void write_eeprom(AvrState& s) { memory_instruction(s, OP_WRITE_EEPROM, true); }
+
+void write_page(LinkState& link, uint32_t first_word)
+{
+    exchange_word(link, OP_WRITE_PAGE + ((first_word >> 8) & 0xFF));
+    exchange_word(link, (first_word << 8) & 0xFFFF);
+}
+
+void write_eeprom(LinkState& link, int32_t address, uint8_t value)
+{
+    memory_instruction(link, OP_WRITE_EEPROM, address, value);
+}
 
 } // namespace tavrik

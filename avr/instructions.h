@@ -1,4 +1,5 @@
-// AVR serial programming instructions: four bytes sent as two 16-bit words.
+// AVR serial programming instructions: four bytes sent as two 16-bit words,
+// each a function that takes its operands and returns what the chip answered.
 #pragma once
 
 #include <optional>
@@ -30,25 +31,40 @@ inline constexpr uint32_t OP_WRITE_RCEN_UNPROGRAMMED = 0xACBF;
 inline constexpr uint32_t OP_WRITE_RCEN_PROGRAMMED = 0xACBE;
 inline constexpr uint32_t OP_WRITE_LOCK_BITS = 0xAC00;  // plus L in the low byte
 
-// Sends the low 16 bits of TxWord, MSB first; the reply is shifted into RxShift.
-void exchange_word(AvrState& s);
-// AC 53 FF FF; returns R3 (0x53 when in step) and stores EnableReply.
-int programming_enable(AvrState& s);
+// Sends the low 16 bits of `word`, MSB first; returns the 16 bits received meanwhile.
+uint16_t exchange_word(LinkState& link, uint32_t word);
+// Sends the 32-bit `instruction` as two words; returns the 32-bit reply
+// (byte 1 in the top byte).
+uint32_t exchange(LinkState& link, uint32_t instruction);
+
+// AC 53 FF FF; returns byte 3 of the reply, the echo 0x53 when in step.
+uint8_t programming_enable(LinkState& link);
 // AC 80 AC 80, then 40 ms.
-void chip_erase(AvrState& s);
-void read_program_low(AvrState& s);
-void read_program_high(AvrState& s);
-void write_program_low(AvrState& s);
-void write_program_high(AvrState& s);
-void read_eeprom(AvrState& s);
-void write_eeprom(AvrState& s);
+void chip_erase(LinkState& link);
+// Byte `index` (0..2) of the signature: 30 00 index 00.
+uint8_t read_signature_byte(LinkState& link, uint32_t index);
+
+// The memory reads: FLASH by word address and half (`high`: the high byte),
+// EEPROM by byte address. Each checks the chip's echo (see reads_echoed).
+uint8_t read_flash(AvrState& s, int32_t word_address, bool high);
+uint8_t read_eeprom(AvrState& s, int32_t address);
+// Write Program Memory of one byte: into the FLASH of a byte-mode part, into
+// the page buffer (the word's address within the page) of a page-mode part.
+void write_flash(LinkState& link, int32_t word_address, bool high, uint8_t value);
+inline void load_page_byte(LinkState& link, int32_t word_in_page, bool high, uint8_t value)
+{
+    write_flash(link, word_in_page, high, value);
+}
+// 4C, the high and low byte of the page's first word address, 00.
+void write_page(LinkState& link, uint32_t first_word);
+void write_eeprom(LinkState& link, int32_t address, uint8_t value);
 
 // The lock byte of a page-mode part (58 00 00 00, byte 4 of the reply): bit 0
 // LB1, bit 1 LB2, 0 = programmed. Nothing when the reply's bytes 2 and 3 are
 // not the echo 58 00: then it did not come from the chip in programming mode
 // (none in the socket, MISO not wired, a frame out of step). Classic parts
 // answer 58 in a layout of their own or not at all; this is not for them.
-std::optional<uint8_t> read_lock_byte(AvrState& s);
+std::optional<uint8_t> read_lock_byte(LinkState& link);
 inline constexpr uint8_t LOCK_LB1 = 0x01;
 inline constexpr uint8_t LOCK_LB2 = 0x02;
 
@@ -60,8 +76,5 @@ std::string unechoed_read_text(const AvrState& s);
 // When a read since the connection lacked the chip's echo: ErrorText says so
 // (unechoed_read_text) and the result is true; else false, ErrorText untouched.
 bool set_unanswered_text(AvrState& s);
-
-// The byte a read instruction left in RxShift.
-inline uint8_t reply_byte(const AvrState& s) { return static_cast<uint8_t>(s.RxShift & 0xFF); }
 
 } // namespace tavrik

@@ -47,9 +47,7 @@ void BM_ReadInstruction(benchmark::State& state)
     connect(app, static_cast<int>(state.range(0)));
     int32_t address = 0;
     for (auto _ : state) {
-        app.state.WordAddress = address++ & 0xFFF;
-        read_program_low(app.state);
-        benchmark::DoNotOptimize(app.state.RxShift);
+        benchmark::DoNotOptimize(read_flash(app.state, address++ & 0xFFF, false));
     }
 }
 

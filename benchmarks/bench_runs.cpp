@@ -141,10 +141,8 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
         // The time one instruction's 32 bit clocks take on this link.
         const uint64_t probe_start = bench.clock().now_ns();
         constexpr int kProbe = 256;
-        for (int i = 0; i < kProbe; ++i) {
-            s.WordAddress = 0;
-            read_program_low(s);
-        }
+        for (int i = 0; i < kProbe; ++i)
+            read_flash(s, 0, false);
         const double instruction_ns = static_cast<double>(bench.clock().now_ns() - probe_start) / kProbe;
         const uint64_t seen_before = chip.instructions_seen();
         state.ResumeTiming();

@@ -89,7 +89,7 @@ void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
     press(kSendReceive);
     if (!status_ok(d))
         return;
-    out << "sent:     " << sent << "\nreceived: " << hex_bytes(s.RxShift) << '\n';
+    out << "sent:     " << sent << "\nreceived: " << hex_bytes(s.InstructionReply) << '\n';
     r.done = true;
 }
 

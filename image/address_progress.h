@@ -5,8 +5,8 @@
 
 namespace tavrik {
 
-// "Contr-Adr: %04X\n" with WordAddress into ActivityText; the line is
-// repainted only when WordAddress is a multiple of 16.
-void show_address_progress(ImageState& s);
+// "Contr-Adr: %04X\n" with `address` into ActivityText; the line is
+// repainted only when `address` is a multiple of 16.
+void show_address_progress(ImageState& s, int32_t address);
 
 } // namespace tavrik

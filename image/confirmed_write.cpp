@@ -14,30 +14,31 @@ constexpr uint32_t kRewriteAfterMs = 2 * kSlowestEepromWriteMs;
 
 } // namespace
 
-bool poll_written_byte(AvrState& s, void (*read)(AvrState&), void (*write)(AvrState&))
+ReadBack poll_written_byte(AvrState& s, uint8_t value, const std::function<uint8_t()>& read,
+                           const std::function<void()>& write)
 {
     // Whole seconds: the limit at the noted second + 2 lies one to two seconds ahead.
     Clock& clock = *s.platform->clock;
     const int64_t limit = clock.monotonic_seconds() + 2;
     uint32_t written_at = clock.tick_count();
     for (;;) {
-        read(s);
+        const uint8_t read_back = read();
         // A byte read from a chip that did not answer confirms nothing.
         if (!reads_echoed(s))
-            return false;
-        if (reply_byte(s) == s.DataByte)
-            return true;
+            return {false, read_back};
+        if (read_back == value)
+            return {true, read_back};
         if (clock.monotonic_seconds() >= limit) {
             if (!write)
-                return false;
+                return {false, read_back};
             // The last repetition may still run: the byte read when it is
             // done is what the cell took.
             wait_ms(s, kRewriteAfterMs);
-            read(s);
-            return reads_echoed(s) && reply_byte(s) == s.DataByte;
+            const uint8_t last = read();
+            return {reads_echoed(s) && last == value, last};
         }
         if (write && clock.tick_count() - written_at >= kRewriteAfterMs) {
-            write(s);
+            write();
             written_at = clock.tick_count();
         }
     }
@@ -51,14 +52,15 @@ bool eeprom_busy_value(uint8_t value)
     return value == 0x00 || value == 0x7F || value == 0x80 || value == 0xFF;
 }
 
-bool write_eeprom_confirmed(AvrState& s)
+ReadBack write_eeprom_confirmed(AvrState& s, int32_t address, uint8_t value)
 {
-    write_eeprom(s);
+    write_eeprom(s, address, value);
     // A byte equal to the busy answer would read back right while the chip
     // is still busy, and the next write would be lost: wait the full time.
-    if (eeprom_busy_value(s.DataByte))
+    if (eeprom_busy_value(value))
         wait_ms(s, kSlowestEepromWriteMs);
-    return poll_written_byte(s, read_eeprom, write_eeprom);
+    return poll_written_byte(
+        s, value, [&] { return read_eeprom(s, address); }, [&] { write_eeprom(s, address, value); });
 }
 
 } // namespace tavrik

@@ -9,15 +9,13 @@ namespace tavrik {
 int erase_eeprom_data(ImageState& s)
 {
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
-        s.WordAddress = a;
-        read_eeprom(s);
+        const uint8_t value = read_eeprom(s, a);
         // 0xFF from a chip that did not answer is no erased byte.
         if (set_unanswered_text(s))
             return 1;
-        if (reply_byte(s) == 0xFF)
+        if (value == 0xFF)
             continue;
-        s.DataByte = 0xFF;
-        if (!write_eeprom_confirmed(s)) {
+        if (!write_eeprom_confirmed(s, a, 0xFF).confirmed) {
             if (set_unanswered_text(s))
                 return 1;
             char text[32];

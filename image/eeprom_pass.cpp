@@ -22,24 +22,22 @@ int fail(Pass& p)
 int pre_erase(Pass& p)
 {
     ImageState& s = p.s;
-    s.DataByte = 0xFF;
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
-        s.WordAddress = a;
-        show_address_progress(s);
-        read_eeprom(s);
+        show_address_progress(s, a);
+        const uint8_t value = read_eeprom(s, a);
         // A byte from a chip that did not answer is neither erased, written nor compared.
         if (set_unanswered_text(s))
             return fail(p);
-        if (reply_byte(s) == 0xFF)
+        if (value == 0xFF)
             continue;
-        if (!write_eeprom_confirmed(s)) {
+        const ReadBack written = write_eeprom_confirmed(s, a, 0xFF);
+        if (!written.confirmed) {
             if (set_unanswered_text(s))
                 return fail(p);
             char text[48];
-            std::snprintf(text, sizeof text, "Verify failed,rec: %04X\n", unsigned{reply_byte(s)});
+            std::snprintf(text, sizeof text, "Verify failed,rec: %04X\n", unsigned{written.last_read});
             show_activity_text(s, text);
-            std::snprintf(text, sizeof text, "Verify failed at Adr: %04X\n",
-                          static_cast<unsigned>(s.WordAddress));
+            std::snprintf(text, sizeof text, "Verify failed at Adr: %04X\n", static_cast<unsigned>(a));
             s.ErrorText = text;
             return fail(p);
         }
@@ -50,33 +48,33 @@ int pre_erase(Pass& p)
 int program_record(Pass& p, const RecordHeader& record)
 {
     ImageState& s = p.s;
-    s.WordAddress = static_cast<int32_t>(record.address);
+    int32_t address = static_cast<int32_t>(record.address);
     for (int i = 0; i < record.count; ++i) {
-        show_address_progress(s);
-        if (s.WordAddress + 1 > s.EepromBytes) {
-            set_out_of_memory(s, static_cast<uint32_t>(s.WordAddress));
+        show_address_progress(s, address);
+        if (address + 1 > s.EepromBytes) {
+            set_out_of_memory(s, static_cast<uint32_t>(address));
             return fail(p);
         }
-        if (!p.records.read_byte(s.DataByte))
+        uint8_t value = 0;
+        if (!p.records.read_byte(value))
             return fail(p);
-        read_eeprom(s);
+        const uint8_t found = read_eeprom(s, address);
         // A byte from a chip that did not answer is neither erased, written nor compared.
         if (set_unanswered_text(s))
             return fail(p);
-        if (reply_byte(s) != s.DataByte) {
+        if (found != value) {
             if (s.VerifyOnly) {
-                set_verify_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
-                                   reply_byte(s));
+                set_verify_failure(s, static_cast<uint32_t>(address), value, found);
                 return fail(p);
             }
-            if (!write_eeprom_confirmed(s)) {
+            const ReadBack written = write_eeprom_confirmed(s, address, value);
+            if (!written.confirmed) {
                 if (!set_unanswered_text(s))
-                    set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
-                                      reply_byte(s));
+                    set_write_failure(s, static_cast<uint32_t>(address), value, written.last_read);
                 return fail(p);
             }
         }
-        ++s.WordAddress;
+        ++address;
         // Only blanks between the progress displays.
         show_activity_text(s, "\n");
     }

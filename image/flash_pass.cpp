@@ -20,36 +20,26 @@ bool page_loading(const ImageState& s) { return s.PageMode && !s.VerifyOnly; }
 // Bits of word address inside a page, kept to what a 16-bit address can hold.
 int page_shift(const ImageState& s) { return std::clamp(s.PageShift, 0, 15); }
 
-// Sets WordAddress and HighByteFlag for byte address a; false (ErrorText set)
-// when the word lies beyond the FLASH.
-bool address_byte(Pass& p, uint32_t a, bool progress_on_every_byte)
+// The word address and half of a FLASH byte address.
+struct FlashByte {
+    int32_t word;
+    bool high;
+};
+
+FlashByte flash_byte(uint32_t a) { return {static_cast<int32_t>(a / 2), (a & 1) != 0}; }
+
+// Shows the progress for byte address a; false (ErrorText set) when its word
+// lies beyond the FLASH.
+bool address_byte(Pass& p, FlashByte b, bool progress_on_every_byte)
 {
     ImageState& s = p.s;
-    s.WordAddress = static_cast<int32_t>(a / 2);
-    s.HighByteFlag = (a & 1) != 0;
-    if (progress_on_every_byte || !s.HighByteFlag)
-        show_address_progress(s);
-    if (s.WordAddress + 1 > s.FlashWords) {
-        set_out_of_memory(s, static_cast<uint32_t>(s.WordAddress));
+    if (progress_on_every_byte || !b.high)
+        show_address_progress(s, b.word);
+    if (b.word + 1 > s.FlashWords) {
+        set_out_of_memory(s, static_cast<uint32_t>(b.word));
         return false;
     }
     return true;
-}
-
-void read_addressed_byte(AvrState& s)
-{
-    if (s.HighByteFlag)
-        read_program_high(s);
-    else
-        read_program_low(s);
-}
-
-void write_addressed_byte(AvrState& s)
-{
-    if (s.HighByteFlag)
-        write_program_high(s);
-    else
-        write_program_low(s);
 }
 
 // A failed pass keeps what it wrote so far: in page mode that includes the
@@ -76,18 +66,20 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
 {
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
-        if (!address_byte(p, record.address + static_cast<uint32_t>(i), false))
+        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
+        if (!address_byte(p, b, false))
             return fail(p);
-        if (!p.records.read_byte(s.DataByte))
+        uint8_t value = 0;
+        if (!p.records.read_byte(value))
             return fail(p);
-        read_addressed_byte(s);
+        const uint8_t found = read_flash(s, b.word, b.high);
         // A byte read from a chip that did not answer is neither written nor compared.
         if (set_unanswered_text(s))
             return fail(p);
-        if (reply_byte(s) == s.DataByte)
+        if (found == value)
             continue;  // equal bytes are never written
         if (s.VerifyOnly) {
-            set_verify_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte, reply_byte(s));
+            set_verify_failure(s, static_cast<uint32_t>(b.word), value, found);
             const MsgAnswer answer =
                 s.platform->ui->message_box(s.ErrorText, "Error", MsgButtons::OkCancel, nullptr);
             if (answer == MsgAnswer::Cancel) {
@@ -97,17 +89,19 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
             ++s.VerifyMismatches;
             continue;
         }
-        write_addressed_byte(s);
+        write_flash(s, b.word, b.high, value);
         // Bytes equal to the target's busy answer cannot be polled: wait longer for them.
         wait_ms(s, 10);
-        if (s.DataByte == 0xFF)
+        if (value == 0xFF)
             wait_ms(s, 10);
-        if (s.DataByte == 0x7F)
+        if (value == 0x7F)
             wait_ms(s, 10);
-        if (!poll_written_byte(s, read_addressed_byte, write_addressed_byte)) {
+        const ReadBack written = poll_written_byte(
+            s, value, [&] { return read_flash(s, b.word, b.high); },
+            [&] { write_flash(s, b.word, b.high, value); });
+        if (!written.confirmed) {
             if (!set_unanswered_text(s))
-                set_write_failure(s, static_cast<uint32_t>(s.WordAddress), s.DataByte,
-                                  reply_byte(s));
+                set_write_failure(s, static_cast<uint32_t>(b.word), value, written.last_read);
             return fail(p);
         }
     }
@@ -120,11 +114,13 @@ int load_record_page(Pass& p, const RecordHeader& record)
     // The device list gives both; a missing page size falls back to the shift.
     const int32_t page_words = s.PageWords > 0 ? s.PageWords : int32_t{1} << page_shift(s);
     for (int i = 0; i < record.count; ++i) {
-        if (!address_byte(p, record.address + static_cast<uint32_t>(i), true))
+        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
+        if (!address_byte(p, b, true))
             return fail(p);
-        if (!p.records.read_byte(s.DataByte))
+        uint8_t value = 0;
+        if (!p.records.read_byte(value))
             return fail(p);
-        const int32_t page = s.WordAddress / page_words;
+        const int32_t page = b.word / page_words;
         // Any change of page writes the page loaded so far, also when the
         // data go back to a lower page: its bytes would be lost otherwise.
         // A page loaded with 0xFF only (a gap in a dump or in a filled
@@ -138,12 +134,11 @@ int load_record_page(Pass& p, const RecordHeader& record)
                 p.PageLoaded = false;
         }
         p.CurrentPage = page;
-        if (s.DataByte != 0xFF) {
-            p.PollWord = s.WordAddress;
-            p.PollHigh = s.HighByteFlag;
+        if (value != 0xFF) {
+            p.PollWord = b.word;
+            p.PollHigh = b.high;
         }
-        s.WordAddress -= page * page_words;
-        write_addressed_byte(s);
+        load_page_byte(s, b.word - page * page_words, b.high, value);
         p.PageLoaded = true;
     }
     return 0;
@@ -161,23 +156,14 @@ void wait_page_written(Pass& p)
     ImageState& s = p.s;
     if (p.PollWord < 0 || !p.PollPages)
         return;
-    const int32_t word_address = s.WordAddress;
-    const bool high = s.HighByteFlag;
-    s.WordAddress = p.PollWord;
-    s.HighByteFlag = p.PollHigh;
     Clock& clock = *s.platform->clock;
     const int64_t limit = clock.monotonic_seconds() + 2;
-    for (;;) {
-        read_addressed_byte(s);
-        if (reply_byte(s) != 0xFF)
-            break;
+    while (read_flash(s, p.PollWord, p.PollHigh) == 0xFF) {
         if (clock.monotonic_seconds() >= limit) {
             p.PollPages = false;
             break;
         }
     }
-    s.WordAddress = word_address;
-    s.HighByteFlag = high;
 }
 
 } // namespace
@@ -185,12 +171,7 @@ void wait_page_written(Pass& p)
 int write_page(Pass& p)
 {
     ImageState& s = p.s;
-    // 4C, the high and low byte of the page's first word address, 00.
-    const uint32_t first_word = static_cast<uint32_t>(p.CurrentPage) << page_shift(s);
-    s.TxWord = OP_WRITE_PAGE + ((first_word >> 8) & 0xFF);
-    exchange_word(s);
-    s.TxWord = (first_word << 8) & 0xFFFF;
-    exchange_word(s);
+    write_page(s, static_cast<uint32_t>(p.CurrentPage) << page_shift(s));
     wait_ms(s, 40);
     wait_page_written(p);
     p.PageLoaded = false;

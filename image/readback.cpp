@@ -78,12 +78,9 @@ int dump_readback(ImageState& s)
     // lock's answer too.
     bool all_ones = true;
     for (int32_t w = 0; written && answered && w < s.FlashWords; ++w) {
-        s.WordAddress = w;
-        show_address_progress(s);
-        read_program_high(s);
-        const uint8_t high = reply_byte(s);
-        read_program_low(s);
-        const uint8_t low = reply_byte(s);
+        show_address_progress(s, w);
+        const uint8_t high = read_flash(s, w, true);
+        const uint8_t low = read_flash(s, w, false);
         answered = reads_echoed(s);
         all_ones = all_ones && high == 0xFF && low == 0xFF;
         piece = w % 8 == 0 ? line_start(w) : std::string();
@@ -94,14 +91,13 @@ int dump_readback(ImageState& s)
     }
     written = written && out.write("\n\n\nEEPROM-Memory:\n");
     for (int32_t b = 0; written && answered && b < s.EepromBytes; ++b) {
-        s.WordAddress = b;
-        show_address_progress(s);
-        read_eeprom(s);
+        show_address_progress(s, b);
+        const uint8_t value = read_eeprom(s, b);
         answered = reads_echoed(s);
-        all_ones = all_ones && reply_byte(s) == 0xFF;
+        all_ones = all_ones && value == 0xFF;
         piece = b % 8 == 0 ? line_start(b) : std::string();
         piece.push_back(' ');
-        append_hex(piece, reply_byte(s), 2);
+        append_hex(piece, value, 2);
         written = out.write(piece);
     }
     if (!answered) {

@@ -92,7 +92,7 @@ void delay_units(LinkState& s, int32_t count)
         dummy_read(s);
 }
 
-void clock_bit(LinkState& s, int bit)
+int clock_bit(LinkState& s, int bit)
 {
     if (!s.ComPortSelected) {
         set_lpt_bits(s, kLptMosi, bit != 0);
@@ -101,10 +101,9 @@ void clock_bit(LinkState& s, int bit)
         delay_units(s, 1);
         uint16_t value = port_read(s);
         mark_sample(s);
-        s.RxShift = s.RxShift * 2 + ((value & kReadMiso) ? 1u : 0u);
         set_lpt_bits(s, kLptSck, false);
         delay_units(s, 1);
-        return;
+        return (value & kReadMiso) ? 1 : 0;
     }
     if (bit)
         com_mosi_high(s);
@@ -120,10 +119,10 @@ void clock_bit(LinkState& s, int bit)
     }
     const int miso = com_read_miso(s);
     mark_sample(s);
-    s.RxShift = s.RxShift * 2 + (miso == 1 ? 1u : 0u);
     delay_units(s, 1);
     com_sck_low(s);
     delay_units(s, 1);
+    return miso == 1 ? 1 : 0;
 }
 
 int lines_low(LinkState& s)

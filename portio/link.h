@@ -12,13 +12,13 @@ namespace tavrik {
 struct LinkState : PortAccess {
     int32_t DelayUnit = 0;
     int SpeedLevel = 2;
-    uint32_t RxShift = 0;
 };
 
 int speed_factor(int speed_level);  // SPEED_FACTOR: 100, 25, 5, 1
 void calibrate_delay(LinkState& s);
 void delay_units(LinkState& s, int32_t count);
-void clock_bit(LinkState& s, int bit);
+// Sends one bit and returns the MISO bit sampled while SCK is high.
+int clock_bit(LinkState& s, int bit);
 int lines_low(LinkState& s);
 int release_target(LinkState& s);
 int reset_pulse_short(LinkState& s);

@@ -13,9 +13,10 @@ namespace tavrik {
 struct AppState : ImageState {
     bool ProgramEepAfterHex = false;
     bool ExitAfterWrite = false;
-    // The tool dialogs: the 32 bits received by the last Read Lock Bits (bit
-    // 0 is RCEN, 0 = programmed), and the program's copy of the EEPROM listing.
-    uint32_t LockReply = 0;
+    // The tool dialogs: the 32 bits received by the last Send/Receive of the
+    // instruction dialog (its boxes show bytes 3 and 4; tavrik-cli prints
+    // all four), and the program's copy of the EEPROM listing.
+    uint32_t InstructionReply = 0;
     std::string EepromText;
     // The main window's model; MainWindow points at it while the window is open.
     std::unique_ptr<DialogModel> window;

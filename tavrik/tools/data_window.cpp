@@ -107,19 +107,19 @@ private:
                 stop(std::string(where) + "columns 7-8 hold no hex byte!");
                 return;
             }
-            s_.WordAddress = static_cast<int32_t>(i);
-            s_.DataByte = static_cast<uint8_t>(value);
-            read_eeprom(s_);
+            const auto address = static_cast<int32_t>(i);
+            const auto byte = static_cast<uint8_t>(value);
+            const uint8_t found = read_eeprom(s_, address);
             if (!reads_echoed(s_)) {
                 stop(unechoed_read_text(s_));
                 return;
             }
-            if (reply_byte(s_) == s_.DataByte)
+            if (found == byte)
                 continue;
             // The written byte is waited for as every EEPROM writer waits: a
             // single read-back after 10 ms would call the slower parts' good
             // writes failed and lose the next write to a busy chip.
-            if (!write_eeprom_confirmed(s_)) {
+            if (!write_eeprom_confirmed(s_, address, byte).confirmed) {
                 stop(reads_echoed(s_) ? "Write Error!" : unechoed_read_text(s_));
                 return;
             }

@@ -24,11 +24,8 @@ std::string read_eeprom_hex(AppState& s)
     std::string hex;
     const int32_t n = std::max<int32_t>(s.EepromBytes, 0);
     hex.reserve(static_cast<std::size_t>(n) * 2);
-    for (int32_t a = 0; a < n; ++a) {
-        s.WordAddress = a;
-        read_eeprom(s);
-        append_hex(hex, reply_byte(s), 2);
-    }
+    for (int32_t a = 0; a < n; ++a)
+        append_hex(hex, read_eeprom(s, a), 2);
     return hex;
 }
 

@@ -119,7 +119,7 @@ private:
         d_.set_checked(kRcen, false);
     }
 
-    void show_rcen_reply() { d_.set_checked(kRcen, (s_.LockReply & 1) == 0); }
+    void show_rcen_reply(uint32_t lock_reply) { d_.set_checked(kRcen, (lock_reply & 1) == 0); }
 
     // The four bytes as typed; nothing (and a word to the user) when a box
     // does not begin with two hex digits, since a shorter text would send
@@ -154,11 +154,11 @@ private:
         paint();
         wait_ms(s_, 100);
 
-        s_.TxWord = static_cast<uint32_t>((*bytes)[0] << 8 | (*bytes)[1]);
-        exchange_word(s_);
-        s_.TxWord = static_cast<uint32_t>((*bytes)[2] << 8 | (*bytes)[3]);
-        exchange_word(s_);
-        const uint32_t second = s_.RxShift & 0xFFFF;
+        const uint32_t instruction = static_cast<uint32_t>((*bytes)[0]) << 24 |
+                                     static_cast<uint32_t>((*bytes)[1]) << 16 |
+                                     static_cast<uint32_t>((*bytes)[2]) << 8 | (*bytes)[3];
+        s_.InstructionReply = exchange(s_, instruction);
+        const uint32_t second = s_.InstructionReply & 0xFFFF;
         std::string r3, r4;
         append_hex(r3, second >> 8, 2);
         append_hex(r4, second & 0xFF, 2);
@@ -173,8 +173,7 @@ private:
             return;
         status("  ");
         if (rcen_available(s_)) {
-            read_lock_bits(s_);
-            show_rcen_reply();
+            show_rcen_reply(read_lock_bits(s_));
             d_.enable(kWriteRcen, true);
             d_.enable(kRcen, true);
             status("OK");
@@ -203,8 +202,7 @@ private:
             write_rcen_programmed(s_);
         else
             write_rcen_unprogrammed(s_);
-        read_lock_bits(s_);
-        show_rcen_reply();
+        show_rcen_reply(read_lock_bits(s_));
         if (d_.checked(kRcen) != expected) {
             paint();
             s_.platform->ui->message_box("ERRRRROOOOR!", "ERROR", MsgButtons::Ok, nullptr);

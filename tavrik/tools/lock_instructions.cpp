@@ -19,45 +19,37 @@ void show_word(AppState& s, const char* format, uint32_t value)
 // these instructions waits before it starts.
 void announce(AppState& s, uint32_t word)
 {
-    s.TxWord = word;
     show_word(s, "out: %x\n", word);
     wait_ms(s, 200);
 }
 
 } // namespace
 
-void read_lock_bits(AppState& s)
+uint32_t read_lock_bits(AppState& s)
 {
     announce(s, OP_READ_LOCK_BITS);
-    exchange_word(s);
-    exchange_word(s);
-    show_word(s, "in: %x\n", s.RxShift);
+    const uint32_t reply = exchange_word_twice(s, OP_READ_LOCK_BITS);
+    show_word(s, "in: %x\n", reply);
     wait_ms(s, 200);
-    s.LockReply = s.RxShift;
+    return reply;
 }
 
 void write_rcen_programmed(AppState& s)
 {
     announce(s, OP_WRITE_RCEN_PROGRAMMED);
-    exchange_word(s);
+    exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
     wait_ms(s, 20);
-    exchange_word(s);
+    exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
     wait_ms(s, 20);
 }
 
 void write_rcen_unprogrammed(AppState& s)
 {
     announce(s, OP_WRITE_RCEN_UNPROGRAMMED);
-    exchange_word(s);
-    exchange_word(s);
+    exchange_word_twice(s, OP_WRITE_RCEN_UNPROGRAMMED);
 }
 
-void exchange_word_twice(AppState& s, uint16_t word)
-{
-    s.TxWord = word;
-    exchange_word(s);
-    exchange_word(s);
-}
+uint32_t exchange_word_twice(AppState& s, uint16_t word) { return exchange(s, uint32_t{word} << 16 | word); }
 
 uint16_t lock_bits_word(bool lb1, bool lb2)
 {

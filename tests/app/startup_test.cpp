@@ -76,12 +76,10 @@ TEST(ActivityLine, TextIsCutAtItsFirstControlCharacterAndPaddedWithBlanks)
     }
     int before = app.ui.repaints;
     s.ActivityText = "Contr-Adr: 0011\n";
-    s.WordAddress = 0x0011;
-    show_activity_progress(s);
+    show_activity_progress(s, 0x0011);
     EXPECT_EQ(app.ui.repaints, before);
     EXPECT_EQ(app.window().text(id::kActivityLine), std::string(80, ' '));
-    s.WordAddress = 0x0010;
-    show_activity_progress(s);
+    show_activity_progress(s, 0x0010);
     EXPECT_EQ(app.ui.repaints, before + 1);
     EXPECT_EQ(test::trim_right(app.window().text(id::kActivityLine)), "Contr-Adr: 0011");
 }

@@ -13,9 +13,7 @@ TEST(Instructions, ChipEraseIsOneWordTwiceAndWaits40ms)
     AvrState& s = app.state;
     ASSERT_EQ(reset_pulse_short(s), 0);
     ASSERT_EQ(programming_enable(s), 0x53);
-    s.WordAddress = 0;
-    s.DataByte = 0x12;
-    write_eeprom(s);
+    write_eeprom(s, 0, 0x12);
     wait_ms(s, 20);
     app.bench.enable_trace(true);
     uint64_t t0 = app.bench.clock().now_ns();
@@ -37,12 +35,7 @@ TEST(Instructions, ReadBuildersReturnTheByteAndHighByteSelect)
     app.chip().eeprom()[0x1FF] = 0x5A;
     ASSERT_EQ(reset_pulse_short(s), 0);
     ASSERT_EQ(programming_enable(s), 0x53);
-    s.WordAddress = 0x123;
-    read_program_low(s);
-    EXPECT_EQ(reply_byte(s), 0x0C);
-    read_program_high(s);
-    EXPECT_EQ(reply_byte(s), 0x94);
-    s.WordAddress = 0x1FF;
-    read_eeprom(s);
-    EXPECT_EQ(reply_byte(s), 0x5A);
+    EXPECT_EQ(read_flash(s, 0x123, false), 0x0C);
+    EXPECT_EQ(read_flash(s, 0x123, true), 0x94);
+    EXPECT_EQ(read_eeprom(s, 0x1FF), 0x5A);
 }

@@ -110,7 +110,7 @@ TEST_F(PpdevFixture, OneIspBitIsSevenPortRequests)
     for (int bit : {0, 1}) {
         kernel.clear_log();
         port0->status = bit ? 0x40 : 0x00;
-        clock_bit(link, bit);
+        const int miso = clock_bit(link, bit);
         // MOSI, a wait, SCK high, a wait, the MISO read, SCK low, a wait.
         EXPECT_EQ(kernel.log, (Log{
                                   "ioctl /dev/parport0 PPWDATA 0x0" + std::string(bit ? "1" : "0"),
@@ -121,7 +121,7 @@ TEST_F(PpdevFixture, OneIspBitIsSevenPortRequests)
                                   "ioctl /dev/parport0 PPWDATA 0x0" + std::string(bit ? "1" : "0"),
                                   "ioctl /dev/parport0 PPRSTATUS",
                               }));
-        EXPECT_EQ(link.RxShift & 1u, static_cast<unsigned>(bit));
+        EXPECT_EQ(miso, bit);
     }
 }
 

@@ -104,16 +104,10 @@ TEST_P(LinkOnBench, InstructionsArriveAsSentAndRepliesShiftInMsbFirst)
     AvrState& s = app.state;
     ASSERT_EQ(reset_pulse_short(s), 0);
     EXPECT_EQ(programming_enable(s), 0x53);
-    EXPECT_EQ(s.EnableReply >> 8, 0x53);
 
-    s.WordAddress = 0x1234;
-    read_program_low(s);
-    s.WordAddress = 0x01FF;
-    s.DataByte = 0x5A;
-    write_eeprom(s);
-    s.WordAddress = 0x0010;
-    s.HighByteFlag = true;
-    write_program_low(s);
+    read_flash(s, 0x1234, false);
+    write_eeprom(s, 0x01FF, 0x5A);
+    write_flash(s, 0x0010, true, 0x5A);
 
     auto seen = test::instructions_seen(app.bench);
     ASSERT_EQ(seen.size(), 4u);
@@ -122,18 +116,13 @@ TEST_P(LinkOnBench, InstructionsArriveAsSentAndRepliesShiftInMsbFirst)
     EXPECT_EQ(seen[2].substr(0, 11), "C0 01 FF 5A");
     EXPECT_EQ(seen[3].substr(0, 11), "48 00 10 5A");
 
-    // The EEPROM byte was written; reading it back gives 0x5A in the low byte
-    // and the word received in the low 16 bits, older bits above.
+    // The EEPROM byte was written; reading it back gives 0x5A in byte 4 of
+    // the reply, bytes 1 and 2 echoed in bytes 2 and 3.
     wait_ms(s, 20);
-    s.RxShift = 1;
-    s.WordAddress = 0x01FF;
-    s.TxWord = 0xA001;
-    exchange_word(s);
-    EXPECT_EQ(s.RxShift & 0xFFFF0000u, 0x10000u);
-    s.TxWord = 0xFF00;
-    exchange_word(s);
-    EXPECT_EQ(s.RxShift & 0xFF, 0x5A);
-    EXPECT_EQ((s.RxShift >> 8) & 0xFF, 0x01);  // R3 echoes byte 2, the address high byte
+    const uint32_t reply = exchange(s, 0xA001FF00);
+    EXPECT_EQ(reply & 0xFF, 0x5A);
+    EXPECT_EQ((reply >> 8) & 0xFF, 0x01);  // R3 echoes byte 2, the address high byte
+    EXPECT_EQ((reply >> 16) & 0xFF, 0xA0);
 }
 
 std::string link_case_name(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
@@ -158,19 +147,19 @@ TEST(ClockBit, ParallelAdapterSeesMosiThenSckAndSamplesWhileHigh)
     const int answer[8] = {0, 1, 0, 1, 0, 0, 1, 1};
     const int sent[8] = {1, 0, 1, 0, 1, 1, 0, 0};
     auto& port = app.bench.parallel(0x378);
-    s.RxShift = 0x7;
+    uint32_t received = 0x7;
     for (int i = 0; i < 8; ++i) {
         port.set_status_inputs(answer[i] ? 0x7F : 0x3F);  // bit 6 = ACK
         app.bench.set_floating_miso_high(answer[i] != 0);
         // Each 16-bit driver write also reaches the status register.
         uint64_t writes = port.writes() - port.status_writes();
-        clock_bit(s, sent[i]);
+        received = received * 2 + static_cast<uint32_t>(clock_bit(s, sent[i]));
         EXPECT_EQ(port.writes() - port.status_writes() - writes, 3u);
         EXPECT_EQ(port.data_register() & 0x01, sent[i]);
         EXPECT_EQ(port.data_register() & 0x02, 0);  // SCK idles low
     }
-    EXPECT_EQ(s.RxShift & 0xFF, 0x53u);
-    EXPECT_EQ(s.RxShift >> 8, 0x7u);
+    EXPECT_EQ(received & 0xFF, 0x53u);
+    EXPECT_EQ(received >> 8, 0x7u);
 }
 
 TEST(ClockBit, Kavix2SetsDtrInEverySckHighPhase)
