@@ -9,369 +9,266 @@ namespace {
 using L = LockReadFormat;
 using F = ClassicFuses;
 
-// Byte-write times of the classic parts depend on the supply voltage; the
-// upper end of each range is used, as the slow case a programmer must survive.
-// The first part of a classic part's EEPROM write is the byte's own erase
-// (half the write time); the mega parts report no such phase.
+// What every row states itself: which part it is and how large its memories are.
+struct PartIdentity {
+    std::string_view name;
+    uint8_t signature[3];
+    uint32_t flash_bytes;
+    uint32_t eeprom_bytes;
+    uint16_t page_words = 0;  // 0: byte-mode FLASH writes
+};
+
+// `base` with `changes` made to it: a family made from a wider one.
+template <typename Changes>
+constexpr AvrPartInfo with(AvrPartInfo base, Changes changes)
+{
+    changes(base);
+    return base;
+}
+
+// A part of `family`: the family's values, the part's identity, then
+// whatever the part does differently from its family.
+template <typename Deviations>
+constexpr AvrPartInfo part(const AvrPartInfo& family, const PartIdentity& id, Deviations deviations)
+{
+    return with(family, [&](AvrPartInfo& p) {
+        p.name = id.name;
+        for (int i = 0; i < 3; ++i)
+            p.signature[i] = id.signature[i];
+        p.flash_bytes = id.flash_bytes;
+        p.eeprom_bytes = id.eeprom_bytes;
+        p.page_words = id.page_words;
+        deviations(p);
+    });
+}
+
+constexpr AvrPartInfo part(const AvrPartInfo& family, const PartIdentity& id)
+{
+    return part(family, id, [](AvrPartInfo&) {});
+}
+
+// A classic part's byte write takes as long in FLASH as in EEPROM; the
+// first half of an EEPROM write is the byte's own erase.
+constexpr void classic_byte_write_us(AvrPartInfo& p, uint32_t us)
+{
+    p.flash_write_us = us;
+    p.eeprom_write_us = us;
+    p.eeprom_erase_us = us / 2;
+}
+
+// The classic AT90S parts: byte-mode writes, RESET and a new Programming
+// Enable after Chip Erase. Their write times depend on the supply voltage;
+// the upper end of each range is used, as the slow case a programmer must
+// survive.
+constexpr AvrPartInfo kClassicAt90s = {
+    .lock_read = L::Classic12S,
+    .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
+    .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
+    .default_clock_hz = 4000000, .reset_after_erase = true};
+
+// The AT90S2313, 4414 and 8515: no Read Lock bits, and the polling values
+// of data polling (0x7F while FLASH is busy, 0x80 then 0x7F in EEPROM).
+constexpr AvrPartInfo kAt90sDataPolling = with(kClassicAt90s, [](AvrPartInfo& p) {
+    p.lock_read = L::None;
+    p.flash_poll = 0x7F;
+    p.eeprom_poll_erasing = 0x80;
+    p.eeprom_poll_writing = 0x7F;
+});
+
+// The ATtiny12 and ATtiny15: byte mode, one fuse byte, one calibration byte.
+constexpr AvrPartInfo kClassicTiny = {
+    .lock_read = L::Tiny21, .classic_fuses = F::FuseByte,
+    .spien_fuse = 0, .spien_mask = 0x20, .calibration_bytes = 1,
+    .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
+    .chip_erase_us = 20000,
+    .default_clock_hz = 1200000};
+
+// Every page-mode part: the mega instruction set, EESAVE and SPIEN in the
+// high fuse, run from the internal 1 MHz clock as shipped. These parts
+// report no erase phase of an EEPROM write.
+constexpr AvrPartInfo kMegaInstructionSet = {
+    .lock_read = L::Mega, .mega_instructions = true,
+    .eesave_fuse = 1, .eesave_mask = 0x08, .spien_fuse = 1, .spien_mask = 0x20,
+    .flash_write_us = 4500, .chip_erase_us = 9000,
+    .default_clock_hz = 1000000};
+
+// The older megas: two fuse bytes, no Poll RDY/BSY, four calibration bytes
+// (one per internal oscillator frequency).
+constexpr AvrPartInfo kOlderMega = with(kMegaInstructionSet, [](AvrPartInfo& p) {
+    p.default_fuse_low = 0xE1;
+    p.default_fuse_high = 0x99;
+    p.calibration_bytes = 4;
+    p.eeprom_write_us = 9000;
+});
+
+// The ATmega64 and ATmega128: older megas with an extended fuse byte.
+constexpr AvrPartInfo kOlderMegaExtendedFuse = with(kOlderMega, [](AvrPartInfo& p) {
+    p.has_extended_fuse = true;
+    p.default_fuse_low = 0xC1;
+    p.default_fuse_ext = 0xFD;
+    p.fuse_ext_fixed_ones = 0xFC;
+});
+
+// The parts of today: Poll RDY/BSY, three fuse bytes, one calibration byte.
+constexpr AvrPartInfo kPollingMega = with(kMegaInstructionSet, [](AvrPartInfo& p) {
+    p.has_poll_instruction = true;
+    p.has_extended_fuse = true;
+    p.default_fuse_low = 0x62;
+    p.fuse_ext_fixed_ones = 0xF8;
+    p.calibration_bytes = 1;
+});
+
+// The tinies of today: no boot loader section, so the extended fuse holds
+// only SELFPRGEN and the lock byte only LB1 and LB2.
+constexpr AvrPartInfo kNewerTiny = with(kPollingMega, [](AvrPartInfo& p) {
+    p.default_fuse_high = 0xDF;
+    p.fuse_ext_fixed_ones = 0xFE;
+    p.lock_bits_present = 0x03;
+    p.eeprom_write_us = 4000;
+});
+
+// The ATmega48/88/168/328 family.
+constexpr AvrPartInfo kMegaX8 = with(kPollingMega, [](AvrPartInfo& p) {
+    p.default_fuse_high = 0xDF;
+    p.default_fuse_ext = 0xF9;
+    p.eeprom_write_us = 3600;
+});
+
+// The ATmega164/324/644 family.
+constexpr AvrPartInfo kMegaX4 = with(kPollingMega, [](AvrPartInfo& p) {
+    p.default_fuse_high = 0x99;
+    p.eeprom_write_us = 9000;
+});
+
 constexpr AvrPartInfo kParts[] = {
-    {.name = "AT90S1200", .signature = {0x1E, 0x90, 0x01},
-     .flash_bytes = 1024, .eeprom_bytes = 64,
-     .flash_write_us = 9000, .eeprom_write_us = 9000, .eeprom_erase_us = 4500,
-     .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 4000000, .min_low_clocks = 1, .min_high_clocks = 4, .reset_after_erase = true},
-    {.name = "AT90S2313", .signature = {0x1E, 0x91, 0x01},
-     .flash_bytes = 2048, .eeprom_bytes = 128,
-     .flash_write_us = 9000, .eeprom_write_us = 9000, .eeprom_erase_us = 4500,
-     .chip_erase_us = 20000, .flash_poll = 0x7F, .eeprom_poll_erasing = 0x80, .eeprom_poll_writing = 0x7F,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "AT90S2323", .signature = {0x1E, 0x91, 0x02},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .lock_read = L::Classic12S,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 18000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
+    part(kClassicAt90s, {"AT90S1200", {0x1E, 0x90, 0x01}, 1024, 64}, [](AvrPartInfo& p) {
+        p.lock_read = L::None;
+        classic_byte_write_us(p, 9000);
+        p.min_low_clocks = 1;
+        p.min_high_clocks = 4;
+    }),
+    part(kAt90sDataPolling, {"AT90S2313", {0x1E, 0x91, 0x01}, 2048, 128},
+         [](AvrPartInfo& p) { classic_byte_write_us(p, 9000); }),
+    part(kClassicAt90s, {"AT90S2323", {0x1E, 0x91, 0x02}, 2048, 128},
+         [](AvrPartInfo& p) { p.chip_erase_us = 18000; }),
     // The two RC-oscillator parts run at about 1 MHz from their internal clock.
-    {.name = "AT90S2343", .signature = {0x1E, 0x91, 0x03},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .lock_read = L::Classic12S,
-     .has_rcen = true,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 18000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 1000000, .reset_after_erase = true},
-    {.name = "ATtiny22", .signature = {0x1E, 0x91, 0x06},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .lock_read = L::Classic12S,
-     .has_rcen = true,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 18000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 1000000, .reset_after_erase = true},
-    {.name = "AT90S4414", .signature = {0x1E, 0x92, 0x01},
-     .flash_bytes = 4096, .eeprom_bytes = 256,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 20000, .flash_poll = 0x7F, .eeprom_poll_erasing = 0x80, .eeprom_poll_writing = 0x7F,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "AT90S4434", .signature = {0x1E, 0x92, 0x02},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .lock_read = L::Classic12S,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "AT90S4433", .signature = {0x1E, 0x92, 0x03},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .lock_read = L::Tiny21,
-     .classic_fuses = F::LowBits, .default_fuse_low = 0xDA,
-     .spien_fuse = 0, .spien_mask = 0x20, .fuse_low_fixed_ones = 0xC0,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "AT90S8515", .signature = {0x1E, 0x93, 0x01},
-     .flash_bytes = 8192, .eeprom_bytes = 512,
-     .flash_write_us = 9000, .eeprom_write_us = 9000, .eeprom_erase_us = 4500,
-     .chip_erase_us = 20000, .flash_poll = 0x7F, .eeprom_poll_erasing = 0x80, .eeprom_poll_writing = 0x7F,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "AT90S8535", .signature = {0x1E, 0x93, 0x03},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .lock_read = L::Classic12S,
-     .classic_fuses = F::Fstrt,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 20000, .eeprom_poll_erasing = 0x00,
-     .default_clock_hz = 4000000, .reset_after_erase = true},
-    {.name = "ATtiny12", .signature = {0x1E, 0x90, 0x05},
-     .flash_bytes = 1024, .eeprom_bytes = 64, .lock_read = L::Tiny21,
-     .classic_fuses = F::FuseByte, .default_fuse_low = 0xD2,
-     .spien_fuse = 0, .spien_mask = 0x20, .calibration_bytes = 1,
-     .flash_write_us = 20000, .eeprom_write_us = 20000, .eeprom_erase_us = 10000,
-     .chip_erase_us = 20000,
-     .default_clock_hz = 1200000},
-    {.name = "ATtiny15", .signature = {0x1E, 0x90, 0x06},
-     .flash_bytes = 1024, .eeprom_bytes = 64, .lock_read = L::Tiny21,
-     .classic_fuses = F::FuseByte, .default_fuse_low = 0xDC,
-     .spien_fuse = 0, .spien_mask = 0x20, .fuse_low_fixed_ones = 0x0C, .calibration_bytes = 1,
-     .flash_write_us = 4100, .eeprom_write_us = 8200, .eeprom_erase_us = 4100,
-     .chip_erase_us = 8200,
-     .default_clock_hz = 1600000},
-    {.name = "ATtiny13", .signature = {0x1E, 0x90, 0x07},
-     .flash_bytes = 1024, .eeprom_bytes = 64, .page_words = 16, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true,
-     .default_fuse_low = 0x6A,
-     .eesave_fuse = 0, .eesave_mask = 0x40, .spien_fuse = 0, .spien_mask = 0x80,
-     .fuse_high_fixed_ones = 0xE0, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1200000},
-    {.name = "ATtiny2313", .signature = {0x1E, 0x91, 0x0A},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .page_words = 16, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x64, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x40,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 4000,
-     .default_clock_hz = 1000000},
-    // The tinies of today: page-mode FLASH, the mega instruction set, Poll
-    // RDY/BSY, one calibration byte. The ATtiny4313's times are taken as the
-    // ATtiny2313A's.
-    {.name = "ATtiny24", .signature = {0x1E, 0x91, 0x0B},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .page_words = 16, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny25", .signature = {0x1E, 0x91, 0x08},
-     .flash_bytes = 2048, .eeprom_bytes = 128, .page_words = 16, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny44", .signature = {0x1E, 0x92, 0x07},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny45", .signature = {0x1E, 0x92, 0x06},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny4313", .signature = {0x1E, 0x92, 0x0D},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x64, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x40,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny84", .signature = {0x1E, 0x93, 0x0C},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATtiny85", .signature = {0x1E, 0x93, 0x0B},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 4000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega48", .signature = {0x1E, 0x92, 0x05},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega48P", .signature = {0x1E, 0x92, 0x0A},
-     .flash_bytes = 4096, .eeprom_bytes = 256, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFE, .lock_bits_present = 0x03,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega8", .signature = {0x1E, 0x93, 0x07},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true,
-     .default_fuse_low = 0xE1, .default_fuse_high = 0xD9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega8515", .signature = {0x1E, 0x93, 0x06},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true,
-     .default_fuse_low = 0xE1, .default_fuse_high = 0xD9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega88", .signature = {0x1E, 0x93, 0x0A},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega88P", .signature = {0x1E, 0x93, 0x0F},
-     .flash_bytes = 8192, .eeprom_bytes = 512, .page_words = 32, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega16", .signature = {0x1E, 0x94, 0x03},
-     .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true,
-     .default_fuse_low = 0xE1, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega163", .signature = {0x1E, 0x94, 0x02},
-     .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true,
-     .default_fuse_low = 0xF2,
-     .fuse_low_fixed_ones = 0x30, .fuse_high_fixed_ones = 0xF8, .calibration_bytes = 4,
-     .flash_write_us = 16000, .eeprom_write_us = 4000,
-     .chip_erase_us = 32000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega168", .signature = {0x1E, 0x94, 0x06},
-     .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega168P", .signature = {0x1E, 0x94, 0x0B},
-     .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xDF, .default_fuse_ext = 0xF9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega164P", .signature = {0x1E, 0x94, 0x0A},
-     .flash_bytes = 16384, .eeprom_bytes = 512, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega32", .signature = {0x1E, 0x95, 0x02},
-     .flash_bytes = 32768, .eeprom_bytes = 1024, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true,
-     .default_fuse_low = 0xE1, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .calibration_bytes = 4,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega324P", .signature = {0x1E, 0x95, 0x08},
-     .flash_bytes = 32768, .eeprom_bytes = 1024, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega328P", .signature = {0x1E, 0x95, 0x0F},
-     .flash_bytes = 32768, .eeprom_bytes = 1024, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xD9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
+    part(kClassicAt90s, {"AT90S2343", {0x1E, 0x91, 0x03}, 2048, 128}, [](AvrPartInfo& p) {
+        p.has_rcen = true;
+        p.chip_erase_us = 18000;
+        p.default_clock_hz = 1000000;
+    }),
+    part(kClassicAt90s, {"ATtiny22", {0x1E, 0x91, 0x06}, 2048, 128}, [](AvrPartInfo& p) {
+        p.has_rcen = true;
+        p.chip_erase_us = 18000;
+        p.default_clock_hz = 1000000;
+    }),
+    part(kAt90sDataPolling, {"AT90S4414", {0x1E, 0x92, 0x01}, 4096, 256}),
+    part(kClassicAt90s, {"AT90S4434", {0x1E, 0x92, 0x02}, 4096, 256}),
+    part(kClassicAt90s, {"AT90S4433", {0x1E, 0x92, 0x03}, 4096, 256}, [](AvrPartInfo& p) {
+        p.lock_read = L::Tiny21;
+        p.classic_fuses = F::LowBits;
+        p.default_fuse_low = 0xDA;
+        p.spien_fuse = 0;
+        p.spien_mask = 0x20;
+        p.fuse_low_fixed_ones = 0xC0;
+    }),
+    part(kAt90sDataPolling, {"AT90S8515", {0x1E, 0x93, 0x01}, 8192, 512},
+         [](AvrPartInfo& p) { classic_byte_write_us(p, 9000); }),
+    part(kClassicAt90s, {"AT90S8535", {0x1E, 0x93, 0x03}, 8192, 512},
+         [](AvrPartInfo& p) { p.classic_fuses = F::Fstrt; }),
+    part(kClassicTiny, {"ATtiny12", {0x1E, 0x90, 0x05}, 1024, 64},
+         [](AvrPartInfo& p) { p.default_fuse_low = 0xD2; }),
+    part(kClassicTiny, {"ATtiny15", {0x1E, 0x90, 0x06}, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0xDC;
+        p.fuse_low_fixed_ones = 0x0C;
+        p.flash_write_us = 4100;
+        p.eeprom_write_us = 8200;
+        p.eeprom_erase_us = 4100;
+        p.chip_erase_us = 8200;
+        p.default_clock_hz = 1600000;
+    }),
+    // Two fuse bytes, EESAVE and SPIEN in the low one.
+    part(kNewerTiny, {"ATtiny13", {0x1E, 0x90, 0x07}, 1024, 64, 16}, [](AvrPartInfo& p) {
+        p.has_extended_fuse = false;
+        p.default_fuse_low = 0x6A;
+        p.default_fuse_high = 0xFF;
+        p.eesave_fuse = 0;
+        p.eesave_mask = 0x40;
+        p.spien_fuse = 0;
+        p.spien_mask = 0x80;
+        p.fuse_high_fixed_ones = 0xE0;
+        p.fuse_ext_fixed_ones = 0x00;
+        p.default_clock_hz = 1200000;
+    }),
+    part(kNewerTiny, {"ATtiny2313", {0x1E, 0x91, 0x0A}, 2048, 128, 16}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0x64;
+        p.eesave_mask = 0x40;
+        p.chip_erase_us = 4000;
+    }),
+    part(kNewerTiny, {"ATtiny24", {0x1E, 0x91, 0x0B}, 2048, 128, 16}),
+    part(kNewerTiny, {"ATtiny25", {0x1E, 0x91, 0x08}, 2048, 128, 16}),
+    part(kNewerTiny, {"ATtiny44", {0x1E, 0x92, 0x07}, 4096, 256, 32}),
+    part(kNewerTiny, {"ATtiny45", {0x1E, 0x92, 0x06}, 4096, 256, 32}),
+    // The ATtiny4313's times are taken as the ATtiny2313A's.
+    part(kNewerTiny, {"ATtiny4313", {0x1E, 0x92, 0x0D}, 4096, 256, 32}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0x64;
+        p.eesave_mask = 0x40;
+    }),
+    part(kNewerTiny, {"ATtiny84", {0x1E, 0x93, 0x0C}, 8192, 512, 32}),
+    part(kNewerTiny, {"ATtiny85", {0x1E, 0x93, 0x0B}, 8192, 512, 32}),
+    // The ATmega48 has no boot loader section, as the tinies.
+    part(kNewerTiny, {"ATmega48", {0x1E, 0x92, 0x05}, 4096, 256, 32},
+         [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
+    part(kNewerTiny, {"ATmega48P", {0x1E, 0x92, 0x0A}, 4096, 256, 32},
+         [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
+    part(kOlderMega, {"ATmega8", {0x1E, 0x93, 0x07}, 8192, 512, 32},
+         [](AvrPartInfo& p) { p.default_fuse_high = 0xD9; }),
+    part(kOlderMega, {"ATmega8515", {0x1E, 0x93, 0x06}, 8192, 512, 32},
+         [](AvrPartInfo& p) { p.default_fuse_high = 0xD9; }),
+    part(kMegaX8, {"ATmega88", {0x1E, 0x93, 0x0A}, 8192, 512, 32}),
+    part(kMegaX8, {"ATmega88P", {0x1E, 0x93, 0x0F}, 8192, 512, 32}),
+    part(kOlderMega, {"ATmega16", {0x1E, 0x94, 0x03}, 16384, 512, 64}),
+    // The ATmega163 predates EESAVE and SPIEN as fuses; its page writes are slow.
+    part(kOlderMega, {"ATmega163", {0x1E, 0x94, 0x02}, 16384, 512, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0xF2;
+        p.default_fuse_high = 0xFF;
+        p.eesave_fuse = -1;
+        p.eesave_mask = 0;
+        p.spien_fuse = -1;
+        p.spien_mask = 0;
+        p.fuse_low_fixed_ones = 0x30;
+        p.fuse_high_fixed_ones = 0xF8;
+        p.flash_write_us = 16000;
+        p.eeprom_write_us = 4000;
+        p.chip_erase_us = 32000;
+    }),
+    part(kMegaX8, {"ATmega168", {0x1E, 0x94, 0x06}, 16384, 512, 64}),
+    part(kMegaX8, {"ATmega168P", {0x1E, 0x94, 0x0B}, 16384, 512, 64}),
+    part(kMegaX4, {"ATmega164P", {0x1E, 0x94, 0x0A}, 16384, 512, 64}),
+    part(kOlderMega, {"ATmega32", {0x1E, 0x95, 0x02}, 32768, 1024, 64}),
+    part(kMegaX4, {"ATmega324P", {0x1E, 0x95, 0x08}, 32768, 1024, 64}),
+    part(kMegaX8, {"ATmega328P", {0x1E, 0x95, 0x0F}, 32768, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_high = 0xD9;
+        p.default_fuse_ext = 0xFF;
+    }),
     // The ATmega328 is the ATmega328P without picoPower: the same memories and times.
-    {.name = "ATmega328", .signature = {0x1E, 0x95, 0x14},
-     .flash_bytes = 32768, .eeprom_bytes = 1024, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0xD9,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 3600,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega32U4", .signature = {0x1E, 0x95, 0x87},
-     .flash_bytes = 32768, .eeprom_bytes = 1024, .page_words = 64, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x5E, .default_fuse_high = 0x99, .default_fuse_ext = 0xF3,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF0,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega644", .signature = {0x1E, 0x96, 0x09},
-     .flash_bytes = 65536, .eeprom_bytes = 2048, .page_words = 128, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega644P", .signature = {0x1E, 0x96, 0x0A},
-     .flash_bytes = 65536, .eeprom_bytes = 2048, .page_words = 128, .lock_read = L::Mega,
-     .mega_instructions = true, .has_poll_instruction = true, .has_extended_fuse = true,
-     .default_fuse_low = 0x62, .default_fuse_high = 0x99,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xF8,
-     .calibration_bytes = 1,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega64", .signature = {0x1E, 0x96, 0x02},
-     .flash_bytes = 65536, .eeprom_bytes = 2048, .page_words = 128, .lock_read = L::Mega,
-     .mega_instructions = true, .has_extended_fuse = true,
-     .default_fuse_low = 0xC1, .default_fuse_high = 0x99, .default_fuse_ext = 0xFD,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFC,
-     .calibration_bytes = 4,
-     .flash_write_us = 4500, .eeprom_write_us = 9000,
-     .chip_erase_us = 9000,
-     .default_clock_hz = 1000000},
-    {.name = "ATmega128", .signature = {0x1E, 0x97, 0x02},
-     .flash_bytes = 131072, .eeprom_bytes = 4096, .page_words = 128, .lock_read = L::Mega,
-     .mega_instructions = true, .has_extended_fuse = true,
-     .default_fuse_low = 0xC1, .default_fuse_high = 0x99, .default_fuse_ext = 0xFD,
-     .eesave_fuse = 1, .eesave_mask = 0x08,
-     .spien_fuse = 1, .spien_mask = 0x20, .fuse_ext_fixed_ones = 0xFC,
-     .calibration_bytes = 4,
-     .flash_write_us = 5000, .eeprom_write_us = 10000,
-     .chip_erase_us = 10000,
-     .default_clock_hz = 1000000},
+    part(kMegaX8, {"ATmega328", {0x1E, 0x95, 0x14}, 32768, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_high = 0xD9;
+        p.default_fuse_ext = 0xFF;
+    }),
+    part(kMegaX4, {"ATmega32U4", {0x1E, 0x95, 0x87}, 32768, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0x5E;
+        p.default_fuse_ext = 0xF3;
+        p.fuse_ext_fixed_ones = 0xF0;
+    }),
+    part(kMegaX4, {"ATmega644", {0x1E, 0x96, 0x09}, 65536, 2048, 128}),
+    part(kMegaX4, {"ATmega644P", {0x1E, 0x96, 0x0A}, 65536, 2048, 128}),
+    part(kOlderMegaExtendedFuse, {"ATmega64", {0x1E, 0x96, 0x02}, 65536, 2048, 128}),
+    part(kOlderMegaExtendedFuse, {"ATmega128", {0x1E, 0x97, 0x02}, 131072, 4096, 128}, [](AvrPartInfo& p) {
+        p.flash_write_us = 5000;
+        p.eeprom_write_us = 10000;
+        p.chip_erase_us = 10000;
+    }),
 };
 
 } // namespace

@@ -27,8 +27,9 @@ enum class ClassicFuses : uint8_t {
     Fstrt,      // AT90S8535: FSTRT is bit 0 of the 58 answer, written with AC 1011 111F
 };
 
-// One row of the catalogue. Rows are written with designated initialisers;
-// a field left out has the value most parts share, given here.
+// One part of the catalogue. The catalogue writes each part as its family's
+// values with the part's own identity and deviations; a field no family sets
+// has the value given here.
 struct AvrPartInfo {
     std::string_view name{};
     uint8_t signature[3] = {};

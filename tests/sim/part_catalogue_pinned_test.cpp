@@ -116,7 +116,7 @@ std::vector<PinnedPart> read_pinned()
 TEST(PartCatalogue, EveryPinnedPartIsDescribedAsRecordedAndInTheRecordedOrder)
 {
     const std::vector<PinnedPart> pinned = read_pinned();
-    ASSERT_GE(pinned.size(), 40u) << "the record is missing or cut short";
+    ASSERT_GE(pinned.size(), 41u) << "the record is missing or cut short";
     const auto parts = avr_parts();
     size_t at = 0;  // where in the catalogue the next pinned part must come
     for (const PinnedPart& want : pinned) {
