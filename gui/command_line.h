@@ -7,21 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/bench_options.h"
+#include "gui/window_options.h"
 
 namespace tavrik::gui {
 
-struct GuiOptions {
-    bool help = false;
-    bool version = false;
-    backend::BenchOptions bench;
+struct GuiOptions : WindowOptions {
     std::optional<std::string> file;
 };
 
-struct GuiParseResult {
-    GuiOptions options;
-    std::string error;  // empty when the command line was understood
-};
+using GuiParseResult = ParseResult<GuiOptions>;
 
 // `args` without the program name.
 GuiParseResult parse_gui_command_line(const std::vector<std::string>& args);

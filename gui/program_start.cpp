@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 
+#include "build_settings.h"
 #include "gui/text_conv.h"
 
 namespace tavrik::gui {
@@ -38,6 +39,34 @@ void tell_port_settings_problems(const std::string& program, const backend::Prog
         problems += problem + "\n";
     if (!problems.empty())
         tell_user(program, "tavrik-ports.cfg:\n" + problems);
+}
+
+std::optional<int> status_at_once(const std::string& program, const std::string& usage,
+                                  const WindowOptions& options, const std::string& error)
+{
+    if (!error.empty()) {
+        std::cerr << program << ": " << error << "\n\n" << usage;
+        return kExitFailure;
+    }
+    if (options.help) {
+        std::cout << usage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << program << " " TAVRIK_VERSION "\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QApplication> start_toolkit(const std::string& program, QIcon (*icon)(), int& argc, char** argv)
+{
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(to_qstring(program));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
+    QGuiApplication::setDesktopFileName(to_qstring(program));
+    QApplication::setWindowIcon(icon());
+    return app;
 }
 
 } // namespace tavrik::gui

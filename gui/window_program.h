@@ -4,14 +4,11 @@
 
 #include "backend/program_backend.h"
 #include "gui/command_line.h"
+#include "gui/program_start.h"
 
 namespace tavrik::gui {
 
 class QtUi;
-
-// The exit status of a command line the program does not take, or of a start
-// that cannot go on.
-inline constexpr int kExitFailure = 1;
 
 // Runs the program with `options` until its main window has ended (0).
 // kExitFailure when the back end cannot be set up (the user is told in a box

@@ -1,15 +1,9 @@
 // sondel: the adapter line tester's window.
 #include <algorithm>
-#include <iostream>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QScreen>
 
-#include "build_settings.h"
 #include "gui/dialog_view.h"
 #include "gui/program_start.h"
 #include "gui/qt_ui.h"
@@ -18,25 +12,9 @@
 #include "gui/sondel/sondel_options.h"
 #include "gui/sondel/tester_backend.h"
 #include "gui/sondel/tester_session.h"
-#include "gui/text_conv.h"
 #include "sondel/tester_app.h"
 
 namespace {
-
-constexpr int kExitFailure = 1;
-
-bool answered_at_once(const tavrik::gui::SondelOptions& o)
-{
-    if (o.help) {
-        std::cout << tavrik::gui::sondel_usage_text();
-        return true;
-    }
-    if (o.version) {
-        std::cout << "sondel " TAVRIK_VERSION "\n";
-        return true;
-    }
-    return false;
-}
 
 // The panel goes beside the window, on its right where the screen allows.
 void place_beside(QWidget& panel, const QWidget& window)
@@ -58,34 +36,14 @@ int main(int argc, char** argv)
     using namespace tavrik;
     using namespace tavrik::gui;
 
-    // --help, --version and a command line that is not understood are
-    // answered without a display, unless the toolkit may still take an
-    // option of its own out of it.
-    const auto early_args = command_arguments(argc, argv);
-    if (const auto early = parse_sondel_command_line(early_args); early.error.empty()) {
-        if (answered_at_once(early.options))
-            return 0;
-    } else if (!toolkit_option_possible(early_args)) {
-        std::cerr << "sondel: " << early.error << "\n\n" << sondel_usage_text();
-        return kExitFailure;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sondel"));
-    QApplication::setApplicationVersion(QStringLiteral(TAVRIK_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("sondel"));
-    QApplication::setWindowIcon(sondel_icon());
-
-    const auto parsed = parse_sondel_command_line(command_arguments(argc, argv));
-    if (!parsed.error.empty()) {
-        std::cerr << "sondel: " << parsed.error << "\n\n" << sondel_usage_text();
-        return kExitFailure;
-    }
-    if (answered_at_once(parsed.options))
-        return 0;
+    const WindowProgram<SondelOptions> program{"sondel", sondel_usage_text(), parse_sondel_command_line,
+                                               sondel_icon};
+    const auto start = start_window_program(program, argc, argv);
+    if (start.exit_status)
+        return *start.exit_status;
 
     QtUi ui;
-    auto choice = make_tester_backend(parsed.options, ui, backend::BenchPace::RealTime);
+    auto choice = make_tester_backend(start.options, ui, backend::BenchPace::RealTime);
     if (!choice.backend) {
         tell_user("sondel", choice.error);
         return kExitFailure;
@@ -114,6 +72,6 @@ int main(int argc, char** argv)
     }
     session.open();
     if (!session.finished())
-        app.exec();
+        QApplication::exec();
     return 0;
 }

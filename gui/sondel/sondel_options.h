@@ -7,21 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/bench_options.h"
+#include "gui/window_options.h"
 
 namespace tavrik::gui {
 
-struct SondelOptions {
-    bool help = false;
-    bool version = false;
-    backend::BenchOptions bench;
+struct SondelOptions : WindowOptions {
     std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1" or "COM2"
 };
 
-struct SondelParseResult {
-    SondelOptions options;
-    std::string error;  // empty when the command line was understood
-};
+using SondelParseResult = ParseResult<SondelOptions>;
 
 // `args` without the program name.
 SondelParseResult parse_sondel_command_line(const std::vector<std::string>& args);
