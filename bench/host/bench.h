@@ -116,6 +116,14 @@ public:
     // and on a COM port the raw modem lines (null: no recording).
     void record_wire(wire::WireRecorder* recorder);
 
+    // Tells `observer` of every parallel-port access and COM call the
+    // program makes from now on (null: no one).
+    void observe_port_accesses(PortAccessObserver* observer)
+    {
+        bus_.set_observer(observer);
+        com_.set_observer(observer);
+    }
+
     SimTrace& tracer() { return trace_; }
     std::string trace() const { return trace_.text(); }
     void enable_trace(bool on) { trace_.enable(on); }

@@ -31,10 +31,12 @@ ComHandle SimComSystem::open(const std::string& name)
     std::string n = name;
     if (n.starts_with("\\\\.\\"))
         n = n.substr(4);
-    if (n.size() != 4 || !n.starts_with("COM") || n[3] < '1' || n[3] > '8')
+    if (n.size() != 4 || !n.starts_with("COM") || n[3] < '1' || n[3] > '8') {
+        report(ComCallKind::Open, nullptr, false, t);
         return kInvalidComHandle;
+    }
     const std::size_t i = static_cast<std::size_t>(n[3] - '1');
-    if (!ports_[i]->open(t))
+    if (!report(ComCallKind::Open, ports_[i].get(), ports_[i]->open(t), t))
         return kInvalidComHandle;
     handles_[i] = next_handle_++;
     return handles_[i];
@@ -44,35 +46,36 @@ bool SimComSystem::get_state(ComHandle h, ComSettings& out)
 {
     const uint64_t t = step();
     SimComPort* p = by_handle(h);
-    return p && p->get_state(out, t);
+    return report(ComCallKind::GetState, p, p && p->get_state(out, t), t);
 }
 
 bool SimComSystem::set_state(ComHandle h, const ComSettings& settings)
 {
     const uint64_t t = step();
     SimComPort* p = by_handle(h);
-    return p && p->put_state(settings, t);
+    return report(ComCallKind::SetState, p, p && p->put_state(settings, t), t);
 }
 
 bool SimComSystem::set_timeouts(ComHandle h, const ComTimeouts& timeouts)
 {
     const uint64_t t = step();
     SimComPort* p = by_handle(h);
-    return p && p->put_timeouts(timeouts, t);
+    return report(ComCallKind::SetTimeouts, p, p && p->put_timeouts(timeouts, t), t);
 }
 
 bool SimComSystem::escape(ComHandle h, ComEscape request)
 {
     const uint64_t t = step();
     SimComPort* p = by_handle(h);
-    return p && p->escape(request, t);
+    return report(ComCallKind::Escape, p, p && p->escape(request, t), t, request);
 }
 
 bool SimComSystem::get_modem_status(ComHandle h, uint32_t& status)
 {
     const uint64_t t = step();
     SimComPort* p = by_handle(h);
-    return p && p->get_modem_status(status, t);
+    const bool ok = p && p->get_modem_status(status, t);
+    return report(ComCallKind::GetModemStatus, p, ok, t, ComEscape::SETRTS, ok ? status : 0);
 }
 
 bool SimComSystem::close(ComHandle h)
@@ -81,10 +84,10 @@ bool SimComSystem::close(ComHandle h)
     for (std::size_t i = 0; i < handles_.size(); ++i) {
         if (h != kInvalidComHandle && h != 0 && handles_[i] == h) {
             handles_[i] = 0;
-            return ports_[i]->close(t);
+            return report(ComCallKind::Close, ports_[i].get(), ports_[i]->close(t), t);
         }
     }
-    return false;
+    return report(ComCallKind::Close, nullptr, false, t);
 }
 
 } // namespace tavrik::sim

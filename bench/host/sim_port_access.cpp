@@ -48,9 +48,11 @@ void SimPortInstructions::out8(uint16_t port, uint8_t value)
     if (privileged_) {
         ++faults_;
         bus_->step();
+        bus_->report(PortDirection::Out, port, 8, value, false);
         return;
     }
     bus_->out8(port, value);
+    bus_->report(PortDirection::Out, port, 8, value, true);
 }
 
 uint8_t SimPortInstructions::in8(uint16_t port)
@@ -59,9 +61,12 @@ uint8_t SimPortInstructions::in8(uint16_t port)
     if (privileged_) {
         ++faults_;
         bus_->step();
+        bus_->report(PortDirection::In, port, 8, 0xFF, false);
         return 0xFF;
     }
-    return bus_->in8(port);
+    const uint8_t value = bus_->in8(port);
+    bus_->report(PortDirection::In, port, 8, value, true);
+    return value;
 }
 
 uint16_t SimPortInstructions::in16(uint16_t port)
@@ -70,9 +75,13 @@ uint16_t SimPortInstructions::in16(uint16_t port)
     bus_->step();
     if (privileged_) {
         ++faults_;
+        bus_->report(PortDirection::In, port, 16, 0xFFFF, false);
         return 0xFFFF;
     }
-    return static_cast<uint16_t>(bus_->peek(port) | (bus_->peek(static_cast<uint16_t>(port + 1)) << 8));
+    const auto value =
+        static_cast<uint16_t>(bus_->peek(port) | (bus_->peek(static_cast<uint16_t>(port + 1)) << 8));
+    bus_->report(PortDirection::In, port, 16, value, true);
+    return value;
 }
 
 bool SimPortDriverLibrary::has_export(std::string_view name)
@@ -91,23 +100,27 @@ void SimPortDriverLibrary::write_port_ushort(uint16_t port, uint16_t value)
 {
     if (state_ == DriverState::Absent || state_ == DriverState::NoWriteExport) {
         ++missing_calls_;
+        bus_->report(PortDirection::Out, port, 16, value, false);
         return;
     }
     bus_->step();
     bus_->poke(port, static_cast<uint8_t>(value & 0xFF));
     bus_->poke(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    bus_->report(PortDirection::Out, port, 16, value, true);
 }
 
 uint32_t SimPortDriverLibrary::read_port_ulong(uint16_t port)
 {
     if (state_ == DriverState::Absent || state_ == DriverState::NoReadExport) {
         ++missing_calls_;
+        bus_->report(PortDirection::In, port, 32, 0, false);
         return 0;
     }
     bus_->step();
     uint32_t v = 0;
     for (uint16_t i = 0; i < 4; ++i)
         v |= static_cast<uint32_t>(bus_->peek(static_cast<uint16_t>(port + i))) << (8 * i);
+    bus_->report(PortDirection::In, port, 32, v, true);
     return v;
 }
 

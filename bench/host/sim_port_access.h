@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/port_bus.h"
+#include "bench/host/port_access_observer.h"
 #include "bench/host/sim_parallel_port.h"
 
 namespace tavrik::sim {
@@ -32,12 +33,23 @@ public:
     void step() { clock_->advance_ns(cost_ns_); }
     VirtualClock& clock() { return *clock_; }
 
+    // The watcher told of each access the program makes (null: none).
+    void set_observer(PortAccessObserver* observer) { observer_ = observer; }
+    void report(PortDirection direction, uint16_t port, uint8_t width_bits, uint32_t value,
+                bool performed)
+    {
+        if (observer_)
+            observer_->parallel_access(
+                {direction, port, width_bits, value, performed, clock_->now_ns()});
+    }
+
 private:
     SimParallelPort* find(uint16_t port, unsigned& offset) const;
 
     VirtualClock* clock_;
     std::array<SimParallelPort*, 3> ports_;
     uint64_t cost_ns_ = 1000;
+    PortAccessObserver* observer_ = nullptr;
 };
 
 // Direct IN/OUT. On the NT family these instructions are privileged: the
