@@ -1,0 +1,54 @@
+// The guarded cases: every command of the programmer on a byte-mode and a
+// page-mode part, on each adapter, at two speeds, and how one is run on the
+// bench with its port accesses logged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "guard/runner/access_digest.h"
+
+namespace tavrik::guard {
+
+enum class Adapter { Parallel, Kavix1, Kavix2 };
+
+enum class Command {
+    Start,  // process start, the Port menu's item and the Speed menu's item
+    Check,
+    ReadSignature,
+    Read,
+    Write,
+    WriteWithEep,  // a HEX file and its .eep companion ("Program eep- after hexfile")
+    Verify,
+    WriteDump,         // the Readback dump written into an erased chip
+    WriteDumpWithEep,  // the same with its EEPROM section
+    VerifyDump,
+    EraseAll,
+    BulkEraseData,
+    WriteLockBits,  // the "Serial Programming Instructions" dialog
+    WriteRcen,
+    SendReceive,
+    DataWindowRead,   // the EEPROM data window: listing and Read Data
+    DataWindowWrite,  // the listing, one byte edited, Write Data
+};
+
+struct GuardCase {
+    std::string part;
+    Adapter adapter;
+    int speed_level;  // SpeedLevel: 3 the menu's fastest, 2 the next
+    Command command;
+
+    // "AT90S1200_Kavix1_High_Write": letters, digits and '_' only.
+    std::string name() const;
+};
+
+// Every guarded case, in a fixed order.
+std::vector<GuardCase> guard_cases();
+
+// Runs `c` on a fresh bench and returns the digest of the port accesses
+// its command made; with a window, the log's accesses there are kept as text
+// in `window_text`.
+AccessDigest run_case(const GuardCase& c, uint64_t window_from = 0, std::size_t window_count = 0,
+                      std::vector<std::string>* window_text = nullptr);
+
+} // namespace tavrik::guard
