@@ -21,7 +21,9 @@
 //   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
 //   replace ID AT LENGTH TEXT   the user selects LENGTH characters from position AT
 //                               of edit box ID and types TEXT over them
-//   idle                        the program waits for the user, no message box open
+//   idle                        the program waits for the user in the addressed window:
+//                               no message box or dialog above it, answered or not, is
+//                               still there (its command may still run)
 //   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
 //   enabled ID yes|no           control ID is enabled or not
 //   checked ID yes|no           check box or radio button ID is marked or not
@@ -228,11 +230,47 @@ void find_window(const std::string& caption, bool owned)
     });
 }
 
-// The program answers messages (it is not inside a command) and shows no box.
+BOOL CALLBACK collect_all_ours(HWND w, LPARAM lp)
+{
+    if (ours(w))
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+// Whether `w` is the addressed window or one the script found before it
+// (the windows under it, whose commands wait for it).
+bool addressed_or_under(HWND w)
+{
+    for (HWND k : g_known) {
+        if (k == w)
+            return true;
+        if (k == g_main)
+            return false;
+    }
+    return false;
+}
+
+// A dialog of the program, shown or not, above the addressed window: a
+// message box or a dialog still open, or one answered whose modal loop has
+// not ended yet. The loop of such a window answers messages while the
+// command that opened it still runs.
+bool other_dialog_alive()
+{
+    std::vector<HWND> all;
+    EnumWindows(collect_all_ours, reinterpret_cast<LPARAM>(&all));
+    for (HWND w : all)
+        if (class_of(w) == "#32770" && !addressed_or_under(w))
+            return true;
+    return false;
+}
+
+// The program answers messages in the addressed window's own loop: no
+// command runs and no box is open.
 bool idle()
 {
     DWORD_PTR result = 0;
-    return g_main && SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) && !open_box();
+    return g_main && !other_dialog_alive() && SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) &&
+           !other_dialog_alive();
 }
 
 std::string trimmed(std::string s)
