@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "avr/device_entry.h"
 #include "portio/link.h"
 
 namespace tavrik {
@@ -24,8 +26,11 @@ struct AvrState : LinkState {
     // The line buffer of the text-line readers, long enough for the longest
     // Intel HEX record (255 data bytes: 521 characters and the terminator);
     // the device list reader keeps its own shorter limit. Then the current
-    // device entry.
+    // device entry: the list's entry last made current (a lookup that finds
+    // none leaves it), and the values in use, which it replaced where it
+    // states them.
     std::array<char, 522> LineBuffer{};
+    std::optional<DeviceEntry> CurrentDevice;
     int32_t FlashWords = 4096;
     int32_t EepromBytes = 1298;
     bool PageMode = false;

@@ -1,36 +1,31 @@
-// The device list file tavrik.ini: the device box is filled from it and the
-// current device entry is looked up by name or by signature.
+// The device list file tavrik.ini: read and parsed whenever the program
+// needs it (the device box at start, the current entry at each lookup), the
+// device box filled from it, and an entry made current by name or signature.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "avr/avr_state.h"
+#include "avr/device_entry.h"
 #include "platform/text_file.h"
 
 namespace tavrik {
 
 inline constexpr const char* kDeviceListFile = "tavrik.ini";
 
-// Reads the next line of `file` into LineBuffer; 0 for a line, -1 at the end.
+// Reads the next line of `file` into LineBuffer by the list's line rules
+// (ListLineReader); 0 for a line, -1 at the end.
 int read_list_line(AvrState& s, TextFile& file);
 // At window start: checks the file can be opened for update, fills the
 // device box and selects its first entry; ends the main window otherwise.
 void device_list_startup(AvrState& s);
 void fill_device_list(AvrState& s);
-// 0 when an entry matched (its values are then current), 1 otherwise.
+// 0 when an entry matched (it is then CurrentDevice and its values are
+// current), 1 otherwise.
 int lookup_device(AvrState& s);
 
-// A device line's name and its device code as written in the list.
-struct ListedDevice {
-    std::string name;
-    std::string code;
-};
-// Every device line of the list, in file order; nothing current changes
-// (only LineBuffer is used). Empty when the list cannot be opened.
-std::vector<ListedDevice> listed_devices(AvrState& s);
-// The name of the first listed device whose code matches the signature in
-// `device_id` (DeviceIdText form); empty when none does.
-std::string listed_name_of(const std::vector<ListedDevice>& devices, const std::string& device_id);
+// The list as it is now, nothing current changes; empty when the list
+// cannot be opened.
+ListedDevices listed_devices(AvrState& s);
 
 } // namespace tavrik

@@ -148,7 +148,7 @@ public:
     }
 
     void read_device_list(AppState& s) { devices_ = listed_devices(s); }
-    const std::vector<ListedDevice>& devices() const { return devices_; }
+    const ListedDevices& devices() const { return devices_; }
 
     void connection_ended()
     {
@@ -164,7 +164,7 @@ private:
     const AppState& s_;
     std::ostream* stream_;
     bool shown_;
-    std::vector<ListedDevice> devices_;
+    ListedDevices devices_;
     std::string last_;
 };
 

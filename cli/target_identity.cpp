@@ -14,26 +14,30 @@ std::string signature_text(const AvrState& s)
 
 bool signature_names_a_part(const AvrState& s) { return s.PartFamily >= 0x90 && s.PartFamily <= 0x97; }
 
-std::string identity_text(const AvrState& s, const std::vector<ListedDevice>& devices)
+std::string identity_text(const AvrState& s, const ListedDevices& devices)
 {
     if (!signature_names_a_part(s))
         return {};
-    const std::string name = listed_name_of(devices, s.DeviceIdText);
-    if (name.empty())
+    const auto found = find_by_signature(devices, signature_of_text(s.DeviceIdText));
+    if (!found)
         return signature_text(s) + ": a part not in the device list";
-    return name + " (" + signature_text(s) + ")";
+    return devices.entries[*found].name + " (" + signature_text(s) + ")";
 }
 
-std::string other_listed_part(const AvrState& s, const std::vector<ListedDevice>& devices,
+std::string other_listed_part(const AvrState& s, const ListedDevices& devices,
                               const std::string& chosen)
 {
     if (!signature_names_a_part(s))
         return {};
+    const auto signature = signature_of_text(s.DeviceIdText);
+    const auto found = find_by_signature(devices, signature);
+    if (!found)
+        return {};
     // A chosen entry with the chip's own code is the chip, whatever its name.
-    for (const auto& d : devices)
-        if (d.name == chosen && !listed_name_of({d}, s.DeviceIdText).empty())
+    for (const auto& e : devices.entries)
+        if (e.name == chosen && e.signature == signature)
             return {};
-    return listed_name_of(devices, s.DeviceIdText);
+    return devices.entries[*found].name;
 }
 
 } // namespace tavrik::cli

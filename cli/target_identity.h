@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "avr/avr_state.h"
 #include "avr/device_list.h"
@@ -18,11 +17,11 @@ std::string signature_text(const AvrState& s);
 bool signature_names_a_part(const AvrState& s);
 // The line for the user; empty when the chip gave no signature of a part
 // (no answer, locked, erased).
-std::string identity_text(const AvrState& s, const std::vector<ListedDevice>& devices);
+std::string identity_text(const AvrState& s, const ListedDevices& devices);
 // The listed part the chip's signature belongs to when that is not
 // `chosen` (a device box entry); empty when the chip is `chosen`, unlisted
 // or gave no signature of a part.
-std::string other_listed_part(const AvrState& s, const std::vector<ListedDevice>& devices,
+std::string other_listed_part(const AvrState& s, const ListedDevices& devices,
                               const std::string& chosen);
 
 } // namespace tavrik::cli
