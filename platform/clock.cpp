@@ -29,13 +29,31 @@ int64_t VirtualClock::monotonic_seconds()
     return static_cast<int64_t>(now_ns_ / 1000000000u);
 }
 
-void delay_ms(Clock& clock, uint32_t ms)
+void Clock::busy_wait_ms(uint32_t ms)
 {
     if (ms == 0)
         return;
-    const uint32_t start = clock.tick_count();
-    while (static_cast<uint32_t>(clock.tick_count() - start) < ms) {
+    const uint32_t start = tick_count();
+    while (static_cast<uint32_t>(tick_count() - start) < ms) {
     }
 }
+
+void VirtualClock::busy_wait_ms(uint32_t ms)
+{
+    if (ms == 0)
+        return;
+    if (tick_cost_ns_ == 0) {
+        Clock::busy_wait_ms(ms);  // reads that cost nothing never end the wait
+        return;
+    }
+    // The start read, then the reads until the first one at or past the
+    // start's millisecond plus `ms`.
+    now_ns_ += tick_cost_ns_;
+    const uint64_t end_ns = (now_ns_ / 1000000u + ms) * 1000000u;
+    const uint64_t reads = (end_ns - now_ns_ + tick_cost_ns_ - 1) / tick_cost_ns_;
+    now_ns_ += reads * tick_cost_ns_;
+}
+
+void delay_ms(Clock& clock, uint32_t ms) { clock.busy_wait_ms(ms); }
 
 } // namespace tavrik

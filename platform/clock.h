@@ -13,6 +13,9 @@ public:
     virtual uint32_t tick_count() = 0;
     // Whole seconds of a monotonic clock (used for the poll limits of the runs).
     virtual int64_t monotonic_seconds() = 0;
+    // The busy wait of delay_ms; a clock may reach the same end without
+    // reading its tick once per turn.
+    virtual void busy_wait_ms(uint32_t ms);
 };
 
 // The real clock of the host (steady clock).
@@ -30,6 +33,8 @@ public:
 
     uint32_t tick_count() override;
     int64_t monotonic_seconds() override;
+    // Ends at the time, and after as many tick reads, as the loop of reads.
+    void busy_wait_ms(uint32_t ms) override;
 
     void advance_ns(uint64_t ns) { now_ns_ += ns; }
     uint64_t now_ns() const { return now_ns_; }

@@ -70,6 +70,38 @@ TEST(DelayMs, WaitsOnTheVirtualClockAcrossTheTickWrap)
     EXPECT_EQ(clock.now_ns(), before);
 }
 
+// A clock that reads another's tick and waits with the plain loop of reads.
+class LoopingClock final : public Clock {
+public:
+    explicit LoopingClock(VirtualClock& clock) : clock_(&clock) {}
+    uint32_t tick_count() override { return clock_->tick_count(); }
+    int64_t monotonic_seconds() override { return clock_->monotonic_seconds(); }
+
+private:
+    VirtualClock* clock_;
+};
+
+TEST(DelayMs, TheVirtualClockEndsItsWaitWhereTheLoopOfTickReadsEnds)
+{
+    for (uint64_t cost : {1u, 7u, 100u, 333u, 999'999u, 1'000'000u, 1'500'000u}) {
+        for (uint64_t start : {0u, 1u, 123'456u, 999'900u, 999'999u, 5'000'000u}) {
+            for (uint32_t ms : {1u, 2u, 37u}) {
+                SCOPED_TRACE(std::to_string(cost) + " ns a read, start " + std::to_string(start) +
+                             " ns, " + std::to_string(ms) + " ms");
+                VirtualClock fast(cost), looped(cost);
+                fast.set_tick_offset_ms(0xFFFFFFFEu);
+                looped.set_tick_offset_ms(0xFFFFFFFEu);
+                fast.advance_ns(start);
+                looped.advance_ns(start);
+                LoopingClock loop(looped);
+                delay_ms(fast, ms);
+                delay_ms(loop, ms);
+                EXPECT_EQ(fast.now_ns(), looped.now_ns());
+            }
+        }
+    }
+}
+
 TEST(DialogModel, SortedComboAndFindStringWrapAround)
 {
     DialogResource r{1, "t", "f", 8, 10, 10};
