@@ -9,6 +9,8 @@
 // and commit the changed files with the change that explains them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "guard/runner/guard_cases.h"
 #include "guard/runner/guard_files.h"
 #include "support/temp_dir.h"
@@ -32,9 +34,11 @@ std::string replayed_block(const GuardCase& c, const AccessDigest& recorded,
     const auto block = first_differing_block(recorded, replayed);
     if (!block)
         return "";
+    // In the first block, the accesses kept as text are known to be equal.
+    const uint64_t from = std::max<uint64_t>(*block * kBlockSize, recorded.first.size());
     std::vector<std::string> texts;
-    run_case(c, *block * kBlockSize, 12, &texts);
-    std::string out = "\nThe replayed log there begins with:";
+    run_case(c, from, 12, &texts);
+    std::string out = "\nThe replayed log from access " + std::to_string(from) + " on:";
     for (const auto& t : texts)
         out += "\n  " + t;
     return out;
