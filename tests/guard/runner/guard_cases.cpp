@@ -7,25 +7,58 @@ namespace tavrik::guard {
 namespace {
 
 // Names by the enums' values.
-constexpr const char* kAdapterNames[] = {"Parallel", "Kavix1", "Kavix2"};
+constexpr const char* kAdapterNames[] = {"Parallel", "Parallel9x", "Kavix1", "Kavix2"};
 constexpr const char* kCommandNames[] = {
-    "Start",          "Check",           "ReadSignature",
-    "Read",           "Write",           "WriteWithEep",
-    "Verify",         "WriteDump",       "WriteDumpWithEep",
-    "VerifyDump",     "EraseAll",        "BulkEraseData",
-    "WriteLockBits",  "WriteRcen",       "SendReceive",
-    "DataWindowRead", "DataWindowWrite",
+    "Start",
+    "Check",
+    "ReadSignature",
+    "Read",
+    "Write",
+    "WriteWithEep",
+    "Verify",
+    "WriteDump",
+    "WriteDumpWithEep",
+    "VerifyDump",
+    "EraseAll",
+    "BulkEraseData",
+    "WriteLockBits",
+    "WriteRcen",
+    "SendReceive",
+    "DataWindowRead",
+    "DataWindowWrite",
+    "ResetRun",
+    "CheckWithoutChip",
+    "VerifyMismatch",
+    "ReadLocked",
+    "VerifyLocked",
+    "WriteWithoutErase",
 };
-static_assert(std::size(kCommandNames) == static_cast<std::size_t>(Command::DataWindowWrite) + 1);
+static_assert(std::size(kCommandNames) == static_cast<std::size_t>(Command::WriteWithoutErase) + 1);
 
 // The commands every part runs; the tool dialog's lock bits and RCEN only
 // where the part has them (the dialog disables the buttons elsewhere).
 constexpr Command kEveryPart[] = {
-    Command::Start,       Command::Check,          Command::ReadSignature,
-    Command::Read,        Command::Write,          Command::WriteWithEep,
-    Command::Verify,      Command::WriteDump,      Command::WriteDumpWithEep,
-    Command::VerifyDump,  Command::EraseAll,       Command::BulkEraseData,
-    Command::SendReceive, Command::DataWindowRead, Command::DataWindowWrite,
+    Command::Start,
+    Command::Check,
+    Command::ReadSignature,
+    Command::Read,
+    Command::Write,
+    Command::WriteWithEep,
+    Command::Verify,
+    Command::WriteDump,
+    Command::WriteDumpWithEep,
+    Command::VerifyDump,
+    Command::EraseAll,
+    Command::BulkEraseData,
+    Command::SendReceive,
+    Command::DataWindowRead,
+    Command::DataWindowWrite,
+    Command::ResetRun,
+    Command::CheckWithoutChip,
+    Command::VerifyMismatch,
+    Command::ReadLocked,
+    Command::VerifyLocked,
+    Command::WriteWithoutErase,
 };
 
 struct PartCommands {
@@ -57,7 +90,7 @@ std::vector<GuardCase> guard_cases()
 {
     std::vector<GuardCase> cases;
     for (const auto& p : part_commands())
-        for (Adapter a : {Adapter::Parallel, Adapter::Kavix1, Adapter::Kavix2})
+        for (Adapter a : {Adapter::Parallel, Adapter::Parallel9x, Adapter::Kavix1, Adapter::Kavix2})
             for (int speed : {3, 2})
                 for (Command c : p.commands)
                     cases.push_back({p.part, a, speed, c});

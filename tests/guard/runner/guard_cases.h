@@ -10,7 +10,9 @@
 
 namespace tavrik::guard {
 
-enum class Adapter { Parallel, Kavix1, Kavix2 };
+// The parallel programming adapter through the port driver (the NT family)
+// and through the direct port instructions (the 9x family), Kavix1, Kavix2.
+enum class Adapter { Parallel, Parallel9x, Kavix1, Kavix2 };
 
 enum class Command {
     Start,  // process start, the Port menu's item and the Speed menu's item
@@ -30,6 +32,13 @@ enum class Command {
     SendReceive,
     DataWindowRead,   // the EEPROM data window: listing and Read Data
     DataWindowWrite,  // the listing, one byte edited, Write Data
+    ResetRun,
+    // Paths of failure and of the options.
+    CheckWithoutChip,  // "No Connection"
+    VerifyMismatch,    // two bytes differ, each box answered OK
+    ReadLocked,        // lock bits LB1 and LB2 programmed
+    VerifyLocked,
+    WriteWithoutErase,  // "Erase bef. Write" unticked
 };
 
 struct GuardCase {

@@ -60,10 +60,12 @@ void open_file(test::BenchApp& app, const std::string& name)
     app.press(id::kFileOpen);
 }
 
+bool on_parallel(Adapter a) { return a == Adapter::Parallel || a == Adapter::Parallel9x; }
+
 void start(test::BenchApp& app, const GuardCase& c)
 {
     app.start();
-    if (c.adapter == Adapter::Parallel)
+    if (on_parallel(c.adapter))
         app.press(id::kPort0378);
     else
         app.press(kKavixComItem);
@@ -76,6 +78,18 @@ void prepare(test::BenchApp& app, Command command)
     switch (command) {
     case Command::Read:
     case Command::Verify: load_chip(app.chip()); break;
+    case Command::VerifyMismatch:
+        load_chip(app.chip());
+        app.chip().flash()[10] ^= 0x01;
+        app.chip().flash()[50] ^= 0x80;
+        break;
+    case Command::ReadLocked:
+    case Command::VerifyLocked:
+        load_chip(app.chip());
+        app.chip().set_lock_bits(0xFC);
+        break;
+    case Command::CheckWithoutChip: app.bench.remove_target(); break;
+    case Command::WriteWithoutErase: app.press(id::kEraseBeforeWrite); break;
     case Command::WriteDump:
     case Command::WriteDumpWithEep:
     case Command::VerifyDump:
@@ -90,7 +104,8 @@ void prepare(test::BenchApp& app, Command command)
     default: break;
     }
     if (command == Command::Write || command == Command::WriteWithEep ||
-        command == Command::Verify) {
+        command == Command::Verify || command == Command::VerifyMismatch ||
+        command == Command::VerifyLocked || command == Command::WriteWithoutErase) {
         test::write_file(app.dir.file("prog.hex"), test::hex_image(0, code()));
         test::write_file(app.dir.file("prog.eep"), test::hex_image(kDataAddress, data()));
         if (command == Command::WriteWithEep)
@@ -115,14 +130,20 @@ void run_command(test::BenchApp& app, Command command)
 {
     switch (command) {
     case Command::Start: break;
-    case Command::Check: app.press(id::kCheck); break;
+    case Command::Check:
+    case Command::CheckWithoutChip: app.press(id::kCheck); break;
+    case Command::ResetRun: app.press(id::kResetRun); break;
+    case Command::ReadLocked: app.press(id::kRead); break;
     case Command::ReadSignature: app.press(id::kReadSignature); break;
     case Command::Read: app.press(id::kRead); break;
     case Command::Write:
+    case Command::WriteWithoutErase:
     case Command::WriteWithEep:
     case Command::WriteDump:
     case Command::WriteDumpWithEep: app.press(id::kWrite); break;
     case Command::Verify:
+    case Command::VerifyMismatch:
+    case Command::VerifyLocked:
     case Command::VerifyDump: app.press(id::kVerify); break;
     case Command::EraseAll: app.press(id::kEraseAll); break;
     case Command::BulkEraseData: app.press(id::kBulkEraseData); break;
@@ -169,7 +190,9 @@ AccessDigest run_case(const GuardCase& c, uint64_t window_from, std::size_t wind
                       std::vector<std::string>* window_text)
 {
     test::BenchApp app(c.part);
-    if (c.adapter != Adapter::Parallel)
+    if (c.adapter == Adapter::Parallel9x)
+        app.bench.set_os_family(OsFamily::Win9x);
+    if (!on_parallel(c.adapter))
         app.bench.connect_com(kKavixCom, c.adapter == Adapter::Kavix1 ? sim::ComAdapter::Kavix1
                                                                       : sim::ComAdapter::Kavix2);
     AccessLog log(window_from, window_count);
