@@ -8,14 +8,21 @@ namespace tavrik::test {
 
 namespace {
 
-// One annotation row of the decoder: "spi-1: AC" a line.
-std::optional<std::vector<uint8_t>> decoded_row(const std::filesystem::path& sigrok,
-                                                const std::filesystem::path& vcd,
-                                                const std::string& row)
+// The value of `"key": "..."` in a line of sigrok-cli's JSON trace.
+std::string json_field(const std::string& line, const std::string& key)
 {
-    const std::string command = "'" + sigrok.string() + "' -i '" + vcd.string() +
-                                "' -P spi:clk=SCK:mosi=MOSI:miso=MISO:cs=RESET -A spi=" + row +
-                                " 2>&1";
+    const std::string start = "\"" + key + "\": \"";
+    const auto at = line.find(start);
+    if (at == std::string::npos)
+        return {};
+    const auto from = at + start.size();
+    const auto to = line.find('"', from);
+    return to == std::string::npos ? std::string{} : line.substr(from, to - from);
+}
+
+// The output of one sigrok-cli run, or nothing when it did not run to its end.
+std::optional<std::string> run_sigrok(const std::string& command)
+{
     FILE* p = popen(command.c_str(), "r");
     if (!p)
         return std::nullopt;
@@ -25,16 +32,7 @@ std::optional<std::vector<uint8_t>> decoded_row(const std::filesystem::path& sig
         out.append(buf, n);
     if (pclose(p) != 0)
         return std::nullopt;
-    std::vector<uint8_t> bytes;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto colon = line.find("spi-1: ");
-        if (colon == std::string::npos)
-            return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(std::stoul(line.substr(colon + 7), nullptr, 16)));
-    }
-    return bytes;
+    return out;
 }
 
 } // namespace
@@ -52,17 +50,30 @@ std::optional<std::filesystem::path> sigrok_cli()
     return std::nullopt;
 }
 
-SpiDecode decode_spi(const std::filesystem::path& sigrok, const std::filesystem::path& vcd)
+SpiDecode decode_spi(const std::filesystem::path& sigrok, const std::filesystem::path& vcd,
+                     const std::string& decoder)
 {
     SpiDecode d;
-    auto mosi = decoded_row(sigrok, vcd, "mosi-data");
-    auto miso = decoded_row(sigrok, vcd, "miso-data");
-    if (!mosi || !miso) {
+    // Both rows in one run; the JSON trace names the row of each byte.
+    const std::string command = "'" + sigrok.string() + "' -i '" + vcd.string() + "' " + decoder +
+                                " -A spi=mosi-data:miso-data --protocol-decoder-jsontrace 2>&1";
+    const std::optional<std::string> out = run_sigrok(command);
+    if (!out) {
         d.error = "sigrok-cli did not decode " + vcd.string();
         return d;
     }
-    d.mosi = *mosi;
-    d.miso = *miso;
+    std::istringstream lines(*out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (json_field(line, "ph") != "B")
+            continue;
+        const std::string row = json_field(line, "tid");
+        const auto byte = static_cast<uint8_t>(std::stoul(json_field(line, "name"), nullptr, 16));
+        if (row == "MOSI data")
+            d.mosi.push_back(byte);
+        else if (row == "MISO data")
+            d.miso.push_back(byte);
+    }
     if (d.mosi.size() != d.miso.size())
         d.error = "sigrok-cli found " + std::to_string(d.mosi.size()) + " MOSI bytes and " +
                   std::to_string(d.miso.size()) + " MISO bytes";

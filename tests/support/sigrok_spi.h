@@ -1,7 +1,7 @@
 // sigrok-cli's stock SPI decoder over a Value Change Dump: the bytes it
 // finds on MOSI and MISO, RESET taken as the chip select (the chip frames
-// its instructions from RESET low, so stray SCK edges before a reset pulse
-// do not shift the bytes after it).
+// its instructions from RESET low, so SCK edges before a reset pulse do not
+// shift the bytes after it).
 #pragma once
 
 #include <array>
@@ -30,7 +30,13 @@ struct SpiDecode {
     std::vector<SpiExchange> exchanges() const;
 };
 
-SpiDecode decode_spi(const std::filesystem::path& sigrok, const std::filesystem::path& vcd);
+// The decoder on the dump's ISP lines, RESET as its chip select.
+inline constexpr const char* kIspDecoder = "-P spi:clk=SCK:mosi=MOSI:miso=MISO:cs=RESET";
+
+// One sigrok-cli run over `vcd` with `decoder` (its -P option) showing both
+// data rows.
+SpiDecode decode_spi(const std::filesystem::path& sigrok, const std::filesystem::path& vcd,
+                     const std::string& decoder = kIspDecoder);
 
 // "AC 53 FF FF > FF AC 53 FF", the form of the chip's log.
 std::string exchange_text(const SpiExchange& e);
