@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "bench/target/avr_parts.h"
@@ -111,6 +112,51 @@ TEST(Trace, SigrokDecodesProgrammingEnableAndTheSignatureAsTheChipLogsThem)
         for (std::size_t i = 0; i < ex.size(); ++i)
             EXPECT_TRUE(matches_chip_log(ex[i], log[i])) << exchange_text(ex[i]) << "\n" << log[i];
     }
+}
+
+// The README's decode of a traced Check: the sigrok-cli line of its "Looking at
+// the wire" section, taken apart into its decoder (-P) and its rows (-A).
+struct ReadmeDecode {
+    std::string decoder;
+    std::string rows;
+};
+
+std::optional<ReadmeDecode> readme_decode()
+{
+    std::istringstream readme(read_file(source_dir() / "README.md"));
+    const std::string start = "sigrok-cli -i check.vcd ";
+    std::string line;
+    while (std::getline(readme, line)) {
+        if (!line.starts_with(start))
+            continue;
+        const auto rows = line.find(" -A ");
+        if (rows == std::string::npos)
+            return std::nullopt;
+        return ReadmeDecode{line.substr(start.size(), rows - start.size()), line.substr(rows + 1)};
+    }
+    return std::nullopt;
+}
+
+TEST(Trace, TheReadmesSigrokCommandDecodesAKavix2Check)
+{
+    const auto sigrok = sigrok_cli();
+    if (!sigrok)
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/install-deps.sh installs it)";
+    const std::optional<ReadmeDecode> readme = readme_decode();
+    ASSERT_TRUE(readme) << "README.md has no line 'sigrok-cli -i check.vcd ... -A ...'";
+    EXPECT_EQ(readme->rows, "-A spi=mosi-data:miso-data");
+
+    // Kavix2 moves SCK while it looks for the adapter, before the reset pulse.
+    CliFolder f;
+    CliRun r = traced_check(f, kCases[2]);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const SpiDecode d = decode_spi(*sigrok, f.file("check.vcd"), readme->decoder);
+    ASSERT_EQ(d.error, "");
+    const std::vector<SpiExchange> ex = d.exchanges();
+    const std::vector<std::string> log = instruction_lines(read_file(f.file("check.chip.txt")));
+    ASSERT_EQ(ex.size(), log.size()) << readme->decoder;
+    for (std::size_t i = 0; i < ex.size(); ++i)
+        EXPECT_TRUE(matches_chip_log(ex[i], log[i])) << exchange_text(ex[i]) << "\n" << log[i];
 }
 
 TEST(Trace, ANameThatIsNoVcdIsRefusedBeforeAnythingIsWritten)
