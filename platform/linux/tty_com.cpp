@@ -78,12 +78,8 @@ ComHandle TtyComSystem::open(const std::string& name)
     return fd;
 }
 
-bool TtyComSystem::current_record(ComHandle h, OpenPort& port, TermiosImage& out)
+bool TtyComSystem::read_record(ComHandle h, OpenPort& port, TermiosImage& out)
 {
-    if (port.record) {
-        out = *port.record;
-        return true;
-    }
     const int r = kernel_.tcgetattr(h, out);
     if (r < 0) {
         advice_ = "The settings of " + port.device + " cannot be read: " + error_text(-r) + ".";
@@ -91,6 +87,18 @@ bool TtyComSystem::current_record(ComHandle h, OpenPort& port, TermiosImage& out
     }
     port.record = out;
     return true;
+}
+
+TtyComSystem::OpenPort* TtyComSystem::port_with_record(ComHandle h, TermiosImage& out)
+{
+    OpenPort* port = find(h);
+    if (!port)
+        return nullptr;
+    if (port->record) {
+        out = *port->record;
+        return port;
+    }
+    return read_record(h, *port, out) ? port : nullptr;
 }
 
 bool TtyComSystem::write_record(ComHandle h, OpenPort& port, const TermiosImage& record, const char* what)
@@ -113,26 +121,18 @@ bool TtyComSystem::write_record(ComHandle h, OpenPort& port, const TermiosImage&
 bool TtyComSystem::get_state(ComHandle h, ComSettings& out)
 {
     OpenPort* port = find(h);
-    if (!port)
-        return false;
     TermiosImage t;
-    const int r = kernel_.tcgetattr(h, t);
-    if (r < 0) {
-        advice_ = "The settings of " + port->device + " cannot be read: " + error_text(-r) + ".";
+    if (!port || !read_record(h, *port, t))
         return false;
-    }
-    port->record = t;
     out = line_settings_of(t);
     return true;
 }
 
 bool TtyComSystem::set_state(ComHandle h, const ComSettings& settings)
 {
-    OpenPort* port = find(h);
-    if (!port)
-        return false;
     TermiosImage t;
-    if (!current_record(h, *port, t))
+    OpenPort* port = port_with_record(h, t);
+    if (!port)
         return false;
     if (auto problem = apply_line_settings(t, settings)) {
         advice_ = port->device + ": " + *problem + ".";
@@ -143,11 +143,9 @@ bool TtyComSystem::set_state(ComHandle h, const ComSettings& settings)
 
 bool TtyComSystem::set_timeouts(ComHandle h, const ComTimeouts& timeouts)
 {
-    OpenPort* port = find(h);
-    if (!port)
-        return false;
     TermiosImage t;
-    if (!current_record(h, *port, t))
+    OpenPort* port = port_with_record(h, t);
+    if (!port)
         return false;
     apply_read_timeouts(t, timeouts);
     return write_record(h, *port, t, "time-outs");
@@ -177,15 +175,7 @@ bool TtyComSystem::get_modem_status(ComHandle h, uint32_t& status)
     int lines = 0;
     if (kernel_.ioctl(h, Request::TiocMGet, &lines) < 0)
         return false;
-    status = 0;
-    if (lines & kLineCts)
-        status |= kModemCtsOn;
-    if (lines & kLineDsr)
-        status |= kModemDsrOn;
-    if (lines & kLineRing)
-        status |= kModemRingOn;
-    if (lines & kLineCd)
-        status |= 0x80;  // receive-line-signal detect
+    status = modem_status_of_lines(lines);
     return true;
 }
 

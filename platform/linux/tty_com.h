@@ -44,7 +44,11 @@ private:
     };
 
     OpenPort* find(ComHandle h);
-    bool current_record(ComHandle h, OpenPort& port, TermiosImage& out);
+    // Reads the port's settings record from the system and keeps it.
+    bool read_record(ComHandle h, OpenPort& port, TermiosImage& out);
+    // The open port of `h` and its record as last reported (read now when
+    // none is kept); null when there is no such port or the read fails.
+    OpenPort* port_with_record(ComHandle h, TermiosImage& out);
     bool write_record(ComHandle h, OpenPort& port, const TermiosImage& record, const char* what);
     void release(int fd);
 

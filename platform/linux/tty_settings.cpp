@@ -149,4 +149,39 @@ void set_hardware_flow(TermiosImage& t, bool on)
 
 int read_time_tenths(const TermiosImage& t) { return t.cc[VTIME]; }
 
+namespace {
+
+// Which bit of the modem status word each input line is.
+struct ModemInput {
+    int line;
+    uint32_t status;
+};
+constexpr ModemInput kModemInputs[] = {
+    {kLineCts, kModemCtsOn}, {kLineDsr, kModemDsrOn}, {kLineRing, kModemRingOn},
+    {kLineCd, 0x80},  // receive-line-signal detect
+};
+
+// For each input whose `from` bit is set in `bits`, its `to` bit.
+template <typename From, typename To>
+To translate_inputs(From bits, From ModemInput::*from, To ModemInput::*to)
+{
+    To out = 0;
+    for (const auto& input : kModemInputs)
+        if (bits & input.*from)
+            out |= input.*to;
+    return out;
+}
+
+} // namespace
+
+uint32_t modem_status_of_lines(int lines)
+{
+    return translate_inputs(lines, &ModemInput::line, &ModemInput::status);
+}
+
+int input_lines_of_modem_status(uint32_t status)
+{
+    return translate_inputs(status, &ModemInput::status, &ModemInput::line);
+}
+
 } // namespace tavrik::linux_hw

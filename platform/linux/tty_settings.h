@@ -37,4 +37,9 @@ void set_hardware_flow(TermiosImage& t, bool on);
 // Tenths of a second of the read time-out.
 int read_time_tenths(const TermiosImage& t);
 
+// The modem status word of the input lines set in `lines` (CTS, DSR, RING,
+// carrier), and the input lines a status word shows.
+uint32_t modem_status_of_lines(int lines);
+int input_lines_of_modem_status(uint32_t status);
+
 } // namespace tavrik::linux_hw

@@ -6,6 +6,7 @@
 
 #include "linux/fake_kernel.h"
 #include "bench/host/bench.h"
+#include "platform/linux/tty_settings.h"
 
 namespace tavrik::linux_hw::fake {
 
@@ -49,14 +50,7 @@ public:
     {
         uint32_t status = 0;
         port_.get_modem_status(status, step());
-        int l = (port_.rts() ? kLineRts : 0) | (port_.dtr() ? kLineDtr : 0);
-        if (status & kModemCtsOn)
-            l |= kLineCts;
-        if (status & kModemDsrOn)
-            l |= kLineDsr;
-        if (status & kModemRingOn)
-            l |= kLineRing;
-        return l;
+        return (port_.rts() ? kLineRts : 0) | (port_.dtr() ? kLineDtr : 0) | input_lines_of_modem_status(status);
     }
 
 private:
