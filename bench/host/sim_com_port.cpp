@@ -70,31 +70,29 @@ bool SimComPort::close(uint64_t t)
     return true;
 }
 
+template <typename Value>
+bool SimComPort::settings_call(ComCallKind kind, bool made_to_fail, Value& to, const Value& from, uint64_t t)
+{
+    const bool ok = open_ && !made_to_fail;
+    record(kind, ok, t);
+    if (ok)
+        to = from;
+    return ok;
+}
+
 bool SimComPort::get_state(ComSettings& out, uint64_t t)
 {
-    const bool ok = open_ && !fail_get_state;
-    record(ComCallKind::GetState, ok, t);
-    if (ok)
-        out = settings;
-    return ok;
+    return settings_call(ComCallKind::GetState, fail_get_state, out, settings, t);
 }
 
 bool SimComPort::put_state(const ComSettings& s, uint64_t t)
 {
-    const bool ok = open_ && !fail_set_state;
-    record(ComCallKind::SetState, ok, t);
-    if (ok)
-        settings = s;
-    return ok;
+    return settings_call(ComCallKind::SetState, fail_set_state, settings, s, t);
 }
 
 bool SimComPort::put_timeouts(const ComTimeouts& to, uint64_t t)
 {
-    const bool ok = open_ && !fail_set_timeouts;
-    record(ComCallKind::SetTimeouts, ok, t);
-    if (ok)
-        timeouts = to;
-    return ok;
+    return settings_call(ComCallKind::SetTimeouts, fail_set_timeouts, timeouts, to, t);
 }
 
 bool SimComPort::escape(ComEscape e, uint64_t t)

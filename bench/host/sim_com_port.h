@@ -93,6 +93,10 @@ public:
 
 private:
     void record(ComCallKind kind, bool ok, uint64_t t, ComEscape e = ComEscape::SETRTS);
+    // A settings call, recorded: on an open port not made to fail it copies
+    // `from` to `to` and succeeds.
+    template <typename Value>
+    bool settings_call(ComCallKind kind, bool made_to_fail, Value& to, const Value& from, uint64_t t);
     void notify(uint64_t t);
 
     int number_;
