@@ -31,34 +31,33 @@ constexpr std::array<BenchOption, 5> kBenchOptions{{
     {.name = "trace", .has_arg = required_argument, .code = kTrace},
 }};
 
-struct NamedAdapter {
+// A value of an option by the name it is given on the command line.
+template <typename Value>
+struct Named {
     const char* name;
-    SimAdapter adapter;
+    Value value;
 };
 
-constexpr std::array<NamedAdapter, 7> kAdapters{{
-    {"kavix1", SimAdapter::Kavix1},
-    {"kavix2", SimAdapter::Kavix2},
-    {"none", SimAdapter::None},
-    {"avr", SimAdapter::AvrDirect},
-    {"an589", SimAdapter::An589},
-    {"p16pro", SimAdapter::P16Pro},
+constexpr Named<SimAdapter> kAdapters[] = {
+    {"kavix1", SimAdapter::Kavix1}, {"kavix2", SimAdapter::Kavix2}, {"none", SimAdapter::None},
+    {"avr", SimAdapter::AvrDirect}, {"an589", SimAdapter::An589},   {"p16pro", SimAdapter::P16Pro},
     {"p16pro-inverted", SimAdapter::P16ProInverted},
-}};
-
-struct NamedFault {
-    const char* name;
-    SimFault fault;
 };
 
-constexpr std::array<NamedFault, 6> kFaults{{
-    {"no-target", SimFault::NoTarget},
-    {"miso-low", SimFault::MisoLow},
-    {"miso-high", SimFault::MisoHigh},
-    {"out-of-step", SimFault::OutOfStep},
-    {"slow-write", SimFault::SlowWrite},
-    {"endless-write", SimFault::EndlessWrite},
-}};
+constexpr Named<SimFault> kFaults[] = {
+    {"no-target", SimFault::NoTarget},   {"miso-low", SimFault::MisoLow},     {"miso-high", SimFault::MisoHigh},
+    {"out-of-step", SimFault::OutOfStep}, {"slow-write", SimFault::SlowWrite}, {"endless-write", SimFault::EndlessWrite},
+};
+
+// The value named `name` in `table`; nothing when the table has no such name.
+template <typename Value, std::size_t N>
+std::optional<Value> value_named(const Named<Value> (&table)[N], const std::string& name)
+{
+    for (const auto& entry : table)
+        if (name == entry.name)
+            return entry.value;
+    return std::nullopt;
+}
 
 bool has_vcd_ending(std::string_view name)
 {
@@ -85,19 +84,17 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
         o.part = value;
         return {};
     case kSimAdapter:
-        for (const auto& a : kAdapters)
-            if (value == a.name) {
-                o.adapter = a.adapter;
-                return {};
-            }
+        if (const auto adapter = value_named(kAdapters, value)) {
+            o.adapter = adapter;
+            return {};
+        }
         return "unknown adapter '" + value +
                "' (choose kavix1, kavix2 or none; the tester also takes avr, an589, p16pro or p16pro-inverted)";
     case kSimFault:
-        for (const auto& f : kFaults)
-            if (value == f.name) {
-                o.fault = f.fault;
-                return {};
-            }
+        if (const auto fault = value_named(kFaults, value)) {
+            o.fault = *fault;
+            return {};
+        }
         return "unknown fault '" + value +
                "' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
                "endless-write)";
