@@ -8,6 +8,20 @@ namespace {
 
 bool valid_index(int32_t index) { return index >= 1 && index <= 3; }
 
+// Runs `access` with the base address of LPT `index` (1..3): 0 when done,
+// 1 when the index is out of range or the BIOS table has no such port.
+template <typename Access>
+uint32_t on_lpt_port(const VornexDriver& driver, int32_t index, Access access)
+{
+    if (!valid_index(index))
+        return 1;
+    const uint16_t base = driver.LptPortTable.entry(index);
+    if (base == 0)
+        return 1;
+    access(base);
+    return 0;
+}
+
 // The caller's buffers are checked against what a request reads and
 // writes, so the driver never reaches past them; such a request fails and
 // touches no port.
@@ -54,37 +68,23 @@ void load_lpt_table(VornexDriver& driver)
 
 uint32_t read_status(VornexDriver& driver, int32_t index, uint8_t& status)
 {
-    if (!valid_index(index))
-        return 1;
-    const uint16_t base = driver.LptPortTable.entry(index);
-    if (base == 0)
-        return 1;
-    status = driver.services->in_byte(static_cast<uint16_t>(base + 1)) & 0xF8;
-    return 0;
+    return on_lpt_port(driver, index, [&](uint16_t base) {
+        status = driver.services->in_byte(static_cast<uint16_t>(base + 1)) & 0xF8;
+    });
 }
 
 uint32_t write_data(VornexDriver& driver, int32_t index, uint8_t value)
 {
-    if (!valid_index(index))
-        return 1;
-    const uint16_t base = driver.LptPortTable.entry(index);
-    if (base == 0)
-        return 1;
-    driver.services->out_byte(base, value);
-    return 0;
+    return on_lpt_port(driver, index, [&](uint16_t base) { driver.services->out_byte(base, value); });
 }
 
 uint32_t write_control(VornexDriver& driver, int32_t index, uint8_t value)
 {
-    if (!valid_index(index))
-        return 1;
-    const uint16_t base = driver.LptPortTable.entry(index);
-    if (base == 0)
-        return 1;
     // Only strobe, auto-feed, initialise and select-in come from the request;
     // interrupt enable and the direction bit are always written as 0.
-    driver.services->out_byte(static_cast<uint16_t>(base + 2), value & 0x0F);
-    return 0;
+    return on_lpt_port(driver, index, [&](uint16_t base) {
+        driver.services->out_byte(static_cast<uint16_t>(base + 2), value & 0x0F);
+    });
 }
 
 uint32_t device_io_control(VornexDriver& driver, DIOCPARAMETERS& params)
