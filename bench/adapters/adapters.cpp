@@ -82,29 +82,19 @@ void PicAdapter::update()
     const uint8_t d = data_lines_;
     const auto bit = [d](int n) { return ((d >> n) & 1) != 0; };
     const bool from_socket = socket_data_.value_or(true);
-    switch (kind_) {
-    case PicAdapterKind::An589:
+    // The inverted P16PRO has an inverter in each line.
+    const bool inverted = kind_ == PicAdapterKind::P16ProInverted;
+    const auto line = [&](int n) { return bit(n) != inverted; };
+    pic_.clock = line(1);
+    pic_.vpp_13v = line(3);
+    pic_.mclr_low = line(4);
+    if (kind_ == PicAdapterKind::An589) {
         // D2 high disables the data buffer; the line's pull-up or the PIC then sets it.
         pic_.data_driven = !bit(2);
         pic_.data = pic_.data_driven ? bit(0) : from_socket;
-        pic_.clock = bit(1);
-        pic_.vpp_13v = bit(3);
-        pic_.mclr_low = bit(4);
-        break;
-    case PicAdapterKind::P16Pro:
+    } else {
         pic_.data_driven = true;
-        pic_.data = bit(0) && from_socket;
-        pic_.clock = bit(1);
-        pic_.vpp_13v = bit(3);
-        pic_.mclr_low = bit(4);
-        break;
-    case PicAdapterKind::P16ProInverted:
-        pic_.data_driven = true;
-        pic_.data = !bit(0) && from_socket;
-        pic_.clock = !bit(1);
-        pic_.vpp_13v = !bit(3);
-        pic_.mclr_low = !bit(4);
-        break;
+        pic_.data = line(0) && from_socket;
     }
 }
 

@@ -4,6 +4,19 @@
 
 namespace tavrik::sim {
 
+namespace {
+
+PicAdapterKind pic_adapter_kind(ParallelAdapterKind kind)
+{
+    switch (kind) {
+    case ParallelAdapterKind::P16Pro: return PicAdapterKind::P16Pro;
+    case ParallelAdapterKind::P16ProInverted: return PicAdapterKind::P16ProInverted;
+    default: return PicAdapterKind::An589;
+    }
+}
+
+} // namespace
+
 Bench::Bench()
     : bus_(clock_, {&ports_[0], &ports_[1], &ports_[2]}),
       instructions_(bus_),
@@ -135,15 +148,9 @@ void Bench::set_parallel_adapter(uint16_t base, ParallelAdapterKind kind)
         a = slot.avr.get();
         break;
     case ParallelAdapterKind::An589:
-        slot.pic = std::make_unique<PicAdapter>(PicAdapterKind::An589);
-        a = slot.pic.get();
-        break;
     case ParallelAdapterKind::P16Pro:
-        slot.pic = std::make_unique<PicAdapter>(PicAdapterKind::P16Pro);
-        a = slot.pic.get();
-        break;
     case ParallelAdapterKind::P16ProInverted:
-        slot.pic = std::make_unique<PicAdapter>(PicAdapterKind::P16ProInverted);
+        slot.pic = std::make_unique<PicAdapter>(pic_adapter_kind(kind));
         a = slot.pic.get();
         break;
     }
