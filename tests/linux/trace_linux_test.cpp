@@ -67,13 +67,7 @@ TEST(LinuxTrace, ACheckThroughPpdevAndTtyIsRecordedAsTheProgramWroteAndRead)
         ports.record_to(std::move(opened.files));
         app.platform = ports.platform();
 
-        app.bench.enable_trace(true);
-        ASSERT_TRUE(app.start());
-        if (c.port_item)
-            app.press(c.port_item);
-        app.bench.tracer().clear();
-        app.press(id::kCheck);
-        ASSERT_EQ(app.last_box(), nullptr) << app.last_box()->text;
+        ASSERT_NO_FATAL_FAILURE(test::traced_check(app, c.port_item));
         ASSERT_EQ(ports.end_trace(), "");
 
         const test::VcdDump d = test::read_vcd(test::read_file(vcd));

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -80,5 +82,16 @@ std::vector<std::string> instructions_seen(sim::Bench& bench)
 }
 
 std::string BenchApp::settings_bytes() const { return read_file(dir.file("tavrik.cfg")); }
+
+void traced_check(BenchApp& app, int port_item)
+{
+    app.bench.enable_trace(true);
+    ASSERT_TRUE(app.start());
+    if (port_item)
+        app.press(port_item);
+    app.bench.tracer().clear();
+    app.press(id::kCheck);
+    ASSERT_EQ(app.last_box(), nullptr) << app.last_box()->text;
+}
 
 } // namespace tavrik::test

@@ -58,5 +58,9 @@ public:
 // The instructions the target decoded, as "B1 B2 B3 B4 > R1 R2 R3 R4"
 // (the bench's trace must be enabled).
 std::vector<std::string> instructions_seen(sim::Bench& bench);
+// Starts the program with the bench's trace on, presses `port_item` (0:
+// stays on PP 0378) and runs a Check that must show no box; the bench's
+// trace then holds the Check's instructions alone.
+void traced_check(BenchApp& app, int port_item);
 
 } // namespace tavrik::test

@@ -38,20 +38,14 @@ const PortCase kCases[] = {
 };
 
 // A Check through the recording ports; the dump is left in `vcd`.
-void traced_check(const PortCase& c, BenchApp& app, const std::string& vcd)
+void recorded_check(const PortCase& c, BenchApp& app, const std::string& vcd)
 {
     std::ofstream file(vcd, std::ios::binary);
     wire::WireRecorder recorder(file, "test", "");
     wire::RecordingPorts ports(app.platform, recorder, [&app] { return app.bench.clock().now_ns(); });
     app.platform = ports.platform();
     c.set_up(app);
-    app.bench.enable_trace(true);
-    ASSERT_TRUE(app.start());
-    if (c.port_item)
-        app.press(c.port_item);
-    app.bench.tracer().clear();
-    app.press(id::kCheck);
-    ASSERT_EQ(app.last_box(), nullptr) << app.last_box()->text;
+    ASSERT_NO_FATAL_FAILURE(traced_check(app, c.port_item));
     file.flush();
 }
 
@@ -63,7 +57,7 @@ TEST(RecordingPorts, SamplesAreMarkedWhileSckIsHighAndMisoIsWhatWasRead)
         SCOPED_TRACE(c.name);
         BenchApp app;
         const std::string vcd = app.dir.file("check.vcd").string();
-        traced_check(c, app, vcd);
+        ASSERT_NO_FATAL_FAILURE(recorded_check(c, app, vcd));
         const VcdDump d = read_vcd(read_file(vcd));
         ASSERT_EQ(d.error, "");
         const auto seen = instructions_seen(app.bench);
@@ -87,7 +81,7 @@ TEST(RecordingPorts, SigrokDecodesWhatTheChipReceivedAndAnswered)
         SCOPED_TRACE(c.name);
         BenchApp app;
         const std::string vcd = app.dir.file("check.vcd").string();
-        traced_check(c, app, vcd);
+        ASSERT_NO_FATAL_FAILURE(recorded_check(c, app, vcd));
         const SpiDecode d = decode_spi(*sigrok, vcd);
         ASSERT_EQ(d.error, "");
         const std::vector<SpiExchange> decoded = d.exchanges();
