@@ -8,8 +8,6 @@
 #include <cstdio>
 
 #include "linux/bench_devices.h"
-#include "platform/linux/linux_os.h"
-#include "platform/linux/tty_com.h"
 #include "support/bench_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -39,8 +37,7 @@ struct LinuxBench : ::testing::Test {
     tavrik::test::BenchApp app{"AT90S2313"};
     FakeKernel kernel;
     PortSettings settings;
-    std::unique_ptr<LinuxOs> os;
-    std::unique_ptr<TtyComSystem> com;
+    LinuxBackEnds back_ends;
 
     LinuxBench()
     {
@@ -51,10 +48,7 @@ struct LinuxBench : ::testing::Test {
     void start(const char* port_settings = "")
     {
         settings = parse_port_settings(port_settings);
-        os = std::make_unique<LinuxOs>(kernel, settings);
-        com = std::make_unique<TtyComSystem>(kernel, settings);
-        app.platform.os = os.get();
-        app.platform.com = com.get();
+        back_ends.put_into(app.platform, kernel, settings);
         ASSERT_TRUE(app.start());
     }
     bool shown(const std::string& text) const
@@ -196,6 +190,7 @@ TEST_F(LinuxBench, WithoutParallelPortsOnlyTheComPortsAreOffered)
     // COM1 has no serial port behind it on this machine either.
     app.press(id::kCom1);
     EXPECT_EQ(app.boxes().back().text, "COM-Init-Error!");
-    EXPECT_NE(com->advice().find("/dev/ttyS0 does not exist"), std::string::npos) << com->advice();
+    const std::string advice = back_ends.com->advice();
+    EXPECT_NE(advice.find("/dev/ttyS0 does not exist"), std::string::npos) << advice;
     EXPECT_FALSE(kernel.any_open());
 }

@@ -6,6 +6,8 @@
 
 #include "linux/fake_kernel.h"
 #include "bench/host/bench.h"
+#include "platform/linux/linux_os.h"
+#include "platform/linux/tty_com.h"
 #include "platform/linux/tty_settings.h"
 
 namespace tavrik::linux_hw::fake {
@@ -62,6 +64,21 @@ private:
 
     sim::Bench& bench_;
     sim::SimComPort& port_;
+};
+
+// The Linux back ends of a program over the fake kernel.
+struct LinuxBackEnds {
+    std::unique_ptr<LinuxOs> os;
+    std::unique_ptr<TtyComSystem> com;
+
+    // Made anew with `settings` and put into the program's `platform`.
+    void put_into(Platform& platform, FakeKernel& kernel, const PortSettings& settings)
+    {
+        os = std::make_unique<LinuxOs>(kernel, settings);
+        com = std::make_unique<TtyComSystem>(kernel, settings);
+        platform.os = os.get();
+        platform.com = com.get();
+    }
 };
 
 } // namespace tavrik::linux_hw::fake

@@ -8,8 +8,6 @@
 #include <functional>
 
 #include "linux/bench_devices.h"
-#include "platform/linux/linux_os.h"
-#include "platform/linux/tty_com.h"
 #include "sondel/resources/ids.h"
 #include "sondel/tester_app.h"
 #include "support/tester_bench.h"
@@ -26,8 +24,7 @@ struct LinuxTester {
     test::TesterBench t;
     FakeKernel kernel;
     PortSettings settings;
-    std::unique_ptr<LinuxOs> os;
-    std::unique_ptr<TtyComSystem> com;
+    LinuxBackEnds back_ends;
 
     LinuxTester()
     {
@@ -38,10 +35,7 @@ struct LinuxTester {
     void start(const std::string& stored)
     {
         t.write_settings(stored);
-        os = std::make_unique<LinuxOs>(kernel, settings);
-        com = std::make_unique<TtyComSystem>(kernel, settings);
-        t.platform.os = os.get();
-        t.platform.com = com.get();
+        back_ends.put_into(t.platform, kernel, settings);
         ASSERT_TRUE(t.start());
     }
     bool logged(const std::string& prefix) const
