@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "bench/host/bench.h"
 
@@ -43,6 +44,14 @@ private:
     VirtualClock& clock_;
     AvrTarget& target_;
     uint64_t phase_ns_;
+};
+
+// A fresh bench with `part` in its socket and pins that drive it.
+struct PartOnBench {
+    explicit PartOnBench(const std::string& part) : target(bench.insert_target(part)), pins(bench.clock(), target) {}
+    Bench bench;
+    AvrTarget& target;
+    PinDriver pins;
 };
 
 } // namespace tavrik::sim::test

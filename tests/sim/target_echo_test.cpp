@@ -9,7 +9,7 @@
 namespace tavrik::sim {
 namespace {
 
-using test::PinDriver;
+using test::PartOnBench;
 using test::Reply;
 
 struct EchoCase {
@@ -31,15 +31,13 @@ TEST(ProgrammingModeEcho, EveryByteComesBackAsTheNextByteOutWhateverTheInstructi
              EchoCase{"ATtiny12", {0xAC, 0x11, 0x22, 0x33}, "an unknown AC instruction"},
          }) {
         SCOPED_TRACE(std::string(k.part) + ": " + k.what);
-        Bench bench;
-        AvrTarget& target = bench.insert_target(k.part);
-        PinDriver pins(bench.clock(), target);
-        ASSERT_TRUE(pins.enter_programming());
+        PartOnBench c(k.part);
+        ASSERT_TRUE(c.pins.enter_programming());
         // Byte 1 of the answer is the last byte of the instruction before.
-        pins.instruction(0x30, 0x00, 0x00, 0x9A);
-        const Reply reply = pins.instruction(k.sent[0], k.sent[1], k.sent[2], k.sent[3]);
+        c.pins.instruction(0x30, 0x00, 0x00, 0x9A);
+        const Reply reply = c.pins.instruction(k.sent[0], k.sent[1], k.sent[2], k.sent[3]);
         EXPECT_EQ(reply, (Reply{0x9A, k.sent[0], k.sent[1], k.sent[2]}));
-        EXPECT_TRUE(target.programming_enabled());
+        EXPECT_TRUE(c.target.programming_enabled());
     }
 }
 
@@ -47,15 +45,13 @@ TEST(ProgrammingModeEcho, BeforeProgrammingEnableTheChipLeavesMisoFloatingOnEver
 {
     for (const AvrPartInfo& part : avr_parts()) {
         SCOPED_TRACE(std::string(part.name));
-        Bench bench;
-        AvrTarget& target = bench.insert_target(std::string(part.name));
-        PinDriver pins(bench.clock(), target);
-        pins.reset_pulse();
-        EXPECT_EQ(target.miso(), PinLevel::Floating);
+        PartOnBench c{std::string(part.name)};
+        c.pins.reset_pulse();
+        EXPECT_EQ(c.target.miso(), PinLevel::Floating);
         // A signature read is not Programming Enable: not one bit is driven.
-        EXPECT_EQ(pins.instruction(0x30, 0x00, 0x00, 0x00), (Reply{0xFF, 0xFF, 0xFF, 0xFF}));
-        EXPECT_EQ(target.miso(), PinLevel::Floating);
-        EXPECT_EQ(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
+        EXPECT_EQ(c.pins.instruction(0x30, 0x00, 0x00, 0x00), (Reply{0xFF, 0xFF, 0xFF, 0xFF}));
+        EXPECT_EQ(c.target.miso(), PinLevel::Floating);
+        EXPECT_EQ(c.pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
     }
 }
 
@@ -68,17 +64,15 @@ TEST_P(FrameAfterReset, StartsAfreshAtEveryFallingReset)
 {
     for (const char* part : {"AT90S2313", "ATmega8", "ATtiny13"}) {
         SCOPED_TRACE(part);
-        Bench bench;
-        AvrTarget& target = bench.insert_target(part);
-        PinDriver pins(bench.clock(), target);
-        ASSERT_TRUE(pins.enter_programming());
-        EXPECT_EQ(pins.read_signature(0), 0x1E);
-        pins.instruction(0xAC, 0x53, 0x00, 0x00);
-        target.faults().out_of_step_bits = GetParam();
-        pins.reset_pulse();
+        PartOnBench c(part);
+        ASSERT_TRUE(c.pins.enter_programming());
+        EXPECT_EQ(c.pins.read_signature(0), 0x1E);
+        c.pins.instruction(0xAC, 0x53, 0x00, 0x00);
+        c.target.faults().out_of_step_bits = GetParam();
+        c.pins.reset_pulse();
         for (int attempt = 0; attempt < 3; ++attempt)
-            EXPECT_NE(pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
-        EXPECT_FALSE(target.programming_enabled());
+            EXPECT_NE(c.pins.instruction(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
+        EXPECT_FALSE(c.target.programming_enabled());
     }
 }
 

@@ -7,6 +7,7 @@
 namespace tavrik::sim {
 namespace {
 
+using test::PartOnBench;
 using test::PinDriver;
 using test::Reply;
 
@@ -40,14 +41,12 @@ TEST(ProtocolCatalogue, EveryPartAnswersItsSignatureFromTheDatasheetTable)
 {
     for (const AvrPartInfo& part : avr_parts()) {
         SCOPED_TRACE(std::string(part.name));
-        Bench bench;
-        AvrTarget& target = bench.insert_target(std::string(part.name));
-        PinDriver pins(bench.clock(), target);
-        ASSERT_TRUE(pins.enter_programming());
+        PartOnBench c{std::string(part.name)};
+        ASSERT_TRUE(c.pins.enter_programming());
         for (uint8_t i = 0; i < 3; ++i)
-            EXPECT_EQ(pins.read_signature(i), part.signature[i]);
-        EXPECT_EQ(target.flash().size(), part.flash_bytes);
-        EXPECT_EQ(target.eeprom().size(), part.eeprom_bytes);
+            EXPECT_EQ(c.pins.read_signature(i), part.signature[i]);
+        EXPECT_EQ(c.target.flash().size(), part.flash_bytes);
+        EXPECT_EQ(c.target.eeprom().size(), part.eeprom_bytes);
     }
 }
 
@@ -123,19 +122,17 @@ TEST_P(OutOfStepAfterReset, SingleSckPulsesReachTheFrameWithin32Tries)
     const int k = GetParam();
     for (const char* part : {"AT90S8515", "ATmega8"}) {
         SCOPED_TRACE(part);
-        Bench bench;
-        AvrTarget& target = bench.insert_target(part);
-        target.faults().out_of_step_bits = k;
-        PinDriver pins(bench.clock(), target);
-        pins.reset_pulse();
-        const int tries = pins.sync();
+        PartOnBench c(part);
+        c.target.faults().out_of_step_bits = k;
+        c.pins.reset_pulse();
+        const int tries = c.pins.sync();
         ASSERT_GE(tries, 1);
         ASSERT_LE(tries, 32);
         // Aligned at once only without a skew.
         EXPECT_EQ(tries == 1, k == 0);
-        EXPECT_TRUE(target.programming_enabled());
-        EXPECT_EQ(pins.read_signature(0), 0x1E);
-        EXPECT_EQ(pins.read_signature(2), target.part().signature[2]);
+        EXPECT_TRUE(c.target.programming_enabled());
+        EXPECT_EQ(c.pins.read_signature(0), 0x1E);
+        EXPECT_EQ(c.pins.read_signature(2), c.target.part().signature[2]);
     }
 }
 
