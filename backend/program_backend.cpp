@@ -20,10 +20,7 @@ class PortlessHost final : public ProgramBackend {
 public:
     explicit PortlessHost(UiServices& ui)
     {
-        platform_.clock = &clock_;
-        platform_.os = &os_;
-        platform_.com = &com_;
-        platform_.ui = &ui;
+        platform_ = Platform{.clock = &clock_, .os = &os_, .com = &com_, .ui = &ui};
     }
 
 private:

@@ -11,13 +11,7 @@ namespace tavrik::win32 {
 
 class Win32Host {
 public:
-    explicit Win32Host(UiServices& ui)
-    {
-        platform_.clock = &clock_;
-        platform_.os = &os_;
-        platform_.com = &com_;
-        platform_.ui = &ui;
-    }
+    explicit Win32Host(UiServices& ui) : platform_{.clock = &clock_, .os = &os_, .com = &com_, .ui = &ui} {}
     Win32Host(const Win32Host&) = delete;
     Win32Host& operator=(const Win32Host&) = delete;
 
