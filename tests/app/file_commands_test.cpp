@@ -16,13 +16,7 @@ using namespace tavrik;
 
 namespace {
 
-std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
-{
-    std::vector<uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(seed + i * 7);
-    return v;
-}
+std::vector<uint8_t> pattern(std::size_t n, uint8_t seed) { return test::byte_pattern(n, seed); }
 
 std::set<std::string> files_in(const std::filesystem::path& folder)
 {

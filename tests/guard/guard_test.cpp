@@ -75,7 +75,8 @@ TEST_P(PortAccessLogs, AreTheSameWhenACaseRunsAgain)
 {
     const GuardCase& c = GetParam();
     const AccessDigest first = run_case(c);
-    run_case({c.part, c.adapter, c.speed_level, Command::DataWindowWrite});
+    run_case({c.part, c.adapter, c.speed_level,
+              c.in_cli() ? Command::CliEeprom : Command::DataWindowWrite});
     const AccessDigest again = run_case(c);
     EXPECT_EQ(again, first) << difference(first, again);
 }
@@ -85,7 +86,8 @@ std::vector<GuardCase> repeated_cases()
     std::vector<GuardCase> cases;
     for (const GuardCase& c : guard_cases())
         if (c.speed_level == 3 &&
-            (c.command == Command::Start || c.command == Command::WriteWithEep))
+            (c.command == Command::Start || c.command == Command::WriteWithEep ||
+             c.command == Command::CliWriteWithEep))
             cases.push_back(c);
     return cases;
 }

@@ -4,6 +4,14 @@
 
 namespace tavrik::test {
 
+std::vector<uint8_t> byte_pattern(std::size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i * 7);
+    return v;
+}
+
 std::string hex_record(uint16_t address, uint8_t type, const std::vector<uint8_t>& data)
 {
     char buf[16];

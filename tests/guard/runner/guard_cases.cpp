@@ -1,5 +1,7 @@
 #include "guard/runner/guard_cases.h"
 
+#include "guard/runner/guard_drivers.h"
+
 #include <iterator>
 
 namespace tavrik::guard {
@@ -32,11 +34,26 @@ constexpr const char* kCommandNames[] = {
     "ReadLocked",
     "VerifyLocked",
     "WriteWithoutErase",
+    "CliCheck",
+    "CliSignature",
+    "CliReset",
+    "CliErase",
+    "CliBulkErase",
+    "CliRead",
+    "CliWrite",
+    "CliWriteWithEep",
+    "CliVerify",
+    "CliWriteDump",
+    "CliLockBits",
+    "CliRcen",
+    "CliSend",
+    "CliEeprom",
 };
-static_assert(std::size(kCommandNames) == static_cast<std::size_t>(Command::WriteWithoutErase) + 1);
+static_assert(std::size(kCommandNames) == static_cast<std::size_t>(Command::CliEeprom) + 1);
 
 // The commands every part runs; the tool dialog's lock bits and RCEN only
-// where the part has them (the dialog disables the buttons elsewhere).
+// where the part has them (the dialog disables the buttons elsewhere, and
+// tavrik-cli refuses them).
 constexpr Command kEveryPart[] = {
     Command::Start,
     Command::Check,
@@ -59,6 +76,18 @@ constexpr Command kEveryPart[] = {
     Command::ReadLocked,
     Command::VerifyLocked,
     Command::WriteWithoutErase,
+    Command::CliCheck,
+    Command::CliSignature,
+    Command::CliReset,
+    Command::CliErase,
+    Command::CliBulkErase,
+    Command::CliRead,
+    Command::CliWrite,
+    Command::CliWriteWithEep,
+    Command::CliVerify,
+    Command::CliWriteDump,
+    Command::CliSend,
+    Command::CliEeprom,
 };
 
 struct PartCommands {
@@ -71,10 +100,11 @@ std::vector<PartCommands> part_commands()
     std::vector<Command> every(std::begin(kEveryPart), std::end(kEveryPart));
     std::vector<Command> byte_mode = every;
     byte_mode.push_back(Command::WriteLockBits);
+    byte_mode.push_back(Command::CliLockBits);
     return {
-        {"AT90S1200", byte_mode},             // byte mode, with lock bits
-        {"ATtiny13", every},                  // page mode
-        {"AT90S2343", {Command::WriteRcen}},  // byte mode, with RCEN
+        {"AT90S1200", byte_mode},                               // byte mode, with lock bits
+        {"ATtiny13", every},                                    // page mode
+        {"AT90S2343", {Command::WriteRcen, Command::CliRcen}},  // byte mode, with RCEN
     };
 }
 
@@ -84,6 +114,21 @@ std::string GuardCase::name() const
 {
     return part + "_" + kAdapterNames[static_cast<int>(adapter)] + "_" +
            (speed_level == 3 ? "High" : "Normal") + "_" + kCommandNames[static_cast<int>(command)];
+}
+
+bool GuardCase::in_cli() const { return command >= Command::CliCheck; }
+
+AccessDigest run_case(const GuardCase& c, uint64_t window_from, std::size_t window_count,
+                      std::vector<std::string>* window_text)
+{
+    AccessLog log(window_from, window_count);
+    const CaseEnd end = c.in_cli() ? drive_cli(c, log) : drive_window(c, log);
+    AccessDigest digest = log.finish(end.end_ns);
+    digest.name = c.name();
+    digest.shown = end.shown;
+    if (window_text)
+        *window_text = log.window();
+    return digest;
 }
 
 std::vector<GuardCase> guard_cases()

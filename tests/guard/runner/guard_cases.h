@@ -39,6 +39,21 @@ enum class Command {
     ReadLocked,        // lock bits LB1 and LB2 programmed
     VerifyLocked,
     WriteWithoutErase,  // "Erase bef. Write" unticked
+    // tavrik-cli's commands, each a run of the program from its start.
+    CliCheck,
+    CliSignature,
+    CliReset,
+    CliErase,
+    CliBulkErase,
+    CliRead,
+    CliWrite,
+    CliWriteWithEep,  // --eep
+    CliVerify,
+    CliWriteDump,  // write Readback.txt (read by an earlier run) into an erased chip
+    CliLockBits,   // lock LB1
+    CliRcen,       // rcen on
+    CliSend,       // send 30 00 01 00
+    CliEeprom,
 };
 
 struct GuardCase {
@@ -49,6 +64,8 @@ struct GuardCase {
 
     // "AT90S1200_Kavix1_High_Write": letters, digits and '_' only.
     std::string name() const;
+    // A command of tavrik-cli (else of the window program).
+    bool in_cli() const;
 };
 
 // Every guarded case, in a fixed order.

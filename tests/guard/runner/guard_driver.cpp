@@ -3,10 +3,11 @@
 // OK as a user would, the tool dialogs through their scripts. When the
 // program's own interface changes, only this file follows it.
 #include <algorithm>
+#include <stdexcept>
 
-#include "guard/runner/guard_cases.h"
+#include "guard/runner/guard_drivers.h"
+#include "guard/runner/guard_fixture.h"
 #include "support/bench_app.h"
-#include "support/hex_records.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/resources/tool_dialogs.h"
 
@@ -14,44 +15,11 @@ namespace tavrik::guard {
 
 namespace {
 
-// The COM port a Kavix adapter hangs on, and its Port menu item.
-constexpr int kKavixCom = 2;
+// The Port menu item of the COM port with the Kavix adapter.
 constexpr int kKavixComItem = id::kCom2;
+static_assert(kKavixCom == 2);
 // One line of the data window's listing ("0000: FF \r\n").
 constexpr std::size_t kListingLine = 11;
-
-std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
-{
-    std::vector<uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(seed + i * 7);
-    return v;
-}
-
-// Program and data the chip holds before a Read or a Verify, and the files.
-const std::vector<uint8_t>& code()
-{
-    static const auto c = pattern(100, 3);
-    return c;
-}
-const std::vector<uint8_t>& data()
-{
-    static const auto d = pattern(20, 5);
-    return d;
-}
-constexpr uint16_t kDataAddress = 4;
-
-void load_chip(sim::AvrTarget& chip)
-{
-    std::copy(code().begin(), code().end(), chip.flash().begin());
-    std::copy(data().begin(), data().end(), chip.eeprom().begin() + kDataAddress);
-}
-
-void erase_chip(sim::AvrTarget& chip)
-{
-    std::fill(chip.flash().begin(), chip.flash().end(), 0xFF);
-    std::fill(chip.eeprom().begin(), chip.eeprom().end(), 0x3C);
-}
 
 // File > Open with `name` from the start folder.
 void open_file(test::BenchApp& app, const std::string& name)
@@ -80,8 +48,7 @@ void prepare(test::BenchApp& app, Command command)
     case Command::Verify: load_chip(app.chip()); break;
     case Command::VerifyMismatch:
         load_chip(app.chip());
-        app.chip().flash()[10] ^= 0x01;
-        app.chip().flash()[50] ^= 0x80;
+        spoil_chip(app.chip());
         break;
     case Command::ReadLocked:
     case Command::VerifyLocked:
@@ -106,8 +73,7 @@ void prepare(test::BenchApp& app, Command command)
     if (command == Command::Write || command == Command::WriteWithEep ||
         command == Command::Verify || command == Command::VerifyMismatch ||
         command == Command::VerifyLocked || command == Command::WriteWithoutErase) {
-        test::write_file(app.dir.file("prog.hex"), test::hex_image(0, code()));
-        test::write_file(app.dir.file("prog.eep"), test::hex_image(kDataAddress, data()));
+        write_files(app.dir.path());
         if (command == Command::WriteWithEep)
             app.press(id::kProgramEepAfterHex);
         open_file(app, "prog.hex");
@@ -171,6 +137,7 @@ void run_command(test::BenchApp& app, Command command)
             app, id::kDataWindow, {data_id::kWriteData, data_id::kExit},
             [](ScriptedDialog& d) { d.type(data_id::kListing, 2 * kListingLine + 6, 2, "5A"); });
         break;
+    default: throw std::invalid_argument("not a command of the window");
     }
 }
 
@@ -186,8 +153,7 @@ std::string shown(const test::BenchApp& app)
 
 } // namespace
 
-AccessDigest run_case(const GuardCase& c, uint64_t window_from, std::size_t window_count,
-                      std::vector<std::string>* window_text)
+CaseEnd drive_window(const GuardCase& c, sim::PortAccessObserver& observer)
 {
     test::BenchApp app(c.part);
     if (c.adapter == Adapter::Parallel9x)
@@ -195,21 +161,15 @@ AccessDigest run_case(const GuardCase& c, uint64_t window_from, std::size_t wind
     if (!on_parallel(c.adapter))
         app.bench.connect_com(kKavixCom, c.adapter == Adapter::Kavix1 ? sim::ComAdapter::Kavix1
                                                                       : sim::ComAdapter::Kavix2);
-    AccessLog log(window_from, window_count);
     if (c.command == Command::Start)
-        app.bench.observe_port_accesses(&log);
+        app.bench.observe_port_accesses(&observer);
     start(app, c);
     prepare(app, c.command);
     app.ui.boxes.clear();
-    app.bench.observe_port_accesses(&log);
+    app.bench.observe_port_accesses(&observer);
     run_command(app, c.command);
     app.bench.observe_port_accesses(nullptr);
-    AccessDigest digest = log.finish(app.bench.clock().now_ns());
-    digest.name = c.name();
-    digest.shown = shown(app);
-    if (window_text)
-        *window_text = log.window();
-    return digest;
+    return {app.bench.clock().now_ns(), shown(app)};
 }
 
 } // namespace tavrik::guard
