@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "guard/runner/guard_cases.h"
 #include "guard/runner/guard_files.h"
@@ -96,3 +98,19 @@ INSTANTIATE_TEST_SUITE_P(Commands, PortAccessLogs, testing::ValuesIn(repeated_ca
                          [](const testing::TestParamInfo<GuardCase>& param) {
                              return param.param.name();
                          });
+
+// A file of tests/guard/logs that no case replays would be a guard that
+// silently stopped (a case renamed or dropped without its file).
+TEST(PortAccessGuardFiles, EachBelongsToACase)
+{
+    std::set<std::string> names;
+    for (const GuardCase& c : guard_cases())
+        names.insert(digest_path(guard_log_folder(), c).filename().string());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(guard_log_folder())) {
+        ++files;
+        EXPECT_TRUE(names.count(entry.path().filename().string()))
+            << entry.path() << " belongs to no case; guard_record removes it";
+    }
+    EXPECT_EQ(files, names.size());
+}

@@ -1,9 +1,12 @@
 // Records the guard's digests: runs every guarded case (or those whose name
 // holds the argument) and writes its digest file into tests/guard/logs of
-// the source folder. Only for when the port accesses of a command are meant
-// to change.
+// the source folder; without a filter it also removes the files of cases
+// that are gone. Only for when the port accesses of a command are meant to
+// change.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "guard/runner/guard_cases.h"
@@ -36,5 +39,17 @@ int main(int argc, char** argv)
         ++written;
     }
     std::printf("%d digests written into %s\n", written, folder.string().c_str());
+    // A full recording leaves no file of a case that is gone.
+    if (filter.empty()) {
+        std::set<std::filesystem::path> kept;
+        for (const GuardCase& c : guard_cases())
+            kept.insert(digest_path(folder, c));
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!kept.count(entry.path())) {
+                std::printf("removed %s\n", entry.path().string().c_str());
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
     return written > 0 ? 0 : 1;
 }
