@@ -1,7 +1,5 @@
 #include "avr/avr_state.h"
 
-#include "dialog/main_window_ids.h"
-#include "dialog/ui.h"
 
 namespace tavrik {
 
@@ -15,10 +13,8 @@ void show_activity(AvrState& s)
         text.push_back(c);
     }
     text.append(80, ' ');
-    if (!s.MainWindow)
-        return;
-    s.MainWindow->set_text(id::kActivityLine, text);
-    s.platform->ui->repaint(*s.MainWindow);
+    if (s.reporter)
+        s.reporter->activity(text);
 }
 
 void show_activity_progress(AvrState& s, int32_t address)

@@ -11,6 +11,7 @@
 
 #include "avr/device_entry.h"
 #include "portio/link.h"
+#include "report/reporter.h"
 
 namespace tavrik {
 
@@ -50,7 +51,11 @@ struct AvrState : LinkState {
     std::string DeviceIdText;
     std::string DeviceInfoText;
 
-    // Main window items the layers below the shell use
+    // The program's device choice (the device box of the window); null: the
+    // device is always detected.
+    DeviceChoice* devices = nullptr;
+
+    // Program items the layers below the programs use
     std::string StartDirectory;
     // The device list the front end names in place of "tavrik.ini" of the
     // start directory (an installed list, or one of the user's); empty for
@@ -59,9 +64,8 @@ struct AvrState : LinkState {
     std::string ActivityText;
 };
 
-// Shows ActivityText in the activity line: cut at the first control
-// character (any byte below 32 or of 128 and more), 80 blanks appended,
-// repainted at once.
+// Reports ActivityText as the activity: cut at the first control
+// character (any byte below 32 or of 128 and more), 80 blanks appended.
 void show_activity(AvrState& s);
 // The same, only when the low 4 bits of `address` are 0.
 void show_activity_progress(AvrState& s, int32_t address);

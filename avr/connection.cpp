@@ -4,8 +4,6 @@
 
 #include "avr/device_list.h"
 #include "avr/instructions.h"
-#include "dialog/main_window_ids.h"
-#include "dialog/ui.h"
 #include "portio/com_adapter.h"
 #include "portio/port_io.h"
 
@@ -66,8 +64,8 @@ int read_signature(AvrState& s)
     char id[8];
     std::snprintf(id, sizeof id, "%02X%02X%02X ", bytes[0], bytes[1], bytes[2]);
     s.DeviceIdText = id;
-    if (s.MainWindow && s.MainWindow->has_control(id::kDevId))
-        s.MainWindow->set_text(id::kDevId, s.DeviceIdText);
+    if (s.reporter)
+        s.reporter->device_id(s.DeviceIdText);
 
     char info[64];
     std::snprintf(info, sizeof info, "Vendor Code: %02X\nPart Family: %02X\nPart Number: %02X\n", bytes[0],
@@ -171,7 +169,8 @@ int connect_target(AvrState& s)
     if (s.PartFamily == 0xFF) {
         if (s.IgnoreDeviceCode)
             return 0;
-        s.platform->ui->message_box("Device Code erased!\n\n", "Warning:", MsgButtons::Ok, nullptr);
+        if (s.reporter)
+            s.reporter->error("Device Code erased!\n\n", "Warning:");
         return outcome(s, "Device Code erased!\n\n", 1);
     }
     if (s.IgnoreDeviceCode)

@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include "avr/device_list_parser.h"
-#include "dialog/main_window_ids.h"
-#include "dialog/ui.h"
 
 namespace tavrik {
 
@@ -47,24 +45,16 @@ void show_open_error(AvrState& s, const TextFile& file, const char* text)
         shown += '\n';
         shown += not_regular_file_text(s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath);
     }
-    s.platform->ui->message_box(shown, kOpenErrorCaption, MsgButtons::Ok, nullptr);
+    if (s.reporter)
+        s.reporter->error(shown, kOpenErrorCaption);
 }
 
-bool autodetection_on(const AvrState& s)
-{
-    return !s.MainWindow || s.MainWindow->checked(id::kAutodetection);
-}
+bool autodetection_on(const AvrState& s) { return !s.devices || s.devices->autodetection(); }
 
-// The device box entry for a detected device. An entry equal to the name is
-// preferred; only without one does the box's prefix search decide, so that a
-// detected ATmega8 is not shown as an ATmega8515 listed after it.
-int device_box_index(const DialogModel& w, std::string_view name)
+void end_program(AvrState& s)
 {
-    const auto& items = w.control(id::kDeviceBox).items;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == name)
-            return static_cast<int>(i);
-    return w.combo_find_string(id::kDeviceBox, 0, std::string(name));
+    if (s.reporter)
+        s.reporter->end_program();
 }
 
 // The entry's sizes replace those in use where the entry states them; its
@@ -72,8 +62,8 @@ int device_box_index(const DialogModel& w, std::string_view name)
 void make_current(AvrState& s, const ListedDevices& list, std::size_t index, bool autodetect)
 {
     for (const auto& text : problems_of(list, index))
-        if (s.SizeWarningsShown.insert(text).second)
-            s.platform->ui->message_box(text, "Warning:", MsgButtons::Ok, nullptr);
+        if (s.SizeWarningsShown.insert(text).second && s.reporter)
+            s.reporter->error(text, "Warning:");
     const DeviceEntry& e = list.entries[index];
     s.CurrentDevice = e;
     if (e.flash_bytes)
@@ -84,11 +74,9 @@ void make_current(AvrState& s, const ListedDevices& list, std::size_t index, boo
     if (e.page_mode && e.page_words)
         s.PageWords = *e.page_words;
     if (autodetect) {
-        if (s.MainWindow) {
-            int box_index = device_box_index(*s.MainWindow, e.name);
-            s.MainWindow->combo_set_cur_sel(id::kDeviceBox, box_index);
-            s.SelectedDeviceIndex = box_index;
-        }
+        if (s.devices)
+            if (auto box_index = s.devices->show_detected(e.name))
+                s.SelectedDeviceIndex = *box_index;
         s.DeviceFound = true;
     }
 }
@@ -113,14 +101,13 @@ void device_list_startup(AvrState& s)
         TextFile probe;
         if (!open_device_list(s, probe)) {
             show_open_error(s, probe, kStartupOpenErrorText);
-            if (s.MainWindow)
-                s.MainWindow->end(1);
+            end_program(s);
             return;
         }
     }
     fill_device_list(s);
-    if (s.MainWindow)
-        s.MainWindow->combo_set_cur_sel(id::kDeviceBox, 0);
+    if (s.devices)
+        s.devices->choose_first();
 }
 
 void fill_device_list(AvrState& s)
@@ -131,8 +118,8 @@ void fill_device_list(AvrState& s)
         show_open_error(s, file, kOpenErrorText);
         return;
     }
-    if (s.MainWindow)
-        s.MainWindow->combo_add_all(id::kDeviceBox, device_box_names(*list));
+    if (s.devices)
+        s.devices->list(device_box_names(*list));
 }
 
 int lookup_device(AvrState& s)
@@ -141,8 +128,7 @@ int lookup_device(AvrState& s)
     const auto list = read_device_list(s, file);
     if (!list) {
         show_open_error(s, file, kOpenErrorText);
-        if (s.MainWindow)
-            s.MainWindow->end(1);
+        end_program(s);
         return 1;
     }
     const bool autodetect = autodetection_on(s);
@@ -150,9 +136,8 @@ int lookup_device(AvrState& s)
     if (autodetect) {
         found = find_by_signature(*list, signature_of_text(s.DeviceIdText));
     } else {
-        int index = s.MainWindow->combo_cur_sel(id::kDeviceBox);
-        s.SelectedDeviceIndex = index;
-        found = find_by_name(*list, s.MainWindow->combo_text(id::kDeviceBox, index).value_or(std::string()));
+        s.SelectedDeviceIndex = s.devices->chosen_index();
+        found = find_by_name(*list, s.devices->chosen_name());
     }
     // The page shift is that of the entry found, else of the last one: as
     // the list is searched, every line examined states or passes it on.

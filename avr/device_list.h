@@ -1,6 +1,7 @@
 // The device list file tavrik.ini: read and parsed whenever the program
-// needs it (the device box at start, the current entry at each lookup), the
-// device box filled from it, and an entry made current by name or signature.
+// needs it (the device choice at start, the current entry at each lookup),
+// the device choice filled from it, and an entry made current by name or
+// signature.
 #pragma once
 
 #include <optional>
@@ -16,8 +17,8 @@ inline constexpr const char* kDeviceListFile = "tavrik.ini";
 // Reads the next line of `file` into LineBuffer by the list's line rules
 // (ListLineReader); 0 for a line, -1 at the end.
 int read_list_line(AvrState& s, TextFile& file);
-// At window start: checks the file can be opened for update, fills the
-// device box and selects its first entry; ends the main window otherwise.
+// At program start: checks the file can be opened for update, fills the
+// device choice and chooses its first entry; ends the program otherwise.
 void device_list_startup(AvrState& s);
 void fill_device_list(AvrState& s);
 // 0 when an entry matched (it is then CurrentDevice and its values are

@@ -20,6 +20,7 @@
 #include "dialog/dialog_model.h"
 #include "support/headless_ui.h"
 #include "bench/host/bench.h"
+#include "tavrik/app/window_reporter.h"
 #include "tavrik/resources/main_window.h"
 
 namespace {
@@ -121,7 +122,10 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
         window.set_checked(id::kAutodetection, true);
         ImageState s;
         s.platform = &platform;
-        s.MainWindow = &window;
+        DialogModel* shown_window = &window;
+        WindowReporter reporter(shown_window, s.platform);
+        s.reporter = &reporter;
+        s.devices = &reporter;
         s.StartDirectory = folder.str();
         s.PortName = "0378";
         s.PortDriverModule = platform.os->load_port_driver("DLPORTIO.dll");

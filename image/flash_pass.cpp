@@ -9,7 +9,6 @@
 #include "image/hex_tmp.h"
 #include "image/record_use.h"
 #include "image/run_pass.h"
-#include "dialog/ui.h"
 
 namespace tavrik {
 
@@ -80,9 +79,8 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
             continue;  // equal bytes are never written
         if (s.VerifyOnly) {
             set_verify_failure(s, static_cast<uint32_t>(b.word), value, found);
-            const MsgAnswer answer =
-                s.platform->ui->message_box(s.ErrorText, "Error", MsgButtons::OkCancel, nullptr);
-            if (answer == MsgAnswer::Cancel) {
+            // Nobody to ask stops the run.
+            if (!s.reporter || !s.reporter->ask(s.ErrorText, "Error")) {
                 p.input.close();
                 return 2;
             }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dialog/dialog_model.h"
 #include "platform/platform.h"
+#include "report/reporter.h"
 
 namespace tavrik {
 
@@ -14,8 +14,9 @@ enum class AdapterKind { ParallelAdapter, Kavix1, Kavix2 };
 
 struct PortAccess {
     Platform* platform = nullptr;
-    // The main window of the program; failures of the port layer end it.
-    DialogModel* MainWindow = nullptr;
+    // Where the program shows what the core does; null shows nothing. A
+    // port that cannot be driven ends the program through it.
+    Reporter* reporter = nullptr;
     std::string ErrorText;
 
     // Parallel port (port_io)

@@ -1,6 +1,5 @@
 #include "portio/port_io.h"
 
-#include "dialog/ui.h"
 
 namespace tavrik {
 
@@ -8,13 +7,13 @@ namespace {
 
 PortInstructions* direct_ports(PortAccess& s) { return s.platform->os->port_instructions(); }
 
-// The driver export could not be found: tell the user and end the main
-// window; the access itself is skipped and the caller carries on. Once the
-// window has been ended the message is not repeated: a running command
-// makes thousands of accesses before control returns to the window.
+// The driver export could not be found: tell the user and end the
+// program; the access itself is skipped and the caller carries on. Once the
+// program is ending the message is not repeated: a running command makes
+// thousands of accesses before control returns to the program.
 void driver_access_failed(PortAccess& s)
 {
-    if (s.MainWindow && s.MainWindow->ended())
+    if (!s.reporter || s.reporter->program_ending())
         return;
     std::string text = "Error during driver access!";
     if (s.PortDriverModule) {
@@ -22,9 +21,8 @@ void driver_access_failed(PortAccess& s)
         if (!advice.empty())
             text += "\n\n" + advice;
     }
-    s.platform->ui->message_box(text, "Error", MsgButtons::Ok, nullptr);
-    if (s.MainWindow)
-        s.MainWindow->end(1);
+    s.reporter->error(text, "Error");
+    s.reporter->end_program();
 }
 
 constexpr const char* kPortDriverName = "DLPORTIO.dll";

@@ -8,10 +8,15 @@
 
 #include "dialog/dialog_model.h"
 #include "portio/port_access.h"
+#include "sondel/tester_reporter.h"
 
 namespace tavrik::sondel {
 
 struct TesterState : PortAccess {
+    TesterState() { reporter = &window_reporter; }
+    TesterState(const TesterState&) = delete;
+    TesterState& operator=(const TesterState&) = delete;
+
     // The name the COM port is opened by ("COM1" or "COM2").
     std::string ComDeviceName;
     // PIC adapter on the parallel port: '0' none, '1' AN589 based,
@@ -32,6 +37,9 @@ struct TesterState : PortAccess {
 
     // The main window's model; MainWindow points at it while the window is open.
     std::unique_ptr<DialogModel> window;
+    DialogModel* MainWindow = nullptr;
+    // The port layer's failures are told in boxes and end the window.
+    TesterReporter window_reporter{MainWindow, platform};
     // The "Parallelport Interface" dialog while it is open.
     std::unique_ptr<DialogModel> interface_dialog;
     // Set while a command runs, so that a second one cannot start meanwhile.

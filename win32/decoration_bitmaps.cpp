@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "dialog/main_window_ids.h"
+#include "tavrik/resources/main_window_ids.h"
 
 namespace tavrik::win32 {
 

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "image/image_state.h"
 #include "dialog/dialog_model.h"
+#include "image/image_state.h"
+#include "tavrik/app/command_outcome.h"
+#include "tavrik/app/window_reporter.h"
 
 namespace tavrik {
 
-struct AppState : ImageState {
+struct AppItems : ImageState {
     bool ProgramEepAfterHex = false;
     bool ExitAfterWrite = false;
     // The tool dialogs: the 32 bits received by the last Send/Receive of the
@@ -20,6 +23,9 @@ struct AppState : ImageState {
     std::string EepromText;
     // The main window's model; MainWindow points at it while the window is open.
     std::unique_ptr<DialogModel> window;
+    DialogModel* MainWindow = nullptr;
+    // What the command that ran last came to.
+    CommandOutcome outcome;
     // Set while a command runs, so that a second one cannot start meanwhile.
     bool CommandRunning = false;
     // The speed chosen in the Speed menu and the port and manual selection
@@ -28,6 +34,30 @@ struct AppState : ImageState {
     bool StoreChoices = true;
     // A write to tavrik.cfg failed and the user has been told (once per run).
     bool SettingsWriteFailureShown = false;
+};
+
+struct AppState : AppItems {
+    // The core reports to the main window unless a front end puts its own
+    // reporter in place.
+    AppState()
+    {
+        reporter = &window_reporter;
+        devices = &window_reporter;
+    }
+    AppState(const AppState&) = delete;
+    // A state assigned from another one keeps reporting through its own
+    // window reporter where the other used its own.
+    AppState& operator=(AppState&& other) noexcept
+    {
+        AppItems::operator=(std::move(other));
+        if (reporter == &other.window_reporter)
+            reporter = &window_reporter;
+        if (devices == &other.window_reporter)
+            devices = &window_reporter;
+        return *this;
+    }
+
+    WindowReporter window_reporter{MainWindow, platform};
 };
 
 } // namespace tavrik

@@ -20,6 +20,7 @@
 #include "support/headless_ui.h"
 #include "bench/host/bench.h"
 #include "support/temp_dir.h"
+#include "tavrik/app/window_reporter.h"
 #include "tavrik/resources/main_window.h"
 
 namespace tavrik::test {
@@ -31,7 +32,8 @@ protected:
         std::filesystem::copy_file(source_dir() / "data" / kDeviceListFile, dir.file(kDeviceListFile));
         platform = bench.platform(ui);
         s.platform = &platform;
-        s.MainWindow = &window;
+        s.reporter = &reporter;
+        s.devices = &reporter;
         s.StartDirectory = dir.str();
         s.PortName = "0378";
         s.PortBase = 0x378;
@@ -90,6 +92,9 @@ protected:
     Platform platform;
     DialogModel window;
     ImageState s;
+    // The core reports to the main window as in the program.
+    DialogModel* shown_window = &window;
+    WindowReporter reporter{shown_window, s.platform};
 };
 
 } // namespace tavrik::test

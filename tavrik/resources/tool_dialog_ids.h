@@ -1,6 +1,6 @@
 // The ids of the programmer's two tool dialogs: "Serial Programming
 // Instructions" (dialog 1105) and the EEPROM data window (dialog 1083).
-// Every layer that addresses their controls uses these names.
+// Every part of the program that addresses their controls uses these names.
 #pragma once
 
 namespace tavrik {

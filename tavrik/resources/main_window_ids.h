@@ -1,5 +1,5 @@
 // The ids of the main window (dialog 103), its menu (111) and its bitmaps.
-// Every layer that addresses a control of the main window uses these names;
+// Every part of the program that addresses a control of the main window uses these names;
 // the numbers are defined here and nowhere else.
 #pragma once
 

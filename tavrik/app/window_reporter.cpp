@@ -1,0 +1,80 @@
+#include "tavrik/app/window_reporter.h"
+
+#include "dialog/ui.h"
+#include "tavrik/resources/main_window_ids.h"
+
+namespace tavrik {
+
+void WindowReporter::activity(const std::string& text)
+{
+    if (!window_)
+        return;
+    window_->set_text(id::kActivityLine, text);
+    platform_->ui->repaint(*window_);
+}
+
+void WindowReporter::device_id(const std::string& text)
+{
+    if (window_ && window_->has_control(id::kDevId))
+        window_->set_text(id::kDevId, text);
+}
+
+// The core's boxes have no owner window.
+void WindowReporter::show_error(const std::string& text, const std::string& caption)
+{
+    platform_->ui->message_box(text, caption, MsgButtons::Ok, nullptr);
+}
+
+bool WindowReporter::ask(const std::string& text, const std::string& caption)
+{
+    return platform_->ui->message_box(text, caption, MsgButtons::OkCancel, nullptr) == MsgAnswer::Ok;
+}
+
+void WindowReporter::end_program()
+{
+    if (window_)
+        window_->end(1);
+}
+
+bool WindowReporter::program_ending() const { return window_ && window_->ended(); }
+
+bool WindowReporter::autodetection() const { return !window_ || window_->checked(id::kAutodetection); }
+
+void WindowReporter::list(std::vector<std::string> names)
+{
+    if (window_)
+        window_->combo_add_all(id::kDeviceBox, std::move(names));
+}
+
+void WindowReporter::choose_first()
+{
+    if (window_)
+        window_->combo_set_cur_sel(id::kDeviceBox, 0);
+}
+
+// An entry equal to the name is preferred; only without one does the box's
+// prefix search decide, so that a detected ATmega8 is not shown as an
+// ATmega8515 listed after it.
+std::optional<int> WindowReporter::show_detected(const std::string& name)
+{
+    if (!window_)
+        return std::nullopt;
+    const auto& items = window_->control(id::kDeviceBox).items;
+    int index = -1;
+    for (std::size_t i = 0; i < items.size() && index < 0; ++i)
+        if (items[i] == name)
+            index = static_cast<int>(i);
+    if (index < 0)
+        index = window_->combo_find_string(id::kDeviceBox, 0, name);
+    window_->combo_set_cur_sel(id::kDeviceBox, index);
+    return index;
+}
+
+int WindowReporter::chosen_index() const { return window_->combo_cur_sel(id::kDeviceBox); }
+
+std::string WindowReporter::chosen_name() const
+{
+    return window_->combo_text(id::kDeviceBox, chosen_index()).value_or(std::string());
+}
+
+} // namespace tavrik
