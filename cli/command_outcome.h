@@ -1,12 +1,11 @@
-// The exit status of a command, judged from what the user was shown: the
-// message boxes and the texts of the activity line.
+// The exit status of a command, from what the run came to (the program's
+// CommandOutcome), never from the texts it showed.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/console_ui.h"
+#include "tavrik/app/command_outcome.h"
 
 namespace tavrik::cli {
 
@@ -17,15 +16,12 @@ inline constexpr int kExitSpecial = 2;
 
 struct Outcome {
     int status = kExitFailure;
-    // Said by tavrik-cli itself when the boxes alone do not explain the status.
+    // Said by tavrik-cli itself when the window's messages alone do not
+    // explain the status.
     std::string note;
 };
 
 // The outcome of the command itself.
-Outcome judge_command(Command command, const std::vector<ShownBox>& boxes,
-                      const std::vector<std::string>& activity);
-// The outcome of the set-up steps before it (port, speed, device, file):
-// success unless they showed a failure or a declined question.
-Outcome judge_setup(const std::vector<ShownBox>& boxes);
+Outcome judge_command(Command command, const CommandOutcome& outcome);
 
 } // namespace tavrik::cli

@@ -34,10 +34,19 @@ int command_id(Command c)
     return 0;
 }
 
+// A command of the window run as a step of the set-up: false when it went
+// wrong (a failure said, a question declined).
+bool step(AppState& s, int command)
+{
+    on_command(s, command);
+    return !s.outcome.went_wrong();
+}
+
 // Autodetection off and NAME chosen in the device box, as a user does it.
 // The box's own search matches prefixes ("ATmega8" would find
 // "ATmega8515" first in some lists), so the entry is found by its whole name.
-bool choose_device(AppState& s, const std::string& name, std::ostream& err)
+// `went_wrong` is set when the box's command failed.
+bool choose_device(AppState& s, const std::string& name, std::ostream& err, bool& went_wrong)
 {
     DialogModel& w = *s.window;
     const auto& items = w.control(id::kDeviceBox).items;
@@ -56,7 +65,7 @@ bool choose_device(AppState& s, const std::string& name, std::ostream& err)
         return false;
     }
     w.set_checked(id::kAutodetection, false);
-    on_command(s, id::kAutodetection);
+    went_wrong = !step(s, id::kAutodetection) || went_wrong;
     w.combo_set_cur_sel(id::kDeviceBox, index);
     w.set_text(id::kDeviceBox, items[static_cast<std::size_t>(index)]);
     return true;
@@ -74,18 +83,19 @@ int port_id(const std::string& name)
 // (the window said why, or `err` does).
 bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream& err)
 {
-    ui.mark_command();
+    // Every step is taken; one that went wrong stops the run after them.
+    bool went_wrong = false;
     if (o.port)
-        on_command(s, port_id(*o.port));
+        went_wrong = !step(s, port_id(*o.port)) || went_wrong;
     if (o.speed)
-        on_command(s, kSpeedItems[*o.speed]);
-    if (o.device && !choose_device(s, *o.device, err))
+        went_wrong = !step(s, kSpeedItems[*o.speed]) || went_wrong;
+    if (o.device && !choose_device(s, *o.device, err, went_wrong))
         return false;
     if (o.no_erase)
         s.window->set_checked(id::kEraseBeforeWrite, false);
     if (o.eep && !s.ProgramEepAfterHex)
-        on_command(s, id::kProgramEepAfterHex);
-    if (judge_setup(ui.boxes()).status != kExitSuccess || main_window_ended(s))
+        went_wrong = !step(s, id::kProgramEepAfterHex) || went_wrong;
+    if (went_wrong || main_window_ended(s))
         return false;
 
     if (!command_takes_file(o.command))
@@ -96,8 +106,7 @@ bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream
         return false;
     }
     ui.choose_file(file.path);
-    on_command(s, id::kFileOpen);
-    if (judge_setup(ui.boxes()).status != kExitSuccess)
+    if (!step(s, id::kFileOpen))
         return false;
     if (!s.FileSelected || s.CurrentFilePath != file.path) {
         err << "tavrik-cli: " << o.file << " could not be opened\n";
@@ -215,13 +224,12 @@ Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companio
     s.CurrentFilePath = companion;
     s.CurrentFileName = file_name_of(companion);
     s.EepromFile = true;
-    ui.mark_command();
     on_command(s, id::kVerify);
     ui.finish();
     s.CurrentFilePath = saved_path;
     s.CurrentFileName = saved_name;
     s.EepromFile = false;
-    return judge_command(Command::Verify, ui.boxes(), ui.activity());
+    return judge_command(Command::Verify, s.outcome);
 }
 
 } // namespace
@@ -231,6 +239,8 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
 {
     AppState s;
     ui.watch_state(&s);
+    // The core reports on the console; the device box stays the window's.
+    s.reporter = &ui;
     if (!process_start(s, backend.platform())) {
         err << "tavrik-cli: the program's built-in texts are damaged\n";
         return kExitFailure;
@@ -252,7 +262,6 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         announce_port(s, o, backend);
     }
     if (!main_window_ended(s) && set_up_window(s, o, ui, err) && device_fits(s, o, ui, report, err)) {
-        ui.mark_command();
         ToolResult tool;
         if (is_tool_command(o.command))
             ui.script_dialog(tool_script(o, s, out, tool));
@@ -270,7 +279,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         const uint32_t started = clock.tick_count();
         on_command(s, command_id(o.command));
         ui.finish();
-        Outcome outcome = judge_command(o.command, ui.boxes(), ui.activity());
+        Outcome outcome = judge_command(o.command, s.outcome);
         if (is_tool_command(o.command) && outcome.status == kExitSuccess && !tool.done)
             outcome = {kExitFailure, tool.note.empty() ? "the command did not report success"
                                                        : tool.note};

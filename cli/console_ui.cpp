@@ -38,8 +38,47 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
         err_ << (answer == MsgAnswer::Ok ? "  -> answered OK (--yes)\n"
                                          : "  -> answered Cancel (--yes answers OK)\n");
     err_.flush();
-    boxes_.push_back({text, caption, buttons, answer});
     return answer;
+}
+
+void ConsoleUi::show_error(const std::string& text, const std::string& caption)
+{
+    message_box(text, caption, MsgButtons::Ok, nullptr);
+}
+
+bool ConsoleUi::ask(const std::string& text, const std::string& caption)
+{
+    return message_box(text, caption, MsgButtons::OkCancel, nullptr) == MsgAnswer::Ok;
+}
+
+DialogModel* ConsoleUi::main_window() const { return state_ ? state_->MainWindow : nullptr; }
+
+void ConsoleUi::activity(const std::string& text)
+{
+    DialogModel* window = main_window();
+    if (!window)
+        return;
+    window->set_text(id::kActivityLine, text);
+    show_activity_line(text);
+}
+
+void ConsoleUi::device_id(const std::string& text)
+{
+    DialogModel* window = main_window();
+    if (window && window->has_control(id::kDevId))
+        window->set_text(id::kDevId, text);
+}
+
+void ConsoleUi::end_program()
+{
+    if (DialogModel* window = main_window())
+        window->end(1);
+}
+
+bool ConsoleUi::program_ending() const
+{
+    const DialogModel* window = main_window();
+    return window && window->ended();
 }
 
 std::optional<std::string> ConsoleUi::open_file(const OpenFileRequest&)
@@ -51,13 +90,13 @@ std::optional<std::string> ConsoleUi::open_file(const OpenFileRequest&)
 
 void ConsoleUi::repaint(const DialogModel& dialog)
 {
-    if (!dialog.has_control(id::kActivityLine))
-        return;
-    const std::string& raw = dialog.text(id::kActivityLine);
-    std::string text = trim_activity(raw);
-    if (activity_.empty() || activity_.back() != text)
-        activity_.push_back(text);
-    connection_may_have_ended(text);
+    if (dialog.has_control(id::kActivityLine))
+        show_activity_line(dialog.text(id::kActivityLine));
+}
+
+void ConsoleUi::show_activity_line(const std::string& raw)
+{
+    connection_may_have_ended(trim_activity(raw));
     if (silent_)
         return;
 
@@ -107,12 +146,6 @@ int ConsoleUi::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
     if (!dialog.ended())
         dialog.end(kClosedUnanswered);
     return dialog.end_result();
-}
-
-void ConsoleUi::mark_command()
-{
-    boxes_.clear();
-    activity_.clear();
 }
 
 } // namespace tavrik::cli

@@ -1,9 +1,9 @@
-// The dialog layer's services answered on a console: every message box is
-// printed on standard error as one block "CAPTION: TEXT" (a caption that ends
-// in a colon, such as "Info:", is not given a second one), OK/Cancel questions
-// are answered OK with --yes and Cancel otherwise, the activity line is shown
-// as progress. Everything shown is also recorded, so that the outcome of the
-// command can be judged from what the user was told.
+// The dialog layer's services and the core's reporter answered on a
+// console: every message box is printed on standard error as one block
+// "CAPTION: TEXT" (a caption that ends in a colon, such as "Info:", is not
+// given a second one), OK/Cancel questions are answered OK with --yes and
+// Cancel otherwise, the activity line is shown as progress. What the command
+// came to is the program's outcome (command_outcome.h), not what was shown.
 #pragma once
 
 #include <functional>
@@ -14,18 +14,12 @@
 
 #include "cli/activity_progress.h"
 #include "dialog/ui.h"
+#include "report/reporter.h"
 #include "tavrik/app/app_state.h"
 
 namespace tavrik::cli {
 
-struct ShownBox {
-    std::string text;
-    std::string caption;
-    MsgButtons buttons;
-    MsgAnswer answer;
-};
-
-class ConsoleUi : public UiServices {
+class ConsoleUi : public UiServices, public Reporter {
 public:
     ConsoleUi(std::ostream& err, bool terminal, bool answer_yes,
               Verbosity verbosity = Verbosity::Normal)
@@ -44,13 +38,23 @@ public:
     int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
                    const DialogModel* owner) override;
 
+    // The core's reports. The activity and the device id are kept in the
+    // main window's model too, where the program's own steps read and
+    // repaint them.
+    void activity(const std::string& text) override;
+    void device_id(const std::string& text) override;
+    bool ask(const std::string& text, const std::string& caption) override;
+    void end_program() override;
+    bool program_ending() const override;
+
     // What the next tool dialog does once it has opened: `press` clicks a
     // control (an auto check box toggles itself first).
     using DialogScript =
         std::function<void(DialogModel& dialog, const std::function<void(int id)>& press)>;
     void script_dialog(DialogScript script) { dialog_script_ = std::move(script); }
 
-    // The state whose memory sizes turn progress addresses into shares.
+    // The state whose memory sizes turn progress addresses into shares, and
+    // whose main window the core's reports are kept in.
     void watch_state(const AppState* s) { state_ = s; }
     // Where the files of the next write or verify end (FLASH words, EEPROM
     // bytes; 0: at the end of the memory), for the share of their passes.
@@ -76,16 +80,16 @@ public:
     // makes of its own before the command).
     void set_silent(bool on) { silent_ = on; }
 
-    // What was shown since the last mark_command().
-    void mark_command();
-    const std::vector<ShownBox>& boxes() const { return boxes_; }
-    const std::vector<std::string>& activity() const { return activity_; }
+protected:
+    void show_error(const std::string& text, const std::string& caption) override;
 
 private:
     std::ostream& err_;
     ActivityProgress progress_;
     bool yes_;
     void connection_may_have_ended(const std::string& activity_text);
+    void show_activity_line(const std::string& raw);
+    DialogModel* main_window() const;
 
     bool starting_ = false;
     bool silent_ = false;
@@ -96,8 +100,6 @@ private:
     int eeprom_file_bytes_ = 0;
     std::optional<std::string> file_;
     DialogScript dialog_script_;
-    std::vector<ShownBox> boxes_;
-    std::vector<std::string> activity_;
 };
 
 // True for the start-up question "Open '...' ?" of the last file.

@@ -28,7 +28,8 @@ const char* rcen_state(const DialogModel& d)
     return d.checked(fuse_id::kRcen) ? "programmed" : "unprogrammed";
 }
 
-bool status_ok(const DialogModel& d) { return d.text(fuse_id::kStatus) == "OK"; }
+// What the dialog's actions came to so far: their "OK" and no failure.
+bool actions_ok(const AppState& s) { return s.outcome.kind == OutcomeKind::Ok; }
 
 void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
                      std::ostream& out, ToolResult& r)
@@ -47,7 +48,7 @@ void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, con
     if (lb2)
         press(kLb2);
     press(kWriteLockBits);
-    r.done = status_ok(d);
+    r.done = actions_ok(s);
     if (r.done) {
         const uint16_t word = lock_bits_word(lb1, lb2);
         out << "sent " << hex_bytes(static_cast<uint32_t>(word) << 16 | word)
@@ -55,19 +56,19 @@ void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, con
     }
 }
 
-void rcen(const CliOptions& o, DialogModel& d, const Press& press, std::ostream& out,
-          ToolResult& r)
+void rcen(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+          std::ostream& out, ToolResult& r)
 {
     using namespace fuse_id;
     press(kReadRcen);
-    if (!status_ok(d))
+    if (!actions_ok(s))
         return;
     if (!o.tool_args.empty()) {
         const bool wanted = o.tool_args[0] == "on";
         if (d.checked(kRcen) != wanted)
             press(kRcen);
         press(kWriteRcen);
-        if (!status_ok(d) || d.checked(kRcen) != wanted)
+        if (!actions_ok(s) || d.checked(kRcen) != wanted)
             return;
     }
     out << rcen_state(d) << '\n';
@@ -87,7 +88,7 @@ void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
         sent += (i ? " " : "") + typed.substr(0, 2);
     }
     press(kSendReceive);
-    if (!status_ok(d))
+    if (!actions_ok(s))
         return;
     out << "sent:     " << sent << "\nreceived: " << hex_bytes(s.InstructionReply) << '\n';
     r.done = true;
@@ -97,7 +98,7 @@ void list_eeprom(const AppState& s, DialogModel& d, std::ostream& out, ToolResul
 {
     // A listing the chip did not answer, or none of a locked chip, has been
     // said in the window's box.
-    if (!reads_echoed(s) || s.EepromText.empty())
+    if (!actions_ok(s))
         return;
     for (char c : d.text(data_id::kListing))
         if (c != '\r')
@@ -115,7 +116,7 @@ ConsoleUi::DialogScript tool_script(const CliOptions& o, const AppState& s, std:
     return [&o, &s, &out, &result](DialogModel& d, const Press& press) {
         switch (o.command) {
         case Command::Lock: write_lock_bits(o, s, d, press, out, result); break;
-        case Command::Rcen: rcen(o, d, press, out, result); break;
+        case Command::Rcen: rcen(o, s, d, press, out, result); break;
         case Command::Send: send(o, s, d, press, out, result); break;
         case Command::Eeprom:
             list_eeprom(s, d, out, result);

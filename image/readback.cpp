@@ -49,7 +49,7 @@ int dump_readback(ImageState& s)
     std::optional<uint8_t> lock;
     if (locked_unreadable(s, lock)) {
         s.ErrorText = locked_chip_text(*lock, kUnreadable, kNotReplaced);
-        return 1;
+        return 2;
     }
     const bool lb2 = lock && (*lock & LOCK_LB2) == 0;
     // The dump is written under a temporary name and put in place only when
@@ -106,7 +106,7 @@ int dump_readback(ImageState& s)
     }
     if (written && lb2 && all_ones) {
         s.ErrorText = locked_chip_text(*lock, "it answered every read with 0xFF.", kNotReplaced);
-        return 1;
+        return 2;
     }
     if (!written || !dump.commit()) {
         s.ErrorText = kReadbackWriteErrorText;

@@ -33,8 +33,8 @@ bool locked_unreadable(ImageState& s, std::optional<uint8_t>& lock);
 // created and kReadbackWriteErrorText when it cannot be written completely.
 // A page-mode part whose lock bits read as LB1 and LB2 programmed is not
 // read at all; one with LB2 alone that answered every read with 0xFF is not
-// taken for a dump either: 1 with the kLockedChipStart text, the previous
-// Readback.txt kept.
+// taken for a dump either: 2 (the chip is locked) with the kLockedChipStart
+// text, the previous Readback.txt kept.
 int dump_readback(ImageState& s);
 
 } // namespace tavrik

@@ -31,21 +31,32 @@ void start_command(AppState& s, const char* blanks)
 
 MsgAnswer ask(AppState& s, const std::string& text, const std::string& caption, MsgButtons buttons)
 {
-    return s.platform->ui->message_box(text, caption, buttons, nullptr);
+    const MsgAnswer answer = s.platform->ui->message_box(text, caption, buttons, nullptr);
+    if (buttons == MsgButtons::OkCancel && answer == MsgAnswer::Cancel)
+        s.outcome.note(OutcomeKind::Cancelled);
+    return answer;
+}
+
+void refuse(AppState& s, const std::string& text, const std::string& caption)
+{
+    ask(s, text, caption);
+    s.outcome.note(OutcomeKind::Failed);
 }
 
 void default_sound(AppState& s) { s.platform->ui->beep(); }
 
 void show_ok(AppState& s)
 {
+    s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "OK");
     wait_ms(s, 1000);
     enable_activity_line(s, false);
     repaint(s);
 }
 
-void report_failure(AppState& s)
+void report_failure(AppState& s, OutcomeKind kind)
 {
+    s.outcome.note(kind);
     enable_activity_line(s, true);
     repaint(s);
     show_activity_text(s, " ");
@@ -55,11 +66,13 @@ void report_failure(AppState& s)
     repaint(s);
 }
 
+OutcomeKind failure_kind(int result) { return result == 2 ? OutcomeKind::Locked : OutcomeKind::Failed; }
+
 bool step_done(AppState& s, int result)
 {
     if (result == 0)
         return true;
-    report_failure(s);
+    report_failure(s, failure_kind(result));
     return false;
 }
 

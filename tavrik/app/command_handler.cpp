@@ -54,6 +54,8 @@ void dispatch(AppState& s, int command)
 void on_command(AppState& s, int command)
 {
     if (s.CommandRunning || main_window_ended(s)) {
+        if (!s.CommandRunning)
+            s.outcome = {};  // a command not run has not succeeded
         // The Autodetection box has toggled itself before its click arrives;
         // a click that is not taken puts it back, so that the box, the
         // detection and the device box keep agreeing.
@@ -61,11 +63,19 @@ void on_command(AppState& s, int command)
             s.window->set_checked(command, !s.window->checked(command));
         return;
     }
+    s.outcome = {};
     FolderLock folder;
-    if (writes_start_folder(command) && !hold_start_folder(s, s.StartDirectory, folder))
+    if (writes_start_folder(command) && !hold_start_folder(s, s.StartDirectory, folder)) {
+        s.outcome.note(OutcomeKind::Failed);
         return;
+    }
     s.CommandRunning = true;
+    // An error the core reported (a port that cannot be driven, a device
+    // list that cannot be read, a size capped) is the command's failure.
+    const int errors = s.reporter ? s.reporter->errors_reported() : 0;
     dispatch(s, command);
+    if (s.reporter && s.reporter->errors_reported() != errors)
+        s.outcome.note(OutcomeKind::Failed);
     s.CommandRunning = false;
 }
 

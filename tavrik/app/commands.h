@@ -7,14 +7,18 @@
 
 namespace tavrik {
 
-// Command endings and steps shared by the commands.
+// Command endings and steps shared by the commands. Each notes what the
+// command came to in s.outcome.
+// "OK" on the activity line for a second: the command succeeded.
 void show_ok(AppState& s);
 // The failure in ErrorText in the "Error" box; the activity line and the
-// Current File box are switched off.
-void report_failure(AppState& s);
+// Current File box are switched off. `kind` is what the command came to.
+void report_failure(AppState& s, OutcomeKind kind = OutcomeKind::Failed);
 // A step's result (0 success, 1 failure, 2 locked device): true for 0, so the
 // command goes on; otherwise the failure is reported and the command stops.
 bool step_done(AppState& s, int result);
+// What a step's result other than 0 makes of the command: 2 a locked device.
+OutcomeKind failure_kind(int result);
 // connect_target as such a step.
 bool connected(AppState& s);
 void repaint(AppState& s);
@@ -24,8 +28,11 @@ void enable_activity_line(AppState& s, bool on);
 void enable_current_file_box(AppState& s, bool on);
 // Start of a command: MainWindow set, activity line `blanks`, enabled, repaint.
 void start_command(AppState& s, const char* blanks = "  ");
+// A box without owner; a question answered Cancel is the command's outcome.
 MsgAnswer ask(AppState& s, const std::string& text, const std::string& caption,
               MsgButtons buttons = MsgButtons::Ok);
+// A box that refuses the command: it has failed.
+void refuse(AppState& s, const std::string& text, const std::string& caption);
 // The default sound of a successful run.
 void default_sound(AppState& s);
 // Shows CurrentFileName in the Current File box for a second.

@@ -28,7 +28,7 @@ void cmd_check(AppState& s)
         show_ok(s);
         return;
     }
-    ask(s, "Unknown devicecode!", "Tavrik:");
+    refuse(s, "Unknown devicecode!", "Tavrik:");
     s.MainWindow->set_text(id::kActivityLine, "  ");
     enable_activity_line(s, false);
     repaint(s);
@@ -83,8 +83,9 @@ void cmd_erase_all(AppState& s)
     // A chip that has not answered since the erase has not been seen erased.
     if (after == 0)
         after = require_answer(s);
-    // A chip that does not answer after the erase has not shown that it is erased.
-    if (!step_done(s, after))
+    // A chip that does not answer after the erase has not shown that it is
+    // erased; one still locked has failed to be erased, not been found locked.
+    if (!step_done(s, after == 2 ? 1 : after))
         return;
     show_ok(s);
 }
@@ -96,6 +97,8 @@ void cmd_read_signature(AppState& s)
     read_signature(s);
     s.MainWindow->set_text(id::kActivityLine, "  ");
     ask(s, s.DeviceInfoText, "Info:");
+    s.outcome.note(OutcomeKind::Ok);
+    s.outcome.no_echo = !s.EchoReceived;
 }
 
 } // namespace tavrik

@@ -83,7 +83,7 @@ bool file_readable_within_64k(AppState& s, const std::string& path)
 bool file_ready(AppState& s)
 {
     if (!s.FileSelected) {
-        ask(s, "No File selected!", "ERROR!");
+        refuse(s, "No File selected!", "ERROR!");
         return false;
     }
     if (is_readback_dump(s.CurrentFileName)) {
@@ -218,6 +218,7 @@ void cmd_read(AppState& s)
     set_activity_line(s, "reading.....     ");
     if (!step_done(s, dump_readback(s)))
         return;
+    s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "Readback.txt saved");
     default_sound(s);
     wait_ms(s, 1000);
@@ -272,6 +273,7 @@ void cmd_write(AppState& s)
         return;
     if (sound)
         default_sound(s);
+    s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "OK");
     wait_ms(s, 1000);
     enable_activity_line(s, false);
@@ -298,7 +300,7 @@ void cmd_verify(AppState& s)
     std::optional<uint8_t> lock;
     if (locked_unreadable(s, lock)) {
         s.ErrorText = locked_chip_text(*lock, kUnreadable, "Nothing was verified.\n");
-        report_failure(s);
+        report_failure(s, OutcomeKind::Locked);
         return;
     }
     enable_current_file_box(s, true);
@@ -314,6 +316,14 @@ void cmd_verify(AppState& s)
         return;
     }
     // Every mismatch was shown and let pass: the chip still differs, so no "OK".
+    if (result == 2) {
+        s.outcome.note(OutcomeKind::MismatchStopped);
+    } else if (s.VerifyMismatches != 0) {
+        s.outcome.note(OutcomeKind::MismatchesPassed);
+        s.outcome.mismatches = s.VerifyMismatches;
+    } else {
+        s.outcome.note(OutcomeKind::Ok);
+    }
     if (result == 0 && s.VerifyMismatches == 0) {
         set_activity_line(s, "OK");
         default_sound(s);

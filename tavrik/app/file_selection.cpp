@@ -118,13 +118,13 @@ void cmd_file_open(AppState& s)
                 text = "Open Error!\n\n" + not_regular_file_text(chosen);
             else
                 text = "Open Error!\n\nCannot read " + chosen;
-            ask(s, text, "Error");
+            refuse(s, text, "Error");
             return;
         }
         // Selected, but its path could not be stored in the settings file:
         // the path stored there is still the previous file's, which is not
         // marked selected in this file's place.
-        ask(s, s.ErrorText, "Error");
+        refuse(s, s.ErrorText, "Error");
         flash_current_file_name(s);
         return;
     }

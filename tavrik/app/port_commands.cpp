@@ -51,7 +51,7 @@ void cmd_choose_parallel_port(AppState& s, int item_id)
 {
     s.MainWindow = s.window.get();
     if (!s.PortDriverLoaded && !s.DirectPortAccess) {
-        ask(s, missing_driver_message(s, TAVRIK_DRIVER_DOWNLOAD), "ERROR!");
+        refuse(s, missing_driver_message(s, TAVRIK_DRIVER_DOWNLOAD), "ERROR!");
         return;
     }
     const PortItem* p = port_item(item_id);
@@ -97,7 +97,7 @@ void open_help_page(AppState& s)
 {
     TextFile page;
     if (!page.open(kHelpPage, TextFile::Mode::Read)) {
-        ask(s, "tavrik-hlp.htm not found!", "Error");
+        refuse(s, "tavrik-hlp.htm not found!", "Error");
         return;
     }
     page.close();

@@ -73,14 +73,19 @@ private:
         }
         format_eeprom_text(s_);
         d_.set_text(kListing, s_.EepromText);
-        if (!reads_echoed(s_))
+        if (!reads_echoed(s_)) {
             stop(unechoed_read_text(s_));
-        else
-            status(" ");
+            return;
+        }
+        s_.outcome.note(OutcomeKind::Ok);
+        status(" ");
     }
 
+    // Each action notes what it came to in s.outcome: a listing or all
+    // bytes written, or the failure said here.
     void stop(const std::string& text)
     {
+        s_.outcome.note(OutcomeKind::Failed);
         s_.platform->ui->message_box(text, "", MsgButtons::Ok, nullptr);
         status(" ");
     }
@@ -124,6 +129,7 @@ private:
                 return;
             }
         }
+        s_.outcome.note(OutcomeKind::Ok);
         status(" ");
     }
 

@@ -82,15 +82,19 @@ private:
         paint();
     }
 
+    // Each action notes what it came to in s.outcome: its "OK", or the
+    // failure it said.
     void ok_pause()
     {
+        s_.outcome.note(OutcomeKind::Ok);
         status("OK");
         wait_ms(s_, 1000);
         end_status();
     }
 
-    void fail()
+    void fail(OutcomeKind kind = OutcomeKind::Failed)
     {
+        s_.outcome.note(kind);
         d_.enable(kStatus, true);
         status(" ");
         show_activity_text(s_, " ");
@@ -105,8 +109,9 @@ private:
     {
         d_.enable(kStatus, true);
         status("connecting....");
-        if (connect_target(s_) != 0 || (changes_chip && require_answer(s_) != 0)) {
-            fail();
+        const int result = connect_target(s_);
+        if (result != 0 || (changes_chip && require_answer(s_) != 0)) {
+            fail(failure_kind(result));
             return false;
         }
         return true;
@@ -114,6 +119,7 @@ private:
 
     void not_available()
     {
+        s_.outcome.note(OutcomeKind::Failed);
         status(" ");
         s_.platform->ui->message_box("Function not available!", "", MsgButtons::Ok, nullptr);
         d_.set_checked(kRcen, false);
@@ -134,6 +140,7 @@ private:
                 std::snprintf(text, sizeof text,
                               "Byte %u must begin with two hex digits (00..FF)!",
                               static_cast<unsigned>(i + 1));
+                s_.outcome.note(OutcomeKind::Failed);
                 s_.platform->ui->message_box(text, "Error", MsgButtons::Ok, &d_);
                 return std::nullopt;
             }
@@ -176,6 +183,7 @@ private:
             show_rcen_reply(read_lock_bits(s_));
             d_.enable(kWriteRcen, true);
             d_.enable(kRcen, true);
+            s_.outcome.note(OutcomeKind::Ok);
             status("OK");
             wait_ms(s_, 1000);
         } else {
@@ -193,8 +201,8 @@ private:
             end_status();
             return;
         }
-        if (connect_target(s_) != 0) {
-            fail();
+        if (const int again = connect_target(s_); again != 0) {
+            fail(failure_kind(again));
             return;
         }
         const bool expected = d_.checked(kRcen);
@@ -205,6 +213,7 @@ private:
         show_rcen_reply(read_lock_bits(s_));
         if (d_.checked(kRcen) != expected) {
             paint();
+            s_.outcome.note(OutcomeKind::Failed);
             s_.platform->ui->message_box("ERRRRROOOOR!", "ERROR", MsgButtons::Ok, nullptr);
             end_status();
         }
