@@ -103,14 +103,17 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
     const bool classic_silent = !mega && fully_locked();
     const bool mega_unverifiable = mega && fully_locked();
 
-    if (b1 == 0x20 || b1 == 0x28) {
+    const bool memory_read = b1 == 0x20 || b1 == 0x28 || b1 == 0xA0;
+    if (memory_read || b1 == 0x30) {
         if (classic_silent)
             return 0;
         handled = true;
-        if (mega_unverifiable) {
-            handled = locked_read_answer == LockedReadAnswer::AllOnes;
-            return 0xFF;
-        }
+    }
+    if (memory_read && mega_unverifiable) {
+        handled = locked_read_answer == LockedReadAnswer::AllOnes;
+        return 0xFF;
+    }
+    if (b1 == 0x20 || b1 == 0x28) {
         const uint32_t words = part_->flash_bytes / 2;
         const uint32_t a = (address_of(bytes_) % words) * 2 + (b1 == 0x28 ? 1 : 0);
         if (busy_now && busy_.memory == AvrMemory::Flash && !busy_.chip_erase &&
@@ -123,13 +126,6 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
         return flash_[a];
     }
     if (b1 == 0xA0) {
-        if (classic_silent)
-            return 0;
-        handled = true;
-        if (mega_unverifiable) {
-            handled = locked_read_answer == LockedReadAnswer::AllOnes;
-            return 0xFF;
-        }
         const uint32_t a = address_of(bytes_) % part_->eeprom_bytes;
         if (busy_now && busy_.memory == AvrMemory::Eeprom && !busy_.chip_erase &&
             !busy_.fuse_or_lock && a == busy_.address)
@@ -137,9 +133,6 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
         return eeprom_[a];
     }
     if (b1 == 0x30) {
-        if (classic_silent)
-            return 0;
-        handled = true;
         const unsigned index = b3 & 0x03;
         return index < 3 ? part_->signature[index] : 0xFF;
     }
