@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "linux/fake_kernel.h"
+#include "linux/kernel_fixture.h"
 #include "platform/linux/linux_os.h"
 
 using namespace tavrik;
 using namespace tavrik::linux_hw;
 using namespace tavrik::linux_hw::fake;
-using Log = std::vector<std::string>;
 
 TEST(LinuxOs, WithoutAnyParallelPortTheDriverLibraryDoesNotLoad)
 {

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "linux/fake_kernel.h"
+#include "linux/kernel_fixture.h"
 #include "platform/linux/ppdev_library.h"
 #include "portio/link.h"
 
 using namespace tavrik;
 using namespace tavrik::linux_hw;
 using namespace tavrik::linux_hw::fake;
-using Log = std::vector<std::string>;
 
 namespace {
 
-struct PpdevFixture : ::testing::Test {
-    FakeKernel kernel;
-    PortSettings settings;
+struct PpdevFixture : KernelFixture {
     std::shared_ptr<RegisterParport> port0 = std::make_shared<RegisterParport>();
 
     // What the program does for port_write_data and port_read.

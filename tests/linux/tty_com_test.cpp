@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "linux/fake_kernel.h"
+#include "linux/kernel_fixture.h"
 #include "platform/clock.h"
 #include "platform/linux/tty_com.h"
 #include "platform/linux/tty_settings.h"
@@ -9,14 +9,11 @@
 using namespace tavrik;
 using namespace tavrik::linux_hw;
 using namespace tavrik::linux_hw::fake;
-using Log = std::vector<std::string>;
 
 namespace {
 
 // The COM adapter layer of the program on the tty back end.
-struct TtyFixture : ::testing::Test {
-    FakeKernel kernel;
-    PortSettings settings;
+struct TtyFixture : KernelFixture {
     VirtualClock clock;
     TtyComSystem com{kernel, settings};
     Platform platform;
