@@ -1,37 +1,14 @@
 #include "gui/command_line.h"
 
-#include <array>
-
-#include "backend/option_scan.h"
-
 namespace tavrik::gui {
-
-namespace {
-
-enum Code : int { kHelp = 256, kVersion };
-
-constexpr std::array<backend::ProgramOption, 2> kOptions{{
-    {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
-    {.name = "version", .takes_value = false, .code = kVersion},
-}};
-
-} // namespace
 
 GuiParseResult parse_gui_command_line(const std::vector<std::string>& args)
 {
     GuiParseResult r;
-    GuiOptions& o = r.options;
-    auto scan = backend::scan_options(
-        args, kOptions,
-        [&o](int code, const std::string&) {
-            (code == kHelp ? o.help : o.version) = true;
-            return std::string();
-        },
-        /*options_first=*/true);
-    o.bench = scan.bench;
+    const auto scan = scan_window_options(args, r.options, {}, {}, /*options_first=*/true);
     if (!scan.positional.empty())
-        o.file = scan.positional.front();
-    r.error = scan.error.empty() ? backend::bench_options_error(o.bench) : scan.error;
+        r.options.file = scan.positional.front();
+    r.error = scan.error.empty() ? backend::bench_options_error(r.options.bench) : scan.error;
     return r;
 }
 

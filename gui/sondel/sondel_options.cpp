@@ -2,19 +2,15 @@
 
 #include <array>
 
-#include "backend/option_scan.h"
-
 namespace tavrik::gui {
 
 namespace {
 
-enum Code : int { kHelp = 256, kVersion, kSimPort };
+constexpr int kSimPort = kFirstOwnOptionCode;
 
-constexpr std::array<backend::ProgramOption, 3> kOptions{{
-    {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
-    {.name = "version", .takes_value = false, .code = kVersion},
+constexpr backend::ProgramOption kOwnOptions[] = {
     {.name = "sim-port", .takes_value = true, .code = kSimPort},
-}};
+};
 
 constexpr std::array<const char*, 5> kPorts{"0278", "0378", "03BC", "COM1", "COM2"};
 
@@ -24,23 +20,17 @@ SondelParseResult parse_sondel_command_line(const std::vector<std::string>& args
 {
     SondelParseResult r;
     SondelOptions& o = r.options;
-    auto scan = backend::scan_options(
-        args, kOptions,
-        [&o](int code, const std::string& value) -> std::string {
-            switch (code) {
-            case kHelp: o.help = true; return {};
-            case kVersion: o.version = true; return {};
-            default:
-                for (const char* p : kPorts)
-                    if (value == p) {
-                        o.port = value;
-                        return {};
-                    }
-                return "unknown port '" + value + "' (choose 0278, 0378, 03BC, COM1 or COM2)";
-            }
+    const auto scan = scan_window_options(
+        args, o, kOwnOptions,
+        [&o](int, const std::string& value) -> std::string {
+            for (const char* p : kPorts)
+                if (value == p) {
+                    o.port = value;
+                    return {};
+                }
+            return "unknown port '" + value + "' (choose 0278, 0378, 03BC, COM1 or COM2)";
         },
         /*options_first=*/false);
-    o.bench = scan.bench;
     r.error = scan.error;
     if (r.error.empty() && !scan.positional.empty())
         r.error = "sondel takes no file ('" + scan.positional.front() + "')";
