@@ -55,6 +55,15 @@ void open_file(GuiBench& b, const std::string& path)
     b.ui.file_dialog_hook = nullptr;
 }
 
+// The window started with a file whose checksum is wrong chosen: Write
+// stops at the checksum question.
+void start_with_bad_checksum_file(GuiBench& b)
+{
+    test::write_file(b.dir.file("bad.hex"), ":0400000001020304F0\n:00000001FF\n");
+    ASSERT_TRUE(b.start());
+    open_file(b, b.dir.file("bad.hex").string());
+}
+
 } // namespace
 
 TEST(MainWindowOnTheBench, StartsIdleWithTheDeviceListAndTheStoredChoices)
@@ -291,9 +300,7 @@ TEST(MainWindowOnTheBench, AKavixAdapterIsReportedForASecond)
 TEST(MainWindowOnTheBench, AutodetectionClickedWhileACommandsBoxIsOpenStaysAsItWas)
 {
     GuiBench b;
-    test::write_file(b.dir.file("bad.hex"), ":0400000001020304F0\n:00000001FF\n");
-    ASSERT_TRUE(b.start());
-    open_file(b, b.dir.file("bad.hex").string());
+    ASSERT_NO_FATAL_FAILURE(start_with_bad_checksum_file(b));
     auto* autodetection = qobject_cast<QCheckBox*>(b.view().control(id::kAutodetection));
     ASSERT_TRUE(autodetection->isChecked());
 
@@ -320,9 +327,7 @@ TEST(MainWindowOnTheBench, AutodetectionClickedWhileACommandsBoxIsOpenStaysAsItW
 TEST(MainWindowOnTheBench, ASecondClickDuringACommandStartsNoSecondCommand)
 {
     GuiBench b;
-    test::write_file(b.dir.file("bad.hex"), ":0400000001020304F0\n:00000001FF\n");
-    ASSERT_TRUE(b.start());
-    open_file(b, b.dir.file("bad.hex").string());
+    ASSERT_NO_FATAL_FAILURE(start_with_bad_checksum_file(b));
     b.enable_trace_of_chip();
 
     // While the checksum question is open, the user clicks Check and Read

@@ -80,6 +80,12 @@ struct SondelOnScreen : test::WithQtApp {
 
     gui::DialogView& view() { return *session->view(); }
     QRadioButton* radio(int id) { return qobject_cast<QRadioButton*>(view().control(id)); }
+    // The level the pin panel shows on `line` once the radio button `id` is clicked.
+    std::string level_after_clicking(int id, const char* line)
+    {
+        click_radio(radio(id));
+        return panel->shown_level(line);
+    }
     sim::Bench& bench() { return *choice.bench; }
     std::string field() { return gui::to_std(qobject_cast<QLineEdit*>(view().control(sid::kInterfaceField))->text()); }
 
@@ -126,10 +132,8 @@ TEST(SondelOnScreen, DrivesAP16ProLineByLineAndThePanelFollows)
 
     QTest::mouseClick(s.view().control(sid::kInOutMode), Qt::LeftButton);
     ASSERT_TRUE(s.radio(sid::kDataOutLow)->isEnabled());
-    click_radio(s.radio(sid::kDataOutLow));
-    EXPECT_EQ(s.panel->shown_level("DATA"), "low");
-    click_radio(s.radio(sid::kDataOutHigh));
-    EXPECT_EQ(s.panel->shown_level("DATA"), "high");
+    EXPECT_EQ(s.level_after_clicking(sid::kDataOutLow, "DATA"), "low");
+    EXPECT_EQ(s.level_after_clicking(sid::kDataOutHigh, "DATA"), "high");
     EXPECT_TRUE(s.radio(sid::kDataOutHigh)->isChecked());
     EXPECT_FALSE(s.radio(sid::kDataOutLow)->isChecked());
 
@@ -178,11 +182,9 @@ TEST(SondelOnScreen, TheInterfaceDialogAppliesItsChoicesAndConfirmsOnOk)
     EXPECT_TRUE(s.boxes.empty());
     EXPECT_EQ(s.field(), "AN589 based");
     // Its D3 switches 13 V to MCLR, its D4 pulls MCLR to ground.
-    click_radio(s.radio(sid::kMclr13V));
-    EXPECT_EQ(s.panel->shown_level("MCLR to 13 V (D3)"), "high");
+    EXPECT_EQ(s.level_after_clicking(sid::kMclr13V, "MCLR to 13 V (D3)"), "high");
     EXPECT_EQ(s.panel->shown_level("MCLR to ground (D4)"), "low");
-    click_radio(s.radio(sid::kMclrLow));
-    EXPECT_EQ(s.panel->shown_level("MCLR to 13 V (D3)"), "low");
+    EXPECT_EQ(s.level_after_clicking(sid::kMclrLow, "MCLR to 13 V (D3)"), "low");
     EXPECT_EQ(s.panel->shown_level("MCLR to ground (D4)"), "high");
 }
 
@@ -233,10 +235,8 @@ TEST(SondelOnScreen, ReadMisoOnKavix2SamplesThePanelsSwitch)
     click_radio(s.panel->input_switch(1));
     QTest::mouseClick(s.view().control(sid::kReadMiso), Qt::LeftButton);
     EXPECT_TRUE(s.radio(sid::kMisoHigh)->isChecked());
-    click_radio(s.radio(sid::kSckHigh));
-    EXPECT_EQ(s.panel->shown_level("SCK (RTS)"), "high");
-    click_radio(s.radio(sid::kResetLow));
-    EXPECT_EQ(s.panel->shown_level("RESET (TXD break)"), "low");
+    EXPECT_EQ(s.level_after_clicking(sid::kSckHigh, "SCK (RTS)"), "high");
+    EXPECT_EQ(s.level_after_clicking(sid::kResetLow, "RESET (TXD break)"), "low");
     EXPECT_TRUE(s.boxes.empty());
 }
 

@@ -153,6 +153,19 @@ TEST(TextFile, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(file_kind("none"), FileKind::Missing);
 }
 
+namespace {
+
+// d.txt replaced by a file holding "new" through a completed ReplacingTextFile.
+void replace_d_txt_with_new()
+{
+    ReplacingTextFile r("d.txt");
+    ASSERT_TRUE(r.open());
+    r.file().write("new\n");
+    EXPECT_TRUE(r.commit());
+}
+
+} // namespace
+
 TEST(ReplacingTextFile, TheOldFileStaysUntilTheNewOneIsComplete)
 {
     test::TempDir dir;
@@ -175,12 +188,7 @@ TEST(ReplacingTextFile, TheOldFileStaysUntilTheNewOneIsComplete)
     }
     EXPECT_EQ(test::read_file("d.txt"), "old");
     EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
-    {
-        ReplacingTextFile r("d.txt");
-        ASSERT_TRUE(r.open());
-        r.file().write("new\n");
-        EXPECT_TRUE(r.commit());
-    }
+    ASSERT_NO_FATAL_FAILURE(replace_d_txt_with_new());
     EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
     EXPECT_FALSE(std::filesystem::exists("d.txt.new"));
 }
@@ -191,12 +199,7 @@ TEST(ReplacingTextFile, WhatAKilledRunLeftUnderTheTemporaryNameIsReplacedNotFoll
     test::write_file("d.txt", "old");
     test::write_file("elsewhere.txt", "not ours");
     std::filesystem::create_symlink("elsewhere.txt", "d.txt.new");
-    {
-        ReplacingTextFile r("d.txt");
-        ASSERT_TRUE(r.open());
-        r.file().write("new\n");
-        EXPECT_TRUE(r.commit());
-    }
+    ASSERT_NO_FATAL_FAILURE(replace_d_txt_with_new());
     EXPECT_EQ(test::read_file("elsewhere.txt"), "not ours");
     EXPECT_FALSE(std::filesystem::is_symlink("d.txt"));
     EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
