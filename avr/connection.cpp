@@ -99,6 +99,8 @@ int connect_target(AvrState& s)
         return 1;
     lines_low(s);
     show_activity_text(s, "connecting....\n");
+    if (s.reporter)
+        s.reporter->connecting();
     if (reset_pulse_short(s) != 0) {
         s.ErrorText = "COM-Init-Error!";
         return 1;

@@ -249,9 +249,11 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     s.StoreChoices = false;
     s.DeviceListPath = device_list;
 
-    ui.set_starting(true);
+    // The offer to reopen the last file is taken without a word: declining
+    // it would unmark the file in tavrik.cfg, which a batch run must not do
+    // behind the user's back.
+    s.ReopenLastFileUnasked = true;
     init_main_window(s, std::nullopt);
-    ui.set_starting(false);
 
     IdentityReport report(s, o, out, err);
     ui.on_connection_end([&report] { report.connection_ended(); });

@@ -1,31 +1,17 @@
 #include "cli/console_ui.h"
 
-#include <string_view>
-
 #include "tavrik/resources/main_window.h"
 
 namespace tavrik::cli {
 
-bool is_last_file_offer(const std::string& text, const std::string& caption, MsgButtons buttons)
-{
-    const std::string_view head = "Open '";
-    const std::string_view tail = "' ?";
-    return buttons == MsgButtons::OkCancel && caption == "Tavrik" &&
-           text.size() >= head.size() + tail.size() && text.starts_with(head) &&
-           text.ends_with(tail);
-}
-
 MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& caption,
                                  MsgButtons buttons, const DialogModel*)
 {
-    if (starting_ && is_last_file_offer(text, caption, buttons))
-        return MsgAnswer::Ok;
-
     MsgAnswer answer = MsgAnswer::Ok;
     if (buttons == MsgButtons::OkCancel)
         answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
 
-    connection_may_have_ended({});
+    connection_ended();
     progress_.break_line();
     // Captions such as "Info:" bring their own colon; a box without caption
     // shows its text alone.
@@ -96,7 +82,10 @@ void ConsoleUi::repaint(const DialogModel& dialog)
 
 void ConsoleUi::show_activity_line(const std::string& raw)
 {
-    connection_may_have_ended(trim_activity(raw));
+    shown_text_ = trim_activity(raw);
+    // A repaint of the same text does not end the connection.
+    if (connecting_ && shown_text_ != connecting_text_)
+        connection_ended();
     if (silent_)
         return;
 
@@ -112,12 +101,17 @@ void ConsoleUi::show_activity_line(const std::string& raw)
     progress_.show(raw, run);
 }
 
-void ConsoleUi::connection_may_have_ended(const std::string& activity_text)
+// Without a main window the connection's activity was not shown either.
+void ConsoleUi::connecting()
 {
-    if (activity_text == "connecting....") {
-        connecting_ = true;
+    if (!main_window())
         return;
-    }
+    connecting_ = true;
+    connecting_text_ = shown_text_;
+}
+
+void ConsoleUi::connection_ended()
+{
     if (!connecting_)
         return;
     connecting_ = false;

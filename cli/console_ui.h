@@ -43,6 +43,7 @@ public:
     // repaint them.
     void activity(const std::string& text) override;
     void device_id(const std::string& text) override;
+    void connecting() override;
     bool ask(const std::string& text, const std::string& caption) override;
     void end_program() override;
     bool program_ending() const override;
@@ -65,17 +66,13 @@ public:
     }
     // The path the next open-file dialog answers with (once).
     void choose_file(std::string path) { file_ = std::move(path); }
-    // While the window initialises, its offer to reopen the last file is
-    // accepted without a word: declining it would unmark the file in
-    // tavrik.cfg, which a batch run must not do behind the user's back.
-    void set_starting(bool on) { starting_ = on; }
     // Ends the progress of a run and a bar drawn in place.
     void finish() { progress_.finish(); }
-    // Called when a connection has ended ("connecting...." gave way to
-    // another text or a box), with the state it left.
+    // Called when a connection has ended (its activity gave way to another
+    // text or a box), with the state it left.
     void on_connection_end(std::function<void()> hook) { connection_end_ = std::move(hook); }
     // A connection made outside a command has ended.
-    void connection_done() { connection_may_have_ended({}); }
+    void connection_done() { connection_ended(); }
     // While set, the activity line is not shown (a connection tavrik-cli
     // makes of its own before the command).
     void set_silent(bool on) { silent_ = on; }
@@ -87,13 +84,14 @@ private:
     std::ostream& err_;
     ActivityProgress progress_;
     bool yes_;
-    void connection_may_have_ended(const std::string& activity_text);
+    void connection_ended();
     void show_activity_line(const std::string& raw);
     DialogModel* main_window() const;
 
-    bool starting_ = false;
     bool silent_ = false;
     bool connecting_ = false;
+    std::string connecting_text_;  // the activity line while connecting
+    std::string shown_text_;       // the activity line as last shown
     std::function<void()> connection_end_;
     const AppState* state_ = nullptr;
     int flash_file_words_ = 0;
@@ -101,8 +99,5 @@ private:
     std::optional<std::string> file_;
     DialogScript dialog_script_;
 };
-
-// True for the start-up question "Open '...' ?" of the last file.
-bool is_last_file_offer(const std::string& text, const std::string& caption, MsgButtons buttons);
 
 } // namespace tavrik::cli

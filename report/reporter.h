@@ -19,6 +19,9 @@ public:
     virtual void activity(const std::string& text) = 0;
     // The signature just read ("1E9307 "), shown where the device id is shown.
     virtual void device_id(const std::string& text) = 0;
+    // A connection to the target has begun: its activity has just been
+    // reported, and it lasts until the next other activity or error.
+    virtual void connecting() {}
     // A failure or warning the user acknowledges. Every one is counted: a
     // command during which one was reported did not succeed.
     void error(const std::string& text, const std::string& caption)

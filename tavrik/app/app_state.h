@@ -16,6 +16,9 @@ namespace tavrik {
 struct AppItems : ImageState {
     bool ProgramEepAfterHex = false;
     bool ExitAfterWrite = false;
+    // The last file of tavrik.cfg is reopened at start without the question
+    // "Open '...' ?" (a batch run, which must not unmark it by declining).
+    bool ReopenLastFileUnasked = false;
     // The tool dialogs: the 32 bits received by the last Send/Receive of the
     // instruction dialog (its boxes show bytes 3 and 4; tavrik-cli prints
     // all four), and the program's copy of the EEPROM listing.

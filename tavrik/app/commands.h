@@ -64,6 +64,7 @@ void apply_port_name(AppState& s);
 int choose_file(AppState& s);
 int adopt_current_file(AppState& s);
 void cmd_file_open(AppState& s);
+// At start: the file tavrik.cfg marks as selected, offered with "Open '...' ?".
 void restore_last_file(AppState& s);
 
 // File commands

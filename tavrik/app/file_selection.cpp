@@ -146,7 +146,8 @@ void restore_last_file(AppState& s)
     std::string name = s.CurrentFileName.substr(0, s.CurrentFileName.find(' '));
     if (name.size() > 194)
         name.resize(194);
-    if (ask(s, "Open '" + name + "' ?", "Tavrik", MsgButtons::OkCancel) == MsgAnswer::Cancel) {
+    if (!s.ReopenLastFileUnasked &&
+        ask(s, "Open '" + name + "' ?", "Tavrik", MsgButtons::OkCancel) == MsgAnswer::Cancel) {
         s.FileSelected = false;
         settings_decline_stored_file(s);
         return;
