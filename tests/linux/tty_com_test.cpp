@@ -30,6 +30,15 @@ struct TtyFixture : KernelFixture {
     void use_settings(const char* text) { settings = parse_port_settings(text); }
 };
 
+// A way the fake kernel or one of its nodes fails, and the text that must
+// say so.
+template <typename Faulty>
+struct FaultCase {
+    const char* what;
+    std::function<void(Faulty&)> setup;
+    const char* expected;
+};
+
 } // namespace
 
 TEST_F(TtyFixture, OpensExclusivelyAndSets9600_8N1KeepingTheOtherFields)
@@ -149,12 +158,7 @@ TEST_F(TtyFixture, MapsComNamesToTheDefaultOrTheNamedDevice)
 
 TEST_F(TtyFixture, OpenFailuresGiveTheProgramsTextAndAHint)
 {
-    struct Case {
-        const char* what;
-        std::function<void(FakeKernel&)> setup;
-        const char* advice;
-    };
-    const Case cases[] = {
+    const FaultCase<FakeKernel> cases[] = {
         {"absent", [](FakeKernel&) {}, "does not exist: plug the adapter in, or name its device in tavrik-ports.cfg"},
         {"no UART", [](FakeKernel& k) { k.add_tty("/dev/ttyS0").open_error = EIO; }, "no serial port hardware"},
         {"no rights", [](FakeKernel& k) { k.add_tty("/dev/ttyS0").open_error = EACCES; },
@@ -176,19 +180,14 @@ TEST_F(TtyFixture, OpenFailuresGiveTheProgramsTextAndAHint)
         EXPECT_EQ(com_open(s), 1);
         EXPECT_EQ(s.ErrorText, "COM-Init-Error!");
         EXPECT_FALSE(s.ComPortOpen);
-        EXPECT_NE(tty.advice().find(c.advice), std::string::npos) << tty.advice();
+        EXPECT_NE(tty.advice().find(c.expected), std::string::npos) << tty.advice();
         EXPECT_FALSE(k.any_open());
     }
 }
 
 TEST_F(TtyFixture, RefusedSettingsGiveTheirTextsAndARetryOpensAfresh)
 {
-    struct Case {
-        const char* what;
-        std::function<void(FakeNode&)> setup;
-        const char* error;
-    };
-    const Case cases[] = {
+    const FaultCase<FakeNode> cases[] = {
         {"record unreadable", [](FakeNode& n) { n.tcgetattr_error = EIO; }, "Kann COM-Port Einstellung nicht lesen."},
         {"record refused", [](FakeNode& n) { n.tcsetattr_error = EINVAL; }, "Kann COM-Port Einstellung nicht schreiben."},
         {"speed silently not taken", [](FakeNode& n) { n.keeps_speed = true; },
@@ -203,7 +202,7 @@ TEST_F(TtyFixture, RefusedSettingsGiveTheirTextsAndARetryOpensAfresh)
         platform.com = &tty;
         s.ComPortOpen = false;
         EXPECT_EQ(com_open(s), 1);
-        EXPECT_EQ(s.ErrorText, c.error);
+        EXPECT_EQ(s.ErrorText, c.expected);
         EXPECT_FALSE(s.ComPortOpen);
         EXPECT_NE(tty.advice().find("/dev/ttyS0"), std::string::npos);
 
