@@ -11,9 +11,8 @@ namespace {
 
 using test::PinDriver;
 
-struct Programmed {
-    explicit Programmed(const AvrPartInfo& part)
-        : target(bench.insert_target(std::string(part.name))), pins(bench.clock(), target)
+struct Programmed : test::PartOnBench {
+    explicit Programmed(const AvrPartInfo& part) : PartOnBench(std::string(part.name))
     {
         EXPECT_TRUE(pins.enter_programming());
     }
@@ -29,9 +28,6 @@ struct Programmed {
         if (at > now)
             pins.wait_ns(at - now);
     }
-    Bench bench;
-    AvrTarget& target;
-    PinDriver pins;
 };
 
 // One fuse or lock write of a mega-type part: instruction, how it is read back.

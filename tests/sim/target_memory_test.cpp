@@ -8,13 +8,8 @@
 namespace tavrik::sim {
 namespace {
 
-using test::PinDriver;
-
-struct Chip {
-    explicit Chip(const char* part) : target(bench.insert_target(part)), pins(bench.clock(), target)
-    {
-        EXPECT_TRUE(pins.enter_programming());
-    }
+struct Chip : test::PartOnBench {
+    explicit Chip(const char* part) : PartOnBench(part) { EXPECT_TRUE(pins.enter_programming()); }
     void write_flash_byte(uint32_t byte_address, uint8_t value)
     {
         const uint32_t word = byte_address / 2;
@@ -40,19 +35,26 @@ struct Chip {
         pins.instruction(0xAC, 0x80, 0xAC, 0x80);
         pins.wait_ms(40);
     }
-    Bench bench;
-    AvrTarget& target;
-    PinDriver pins;
+    // What `address` of `memory` reads after `first` and then `second` were
+    // written there, each given 20 ms.
+    uint8_t after_two_writes(AvrMemory memory, uint32_t address, uint8_t first, uint8_t second)
+    {
+        const bool flash = memory == AvrMemory::Flash;
+        for (const uint8_t value : {first, second}) {
+            if (flash)
+                write_flash_byte(address, value);
+            else
+                write_eeprom(address, value);
+            pins.wait_ms(20);
+        }
+        return flash ? pins.read_flash(address) : pins.read_eeprom(address);
+    }
 };
 
 TEST(TargetFlash, CellsKeepTheirZeroBitsUntilChipErase)
 {
     Chip c("AT90S2313");
-    c.write_flash_byte(0x10, 0x0F);
-    c.pins.wait_ms(20);
-    c.write_flash_byte(0x10, 0xF0);
-    c.pins.wait_ms(20);
-    EXPECT_EQ(c.pins.read_flash(0x10), 0x00);
+    EXPECT_EQ(c.after_two_writes(AvrMemory::Flash, 0x10, 0x0F, 0xF0), 0x00);
 
     c.target.eeprom()[3] = 0x12;
     c.erase();
@@ -99,11 +101,7 @@ TEST(TargetFlash, OnlyThePartsAddressBitsCount)
 TEST(TargetEeprom, WritesEraseTheByteFirst)
 {
     Chip c("AT90S8515");
-    c.write_eeprom(7, 0x0F);
-    c.pins.wait_ms(20);
-    c.write_eeprom(7, 0xF0);
-    c.pins.wait_ms(20);
-    EXPECT_EQ(c.pins.read_eeprom(7), 0xF0);
+    EXPECT_EQ(c.after_two_writes(AvrMemory::Eeprom, 7, 0x0F, 0xF0), 0xF0);
 }
 
 // What a read of the location being written returns, and when the right value appears.
