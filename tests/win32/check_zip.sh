@@ -14,6 +14,20 @@ for f in tavrik.exe sondel.exe tavrik.ini tavrik-hlp.htm DLPORTIO.txt simulated/
   grep -qx "$f" <<< "$listing" || fail "the zip lacks $f"
 done
 
+# The text files have CR LF line ends (Notepad shows a file with bare line
+# feeds as one line) and otherwise the source's text.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$ZIP")
+for f in tavrik.ini:data/tavrik.ini DLPORTIO.txt:data/windows/DLPORTIO.txt \
+         simulated/dlportio-sim.ini:data/windows/dlportio-sim.ini; do
+  packed=$unpacked/${f%%:*}
+  source=$SOURCE_DIR/${f#*:}
+  [ -s "$packed" ] || fail "${f%%:*} is empty"
+  ! grep -qv $'\r$' "$packed" || fail "${f%%:*} has lines without CR LF, e.g.: $(grep -v $'\r$' "$packed" | head -1)"
+  cmp -s <(tr -d '\r' < "$packed") <(tr -d '\r' < "$source") || fail "${f%%:*} is not the text of ${f#*:}"
+done
+
 windows_dlls='^(KERNEL32|USER32|GDI32|COMDLG32|SHELL32|msvcrt)\.(dll|DLL)$'
 for binary in "$TAVRIK_EXE" "$SONDEL_EXE" "$DLPORTIO_DLL"; do
   while read -r dll; do

@@ -196,6 +196,21 @@ command_line_write)
   expect_chip_holds_blink
   expect_driver_calls_only
   ;;
+unpacked_zip)
+  # The zip unpacked as a user does, the simulated driver copied beside the
+  # programs as DLPORTIO.txt says: the program reads the device list and the
+  # driver its settings with their CR LF line ends.
+  dir="$CASES_DIR/$name"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cd "$dir"
+  cmake -E tar xf "$ZIP"
+  cp simulated/DLPORTIO.dll simulated/dlportio-sim.ini "$DRIVE_EXE" .
+  settings 0378 3
+  write_blink_from_command_line
+  mv tavrik-sim chip
+  expect_chip_holds_blink
+  ;;
 verify_and_read)
   # The last file is offered at start; Verify and Read on the chip written before.
   new_case
