@@ -45,7 +45,6 @@ bool address_byte(Pass& p, FlashByte b, bool progress_on_every_byte)
 // bytes already loaded into the page buffer, so the page is written first.
 int fail(Pass& p)
 {
-    p.input.close();
     if (page_loading(p.s) && p.PageLoaded)
         write_page(p);
     return 1;
@@ -53,7 +52,6 @@ int fail(Pass& p)
 
 int finish(Pass& p)
 {
-    p.input.close();
     if (page_loading(p.s))
         write_page(p);
     return 0;
@@ -61,7 +59,7 @@ int finish(Pass& p)
 
 } // namespace
 
-int program_record_bytes(Pass& p, const RecordHeader& record)
+int program_record_bytes(Pass& p, const HexRecord& record)
 {
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
@@ -80,10 +78,8 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
         if (s.VerifyOnly) {
             set_verify_failure(s, static_cast<uint32_t>(b.word), value, found);
             // Nobody to ask stops the run.
-            if (!s.reporter || !s.reporter->ask(s.ErrorText, "Error")) {
-                p.input.close();
+            if (!s.reporter || !s.reporter->ask(s.ErrorText, "Error"))
                 return 2;
-            }
             ++s.VerifyMismatches;
             continue;
         }
@@ -106,7 +102,7 @@ int program_record_bytes(Pass& p, const RecordHeader& record)
     return 0;
 }
 
-int load_record_page(Pass& p, const RecordHeader& record)
+int load_record_page(Pass& p, const HexRecord& record)
 {
     ImageState& s = p.s;
     // The device list gives both; a missing page size falls back to the shift.
@@ -182,12 +178,11 @@ int flash_pass(Pass& p)
     ImageState& s = p.s;
     p.CurrentPage = 0;
     for (;;) {
-        RecordHeader record;
-        switch (p.records.next_record(record)) {
+        const HexRecord* next = nullptr;
+        switch (p.records.next_record(next)) {
         case RecordStart::FormatError:
             return fail(p);
         case RecordStart::EndOfFile: {
-            p.input.close();
             std::error_code ignored;
             std::filesystem::remove(kHexTmpFile, ignored);
             return finish(p);
@@ -197,6 +192,7 @@ int flash_pass(Pass& p)
         case RecordStart::Data:
             break;
         }
+        const HexRecord& record = *next;
         const RecordUse use = sort_record(p.records, record, s);
         if (ends_run(use))
             return fail(p);
@@ -208,7 +204,6 @@ int flash_pass(Pass& p)
                 return r;
             }
         }
-        p.records.skip(3);
     }
 }
 

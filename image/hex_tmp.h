@@ -1,25 +1,22 @@
-// The normalised image files made from a readback dump: hex.tmp of its
-// FLASH section, eep.tmp of its EEPROM section.
+// hex.tmp, the normalised image file of a readback dump's FLASH lines,
+// written into the start folder from the dump's image before each FLASH pass
+// over a dump; a completed pass removes it, a failed one leaves it.
 #pragma once
 
-#include <string>
-
 #include "image/image_state.h"
+#include "imagefile/dump_image.h"
 
 namespace tavrik {
 
 inline constexpr const char* kHexTmpFile = "hex.tmp";
 inline constexpr const char* kHexTmpWriteErrorText = "Cannot write hex.tmp (disk full?).\n";
-inline constexpr const char* kEepTmpFile = "eep.tmp";
-inline constexpr const char* kEepTmpWriteErrorText = "Cannot write eep.tmp (disk full?).\n";
 
-// The current file is a readback dump: its name from the second character on is "eadback.txt".
-bool is_readback_dump(const std::string& file_name);
-// 0 written, 1 failed with ErrorText.
+// 0 written, 1 failed with ErrorText: the dump could not be opened, hex.tmp
+// not be created or written, or the dump's FLASH lines were refused (then
+// no hex.tmp is left behind: a part of an image must never be taken for
+// the whole). Leaves the start folder the current directory.
+int write_hex_tmp(ImageState& s, const DumpImage& dump);
+// Reads the current file as a dump, then write_hex_tmp.
 int convert_dump_to_hex(ImageState& s);
-// The EEPROM section into eep.tmp in the start folder, ended by an end
-// record; the FLASH lines before it must read as for hex.tmp. 0 written, 1
-// failed with ErrorText (and no eep.tmp).
-int convert_dump_eeprom(ImageState& s);
 
 } // namespace tavrik

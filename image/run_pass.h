@@ -5,14 +5,12 @@
 
 #include "image/image_state.h"
 #include "image/record_stream.h"
-#include "platform/text_file.h"
 
 namespace tavrik {
 
 // What a pass owns from the opening of its input to its end.
 struct Pass {
     ImageState& s;
-    TextFile& input;
     RecordStream records;
     int32_t CurrentPage = 0;
     // Page mode: bytes have been loaded into the page buffer since the last page write.
@@ -24,16 +22,16 @@ struct Pass {
     bool PollHigh = false;
     bool PollPages = true;
 
-    Pass(ImageState& state, TextFile& file) : s(state), input(file), records(state, file) {}
+    Pass(ImageState& state, const HexImage& image) : s(state), records(state, image) {}
 };
 
 int flash_pass(Pass& p);
 int eeprom_pass(Pass& p);
 
 // Byte-mode write or compare of one FLASH record: 0, 1 (ErrorText) or 2 (verify cancelled).
-int program_record_bytes(Pass& p, const RecordHeader& record);
+int program_record_bytes(Pass& p, const HexRecord& record);
 // Page-mode loading of one FLASH record: 0 or 1 (ErrorText).
-int load_record_page(Pass& p, const RecordHeader& record);
+int load_record_page(Pass& p, const HexRecord& record);
 // Writes the loaded page CurrentPage, then waits 40 ms.
 int write_page(Pass& p);
 

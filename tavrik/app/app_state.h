@@ -13,6 +13,8 @@
 
 namespace tavrik {
 
+struct CommandFiles;
+
 struct AppItems : ImageState {
     bool ProgramEepAfterHex = false;
     bool ExitAfterWrite = false;
@@ -37,6 +39,11 @@ struct AppItems : ImageState {
     bool StoreChoices = true;
     // A write to tavrik.cfg failed and the user has been told (once per run).
     bool SettingsWriteFailureShown = false;
+    // The files of the next Write or Verify, read by a front end that needs
+    // them before the command (tavrik-cli, for its progress and summary).
+    // The command takes them when they are of its current file, so that each
+    // file is read once; otherwise it reads its files itself.
+    std::shared_ptr<const CommandFiles> GivenFiles;
 };
 
 struct AppState : AppItems {

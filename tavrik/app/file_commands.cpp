@@ -1,15 +1,17 @@
 #include <filesystem>
+#include <memory>
 
 #include "avr/connection.h"
 #include "base/hex_digits.h"
 #include "avr/instructions.h"
 #include "image/failure_texts.h"
-#include "image/hex_input.h"
 #include "image/hex_tmp.h"
+#include "imagefile/hex_checks.h"
 #include "image/readback.h"
 #include "image/runs.h"
 #include "platform/text_file.h"
 #include "portio/link.h"
+#include "tavrik/app/command_files.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
@@ -29,95 +31,98 @@ void release_after_run(AppState& s)
 
 bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kEraseBeforeWrite); }
 
-// With the EEPROM option a dump brings its own EEPROM: its EEPROM section,
-// converted into eep.tmp, takes the place of the .eep companion. Without the
-// option its FLASH alone is used.
+// With the EEPROM option a dump brings its own EEPROM: its EEPROM section
+// takes the place of the .eep companion. Without the option its FLASH alone
+// is used.
 bool eeprom_from_dump(const AppState& s)
 {
     return s.ProgramEepAfterHex && !s.EepromFile && is_readback_dump(s.CurrentFileName);
 }
 
-std::string eep_tmp_path(const AppState& s)
+const HexImage& companion_of(const AppState& s, const CommandFiles& files)
 {
-    return (std::filesystem::path(s.StartDirectory) / kEepTmpFile).string();
+    return eeprom_from_dump(s) ? files.dump_image.eeprom : files.companion;
 }
 
-std::string companion_path(const AppState& s)
+// The files of the command: those a front end read for it beforehand, else
+// read now. Either way each is read once.
+std::shared_ptr<const CommandFiles> take_files(AppState& s, bool with_companion)
 {
-    return eeprom_from_dump(s) ? eep_tmp_path(s) : eep_companion_path(s.CurrentFilePath);
+    std::shared_ptr<const CommandFiles> given = std::move(s.GivenFiles);
+    s.GivenFiles.reset();
+    if (given && given->path == s.CurrentFilePath)
+        return given;
+    return std::make_shared<const CommandFiles>(read_command_files(s, with_companion));
 }
 
-// eep.tmp lives for one command: removed when it ends, however it ends.
-class EepTmpRemoval {
-public:
-    explicit EepTmpRemoval(const AppState& s) : path_(eeprom_from_dump(s) ? eep_tmp_path(s) : "") {}
-    ~EepTmpRemoval()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove(path_, ignored);
-    }
-    EepTmpRemoval(const EepTmpRemoval&) = delete;
-    EepTmpRemoval& operator=(const EepTmpRemoval&) = delete;
-
-private:
-    std::string path_;
-};
+// A check's refusal text as a step: empty goes on.
+bool passes(AppState& s, const std::string& refusal)
+{
+    if (refusal.empty())
+        return true;
+    s.ErrorText = refusal;
+    return step_done(s, 1);
+}
 
 // A file that addresses memory beyond 64 KB is refused with the record named;
 // one at which a run would break off in a format error is refused with the
 // run's text, before the chip is erased and the records before it written;
 // one with data records after the end record the run stops at (files joined
 // with cat) is refused naming that record, since they would be left out.
-bool file_readable_within_64k(AppState& s, const std::string& path)
+bool file_readable_within_64k(AppState& s, const HexImage& image)
 {
-    return step_done(s, check_first_64k(s, path)) && step_done(s, check_records_readable(s, path));
+    return passes(s, first_64k_text(image)) && passes(s, unread_records_text(image));
 }
 
-// Steps shared by Write and Verify before any device access: a file must be
-// selected and, unless it is a dump, pass the HEX pre-check (or the user
-// goes on regardless), stay within the first 64 KB and read through by the
-// run's rules; a dump must convert
-// into hex.tmp, and its EEPROM section into eep.tmp when the EEPROM is to
-// follow. False ends the command.
-bool file_ready(AppState& s)
+bool file_selected(AppState& s)
 {
-    if (!s.FileSelected) {
-        refuse(s, "No File selected!", "ERROR!");
-        return false;
-    }
-    if (is_readback_dump(s.CurrentFileName)) {
-        // The conversion the runs make of a dump is tried once before the
-        // chip is touched, so that a dump that cannot become hex.tmp (a bad
-        // dump, a full disk) is reported before an erase.
-        if (!step_done(s, convert_dump_to_hex(s)))
+    if (s.FileSelected)
+        return true;
+    refuse(s, "No File selected!", "ERROR!");
+    return false;
+}
+
+// Steps shared by Write and Verify before any device access: a file that is
+// not a dump must pass the HEX pre-check (or the user goes on regardless),
+// stay within the first 64 KB and read through by the run's rules; a dump
+// must make hex.tmp, and its EEPROM section must read when the EEPROM is to
+// follow. False ends the command.
+bool file_ready(AppState& s, const CommandFiles& files)
+{
+    if (files.dump) {
+        // hex.tmp is made once before the chip is touched, so that a dump
+        // that cannot become hex.tmp (a bad dump, a full disk) is reported
+        // before an erase.
+        if (!step_done(s, write_hex_tmp(s, files.dump_image)))
             return false;
-        if (!eeprom_from_dump(s) || convert_dump_eeprom(s) == 0)
+        if (!eeprom_from_dump(s) || files.dump_image.eeprom_error.empty())
             return true;
         // The refused dump leaves no part of itself behind.
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::path(s.StartDirectory) / kHexTmpFile, ignored);
-        return step_done(s, 1);
+        return passes(s, files.dump_image.eeprom_error);
     }
-    if (check_hex_file(s) != 0 &&
-        ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
-        return false;
-    if (!file_readable_within_64k(s, s.CurrentFilePath))
+    if (const std::string precheck = precheck_text(files.file); !precheck.empty()) {
+        s.ErrorText = precheck;
+        if (ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
+            return false;
+    }
+    if (!file_readable_within_64k(s, files.file))
         return false;
     // FLASH cannot take a second value without an erase: a FLASH file that
     // gives a byte two values would fail after the erase. An EEPROM byte
     // takes the last value written, as it always has.
-    return s.EepromFile || step_done(s, check_one_value_per_byte(s, s.CurrentFilePath));
+    return s.EepromFile || passes(s, second_value_text(files.file));
 }
 
 // The connected part must hold every byte the write would program: the run
 // would meet the first byte beyond its memory only after the erase and the
 // bytes before it, leaving the chip erased and partly written. Such a file is
 // refused with the run's own "Out of memory" text before anything is written.
-bool fits_part(AppState& s, const std::string& path, bool eeprom)
+bool fits_part(AppState& s, const HexImage& image, bool eeprom)
 {
     const long size = eeprom ? s.EepromBytes : 2L * s.FlashWords;
-    const long first = first_byte_beyond(s, path, size);
+    const long first = first_byte_beyond(image, size);
     if (first < 0)
         return true;
     set_out_of_memory(s, static_cast<uint32_t>(eeprom ? first : first / 2));
@@ -128,31 +133,27 @@ bool fits_part(AppState& s, const std::string& path, bool eeprom)
     return step_done(s, 1);
 }
 
-// The file and, when it is to follow, its companion. A dump is read as the
-// hex.tmp that file_ready made of it in the start folder.
-bool write_fits_part(AppState& s)
+// The file and, when it is to follow, its companion.
+bool write_fits_part(AppState& s, const CommandFiles& files)
 {
-    std::string input = s.CurrentFilePath;
-    if (is_readback_dump(s.CurrentFileName)) {
+    if (files.dump)
         enter_start_directory(s);
-        input = kHexTmpFile;
-    }
-    if (!fits_part(s, input, s.EepromFile))
+    if (!fits_part(s, files.main(), s.EepromFile))
         return false;
-    return s.EepromFile || !s.ProgramEepAfterHex || fits_part(s, companion_path(s), true);
+    return s.EepromFile || !s.ProgramEepAfterHex || fits_part(s, companion_of(s, files), true);
 }
 
 // A dump as long as the connected part's FLASH comes from such a part and
 // holds its whole EEPROM. One with less was cut short at a line end, where
 // the format shows no break, and would restore only part of the EEPROM while
 // the command says "OK". `outcome` says what was therefore not done.
-bool dump_eeprom_whole(AppState& s, const char* outcome)
+bool dump_eeprom_whole(AppState& s, const CommandFiles& files, const char* outcome)
 {
     if (!eeprom_from_dump(s))
         return true;
     enter_start_directory(s);
-    const long flash_end = hex_extent(s, kHexTmpFile).end;
-    const long eeprom_end = hex_extent(s, companion_path(s)).end;
+    const long flash_end = hex_extent(files.dump_image.flash).end;
+    const long eeprom_end = hex_extent(files.dump_image.eeprom).end;
     if (flash_end != 2L * s.FlashWords || eeprom_end >= s.EepromBytes)
         return true;
     s.ErrorText = "Wrong input file!\nThe dump's EEPROM lines end at ";
@@ -162,42 +163,39 @@ bool dump_eeprom_whole(AppState& s, const char* outcome)
     return step_done(s, 1);
 }
 
-// One pass of the companion, with the current file switched to it for the
-// pass; VerifyOnly says whether it is written or compared.
-int run_companion(AppState& s)
+// One pass of the current file: of a dump through hex.tmp, made afresh.
+int file_pass(AppState& s, const CommandFiles& files)
 {
-    const std::string saved_path = s.CurrentFilePath;
-    const std::string saved_name = s.CurrentFileName;
-    s.CurrentFilePath = companion_path(s);
-    // The run reads CurrentFileName to recognise a dump; the companion never is one.
-    s.CurrentFileName = s.CurrentFilePath.substr(s.CurrentFilePath.find_last_of('/') + 1);
+    return files.dump ? program_dump(s, files.dump_image) : program_image(s, files.file);
+}
+
+// One EEPROM pass of the companion; VerifyOnly says whether it is written
+// or compared.
+int run_companion(AppState& s, const CommandFiles& files)
+{
+    const HexImage& companion = companion_of(s, files);
     s.EepromFile = true;
-    const int result = program_file(s);
-    s.CurrentFilePath = saved_path;
-    s.CurrentFileName = saved_name;
+    const int result = program_image(s, companion);
     s.EepromFile = false;
     return result;
 }
 
 // The ".eep" companion of a FLASH file. Returns false after a failure that
 // has been reported; `sound` tells whether the success sound is due.
-bool write_eep_companion(AppState& s, bool& sound)
+bool write_eep_companion(AppState& s, const CommandFiles& files, bool& sound)
 {
     sound = true;
     if (s.EepromFile)
         return true;
     s.VerifyOnly = false;
-    {
-        TextFile companion;
-        if (!companion.open(companion_path(s), TextFile::Mode::Read))
-            return true;
-    }
+    if (!companion_of(s, files).opened)
+        return true;
     set_activity_line(s, " ");
     if (!s.ProgramEepAfterHex) {
         sound = false;
         return true;
     }
-    return step_done(s, run_companion(s));
+    return step_done(s, run_companion(s, files));
 }
 
 } // namespace
@@ -232,17 +230,19 @@ void cmd_write(AppState& s)
     s.MainWindow = s.window.get();
     s.MainWindow->set_text(id::kActivityLine, "  ");
     repaint(s);
-    const EepTmpRemoval eep_tmp(s);
-    if (!file_ready(s))
+    if (!file_selected(s))
+        return;
+    const std::shared_ptr<const CommandFiles> files = take_files(s, true);
+    if (!file_ready(s, *files))
         return;
     // The companion is written after the FLASH file: it is checked first too.
-    if (!s.EepromFile && s.ProgramEepAfterHex && !file_readable_within_64k(s, companion_path(s)))
+    if (!s.EepromFile && s.ProgramEepAfterHex && !file_readable_within_64k(s, companion_of(s, *files)))
         return;
     enable_activity_line(s, true);
     repaint(s);
     if (!connected(s) || !step_done(s, require_answer(s)))
         return;
-    if (!write_fits_part(s) || !dump_eeprom_whole(s, "Nothing was written.\n"))
+    if (!write_fits_part(s, *files) || !dump_eeprom_whole(s, *files, "Nothing was written.\n"))
         return;
     enable_current_file_box(s, true);
     s.VerifyOnly = false;
@@ -257,19 +257,19 @@ void cmd_write(AppState& s)
         erase_eeprom_data(s);
     }
     set_activity_line(s, "writing.....     ");
-    if (!step_done(s, program_file(s)))
+    if (!step_done(s, file_pass(s, *files)))
         return;
     if (s.PageMode && !s.VerifyOnly) {
         s.VerifyOnly = true;
         set_activity_line(s, "verifying.....");
         // Mismatches the user let pass are still a failed write: the box shows the last one.
-        if (program_file(s) != 0 || s.VerifyMismatches != 0) {
+        if (file_pass(s, *files) != 0 || s.VerifyMismatches != 0) {
             report_failure(s);
             return;
         }
     }
     bool sound = true;
-    if (!write_eep_companion(s, sound))
+    if (!write_eep_companion(s, *files, sound))
         return;
     if (sound)
         default_sound(s);
@@ -288,12 +288,14 @@ void cmd_verify(AppState& s)
 {
     s.MainWindow = s.window.get();
     s.MainWindow->set_text(id::kActivityLine, "  ");
-    const EepTmpRemoval eep_tmp(s);
-    if (!file_ready(s))
+    if (!file_selected(s))
+        return;
+    const std::shared_ptr<const CommandFiles> files = take_files(s, false);
+    if (!file_ready(s, *files))
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (!connected(s) || !dump_eeprom_whole(s, "Nothing was verified.\n"))
+    if (!connected(s) || !dump_eeprom_whole(s, *files, "Nothing was verified.\n"))
         return;
     // A chip in lock mode 3 would differ at every byte the file gives that
     // is not 0xFF and "match" at every 0xFF: nothing can be verified.
@@ -307,10 +309,10 @@ void cmd_verify(AppState& s)
     s.MainWindow->set_text(id::kActivityLine, "verifying.....");
     s.VerifyOnly = true;
     repaint(s);
-    int result = program_file(s);
+    int result = file_pass(s, *files);
     // A dump is compared whole: its EEPROM too when the option asks for it.
     if (result == 0 && s.VerifyMismatches == 0 && eeprom_from_dump(s))
-        result = run_companion(s);
+        result = run_companion(s, *files);
     if (result == 1) {
         report_failure(s);
         return;

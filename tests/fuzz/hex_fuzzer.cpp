@@ -1,9 +1,9 @@
-// Intel HEX input: the pre-check and the record stream a run reads, on any
-// bytes. Oracle: every outcome is one of the program's own, the record
-// stream only hands out what a record can hold, and it always comes to an end.
+// Intel HEX input: the pre-check and the records a run reads, on any
+// bytes. Oracle: every outcome is one of the program's own, the image only
+// holds what a record can hold, and its reading always comes to an end.
 #include "fuzz/fuzz_support.h"
 #include "image/hex_input.h"
-#include "image/record_stream.h"
+#include "imagefile/hex_image.h"
 
 using namespace tavrik;
 
@@ -37,23 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             fuzz::expect(s.ErrorText.empty(), "read-through check keeps the text", s.ErrorText);
     }
 
-    TextFile file(s.CurrentFilePath, TextFile::Mode::Read);
-    RecordStream records(s, file, true);
-    RecordHeader h;
+    const HexImage image = read_hex_file(s.CurrentFilePath, Memory::Flash);
     std::size_t steps = 0;
-    for (;;) {
-        const RecordStart start = records.next_record(h);
-        if (start != RecordStart::Data)
-            break;
+    for (const HexRecord& h : image.records) {
         fuzz::expect(h.count > 0 && h.count <= 255, "record count");
-        fuzz::expect(h.address <= 0xFFFF, "record address");
-        uint8_t byte = 0;
-        int n = 0;
-        while (n < h.count && records.read_byte(byte))
-            ++n;
-        if (n < h.count)
-            break;
-        records.skip(2);
+        fuzz::expect(h.offset <= 0xFFFF, "record address");
+        fuzz::expect(h.data.size() <= static_cast<std::size_t>(h.count), "record data");
         // Every record consumes characters of the file: it cannot go on forever.
         fuzz::expect(++steps <= size, "record stream ends");
     }

@@ -6,6 +6,7 @@
 #include "dump_text.h"
 #include "file_fixture.h"
 #include "image/hex_tmp.h"
+#include "imagefile/hex_writer.h"
 
 namespace tavrik::test {
 namespace {
@@ -20,6 +21,14 @@ protected:
         return convert_dump_to_hex(s);
     }
     std::string hex_tmp() const { return read_file(dir.file(kHexTmpFile)); }
+    // Line ends as a file holds them.
+    static std::string as_file_text(const std::string& text)
+    {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    }
 };
 
 TEST_F(DumpConversion, WritesOneRecordPerFlashLineLowByteFirstAndIgnoresTheEeprom)
@@ -31,7 +40,7 @@ TEST_F(DumpConversion, WritesOneRecordPerFlashLineLowByteFirstAndIgnoresTheEepro
                          ":1000100011111111111111111111111111111111D0\r\n");
 }
 
-TEST_F(DumpConversion, TheEepromSectionBecomesEepTmpWithAnEndRecord)
+TEST_F(DumpConversion, TheEepromSectionBecomesRecordsWithAnEndRecord)
 {
     struct Case {
         const char* what;
@@ -47,14 +56,15 @@ TEST_F(DumpConversion, TheEepromSectionBecomesEepTmpWithAnEndRecord)
     for (const auto& c : cases) {
         write_file(dir.file("Readback.txt"), dump_text({0x940C, 0x1234}, c.eeprom));
         select("Readback.txt");
-        ASSERT_EQ(convert_dump_eeprom(s), 0) << c.what << ": " << s.ErrorText;
-        EXPECT_EQ(read_file(dir.file(kEepTmpFile)), c.records + ":00000001FF\r\n") << c.what;
+        const DumpImage dump = read_dump_file(s.CurrentFilePath);
+        ASSERT_EQ(dump.eeprom_error, "") << c.what;
+        EXPECT_EQ(as_file_text(hex_text(dump.eeprom)), c.records + ":00000001FF\r\n") << c.what;
     }
-    // A FLASH section the FLASH conversion refuses leaves no eep.tmp either.
+    // A FLASH section the FLASH conversion refuses gives no EEPROM records either.
     write_file(dir.file("Readback.txt"), "FLASH-Memory:\r\n\r\n0000: 940C 1234\r\n0008: 1111");
-    EXPECT_EQ(convert_dump_eeprom(s), 1);
-    EXPECT_EQ(s.ErrorText, "Wrong input file!\nThe dump ends within its FLASH lines.\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file(kEepTmpFile)));
+    const DumpImage cut = read_dump_file(s.CurrentFilePath);
+    EXPECT_EQ(cut.flash_error, "Wrong input file!\nThe dump ends within its FLASH lines.\n");
+    EXPECT_TRUE(cut.eeprom.records.empty());
 }
 
 TEST_F(DumpConversion, FindsTheFlashSectionWithinTheFirstFourLines)

@@ -1,0 +1,21 @@
+#include "tavrik/app/command_files.h"
+
+#include "tavrik/app/tavrik_app.h"
+
+namespace tavrik {
+
+CommandFiles read_command_files(const ImageState& s, bool with_companion)
+{
+    CommandFiles files;
+    files.path = s.CurrentFilePath;
+    files.dump = is_readback_dump(s.CurrentFileName);
+    if (files.dump)
+        files.dump_image = read_dump_file(s.CurrentFilePath);
+    else
+        files.file = read_hex_file(s.CurrentFilePath, s.EepromFile ? Memory::Eeprom : Memory::Flash);
+    if (with_companion && !s.EepromFile)
+        files.companion = read_hex_file(eep_companion_path(s.CurrentFilePath), Memory::Eeprom);
+    return files;
+}
+
+} // namespace tavrik
