@@ -8,6 +8,7 @@
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
 #include "tavrik/app/app_state.h"
+#include "tavrik/app/command_files.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -209,21 +210,21 @@ bool device_fits(AppState& s, const CliOptions& o, ConsoleUi& ui, const Identity
     return false;
 }
 
-bool readable(const std::string& path)
-{
-    TextFile probe;
-    return probe.open(path, TextFile::Mode::Read);
-}
-
 // --eep verify: after the FLASH file, its companion is verified as Write
 // writes it, with the current file switched for the one command.
-Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companion)
+Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companion,
+                         const CommandFiles& files)
 {
     const std::string saved_path = s.CurrentFilePath;
     const std::string saved_name = s.CurrentFileName;
     s.CurrentFilePath = companion;
     s.CurrentFileName = file_name_of(companion);
     s.EepromFile = true;
+    // The companion as read before the FLASH file's command.
+    auto given = std::make_shared<CommandFiles>();
+    given->path = companion;
+    given->file = files.companion;
+    s.GivenFiles = std::move(given);
     on_command(s, id::kVerify);
     ui.finish();
     s.CurrentFilePath = saved_path;
@@ -272,10 +273,16 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         // EEPROM section itself under the option.
         const bool flash_file = command_takes_file(o.command) && !s.EepromFile && !files.dump;
         const std::string companion = eep_companion_path(s.CurrentFilePath);
-        if (flash_file && o.eep && readable(companion))
+        if (command_takes_file(o.command)) {
+            // Read once: for the progress, the command itself and the summary.
+            files.images = std::make_shared<const CommandFiles>(
+                read_command_files(s, o.command == Command::Write || (flash_file && o.eep)));
+            s.GivenFiles = files.images;
+        }
+        if (flash_file && o.eep && files.images->companion.opened)
             files.companion = companion;
         files.dump_eeprom = files.dump && o.eep;
-        const FileEnds ends = file_ends(s, files);
+        const FileEnds ends = file_ends(files);
         ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
         Clock& clock = *s.platform->clock;
         const uint32_t started = clock.tick_count();
@@ -287,7 +294,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
                                                        : tool.note};
         if (o.command == Command::Verify && flash_file && o.eep && outcome.status == kExitSuccess) {
             if (!files.companion.empty())
-                outcome = verify_companion(s, ui, files.companion);
+                outcome = verify_companion(s, ui, files.companion, *files.images);
             else
                 err << "tavrik-cli: verify: no " << file_name_of(companion)
                     << " beside the file: the EEPROM was not compared\n";

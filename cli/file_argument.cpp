@@ -1,10 +1,10 @@
 #include "cli/file_argument.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "base/ascii_case.h"
+#include "platform/text_file.h"
 #include "tavrik/app/settings_file.h"
 
 namespace tavrik::cli {
@@ -62,8 +62,8 @@ FileArgument check_file_argument(const std::string& file)
         r.error = file + ": not a file";
         return r;
     }
-    std::ifstream probe(p, std::ios::binary);
-    if (!probe) {
+    // Looked at only: the command reads the file once itself.
+    if (!readable_file(p.string())) {
         r.error = file + ": cannot be read";
         return r;
     }

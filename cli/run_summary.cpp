@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "image/hex_input.h"
-#include "image/hex_tmp.h"
 #include "image/readback.h"
+#include "imagefile/hex_checks.h"
 
 namespace tavrik::cli {
 
@@ -24,13 +23,10 @@ std::string seconds_text(uint32_t ms)
     return text;
 }
 
-// "2346 bytes FLASH from blink.hex"; a dump's FLASH is counted in the
-// hex.tmp the run made of it.
-std::string file_part(AppState& s, const std::string& path, bool eeprom, bool dump, const char* linking)
+// "2346 bytes FLASH from blink.hex".
+std::string file_part(const HexImage& image, const std::string& path, bool eeprom, const char* linking)
 {
-    const std::string counted =
-        dump ? (std::filesystem::path(s.StartDirectory) / kHexTmpFile).string() : path;
-    const long bytes = hex_extent(s, counted).bytes;
+    const long bytes = hex_extent(image).bytes;
     const std::string what = bytes >= 0 ? bytes_text(bytes, eeprom ? "EEPROM" : "FLASH")
                                         : std::string(eeprom ? "EEPROM" : "FLASH");
     return what + " " + linking + " " + file_name_of(path);
@@ -43,19 +39,19 @@ std::string file_name_of(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-FileEnds file_ends(AppState& s, const RunFiles& files)
+FileEnds file_ends(const RunFiles& files)
 {
     FileEnds ends;
-    if (files.file.empty() || files.dump)
+    if (files.file.empty() || files.dump || !files.images)
         return ends;
-    const long end = std::max(hex_extent(s, files.file).end, 0L);
+    const long end = std::max(hex_extent(files.images->file).end, 0L);
     if (files.eeprom) {
         ends.eeprom_bytes = static_cast<int>(end);
         return ends;
     }
     ends.flash_words = static_cast<int>((end + 1) / 2);
     if (!files.companion.empty())
-        ends.eeprom_bytes = static_cast<int>(std::max(hex_extent(s, files.companion).end, 0L));
+        ends.eeprom_bytes = static_cast<int>(std::max(hex_extent(files.images->companion).end, 0L));
     return ends;
 }
 
@@ -70,7 +66,7 @@ RunFiles run_files(const AppState& s, const CliOptions& o)
     return f;
 }
 
-void print_summary(std::ostream& out, Command command, AppState& s, const RunFiles& files,
+void print_summary(std::ostream& out, Command command, const AppState& s, const RunFiles& files,
                    uint32_t elapsed_ms)
 {
     std::string line;
@@ -80,9 +76,9 @@ void print_summary(std::ostream& out, Command command, AppState& s, const RunFil
         const bool write = command == Command::Write;
         const char* linking = write ? "from" : "of";
         line = (write ? "wrote " : "verified ") +
-               file_part(s, files.file, files.eeprom, files.dump, linking);
+               file_part(files.images->main(), files.file, files.eeprom, linking);
         if (!files.companion.empty())
-            line += " and " + file_part(s, files.companion, true, false, linking);
+            line += " and " + file_part(files.images->companion, files.companion, true, linking);
         if (files.dump_eeprom)
             line += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
         break;

@@ -3,20 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "cli/cli_options.h"
 #include "tavrik/app/app_state.h"
+#include "tavrik/app/command_files.h"
 
 namespace tavrik::cli {
 
 struct RunFiles {
     std::string file;       // the current file of write and verify (full path)
     bool eeprom = false;    // it holds EEPROM data
-    bool dump = false;      // it is a readback dump (its FLASH went through hex.tmp)
+    bool dump = false;      // it is a readback dump
     std::string companion;  // the .eep companion that was written or verified too
     bool dump_eeprom = false;  // the dump's EEPROM section was written or verified too
+    // The files as read once for the command.
+    std::shared_ptr<const CommandFiles> images;
 };
 
 RunFiles run_files(const AppState& s, const CliOptions& o);
@@ -28,13 +32,13 @@ struct FileEnds {
     int flash_words = 0;
     int eeprom_bytes = 0;
 };
-FileEnds file_ends(AppState& s, const RunFiles& files);
+FileEnds file_ends(const RunFiles& files);
 
 // "blink.hex" of "/home/me/blink.hex".
 std::string file_name_of(const std::string& path);
 
 // Nothing for the other commands.
-void print_summary(std::ostream& out, Command command, AppState& s, const RunFiles& files,
+void print_summary(std::ostream& out, Command command, const AppState& s, const RunFiles& files,
                    uint32_t elapsed_ms);
 
 } // namespace tavrik::cli

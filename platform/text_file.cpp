@@ -110,6 +110,19 @@ FileKind file_kind(const std::string& path)
     return fs::is_regular_file(st) ? FileKind::Regular : FileKind::Other;
 }
 
+bool readable_file(const std::string& path)
+{
+    if (file_kind(path) != FileKind::Regular)
+        return false;
+#if defined(__unix__)
+    return ::access(path.c_str(), R_OK) == 0;
+#else
+    // Windows 98 has no call that asks without opening; a regular file
+    // counts as readable, and a command that cannot open it says so.
+    return true;
+#endif
+}
+
 bool TextFile::open(const std::string& path, Mode mode)
 {
     close();

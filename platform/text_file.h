@@ -22,6 +22,10 @@ namespace tavrik {
 enum class FileKind { Missing, Regular, Other };
 FileKind file_kind(const std::string& path);
 
+// Whether `path` is a regular file this program may read, found without
+// opening it (a look at the file leaves its one reading to the command).
+bool readable_file(const std::string& path);
+
 // The line a refusal adds when the file `name` is not a regular file.
 std::string not_regular_file_text(const std::string& name);
 

@@ -71,11 +71,9 @@ int adopt_current_file(AppState& s)
         s.FileSelected = false;
         return 1;
     }
-    {
-        TextFile probe;
-        if (!probe.open(s.CurrentFilePath, TextFile::Mode::Read))
-            return 1;
-    }
+    // Only looked at: Write and Verify read the file when they begin.
+    if (!readable_file(s.CurrentFilePath))
+        return 1;
     s.FileSelected = true;
     FoundExtension ext = find_extension(s.CurrentFilePath);
     if (ext.at == std::string::npos) {
