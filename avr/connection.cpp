@@ -4,8 +4,8 @@
 
 #include "avr/device_list.h"
 #include "avr/instructions.h"
-#include "portio/com_adapter.h"
-#include "portio/port_io.h"
+#include "portio/isp_adapter.h"
+#include "portio/link.h"
 
 namespace tavrik {
 
@@ -15,33 +15,6 @@ constexpr int kEchoByte = 0x53;
 constexpr int kSyncTries = 35;
 
 bool avr_family(int family) { return family >= 0x90 && family <= 0x97; }
-
-// One positive SCK pulse of about 2 ms, which slips the target's bit frame by one.
-void sck_pulse(AvrState& s)
-{
-    if (s.ComPortSelected)
-        com_read_miso(s);
-    else
-        port_read(s);
-    wait_ms(s, 2);
-    if (s.ComPortSelected) {
-        com_sck_high(s);
-    } else {
-        s.LptDataImage |= kLptSck;
-        port_write_data(s);
-        port_read(s);
-    }
-    wait_ms(s, 2);
-    if (s.ComPortSelected) {
-        com_sck_low(s);
-        com_read_miso(s);
-    } else {
-        s.LptDataImage &= ~kLptSck;
-        port_write_data(s);
-        port_read(s);
-    }
-    wait_ms(s, 2);
-}
 
 int outcome(AvrState& s, const char* message, int result)
 {
@@ -95,7 +68,7 @@ int connect_target(AvrState& s)
     s.EchoReceived = false;
     s.DeviceFound = false;
     s.UnechoedReadWord = 0;
-    if (s.ComPortSelected && detect_com_adapter(s) != 0)
+    if (isp_adapter(s).detect(s) != 0)
         return 1;
     lines_low(s);
     show_activity_text(s, "connecting....\n");

@@ -1,14 +1,12 @@
 #include "portio/com_adapter.h"
 
-#include "portio/link.h"
+#include "portio/isp_adapter.h"
 
 namespace tavrik {
 
 namespace {
 
 ComSystem& com(PortAccess& s) { return *s.platform->com; }
-
-constexpr ComDetectionTiming kProgrammerDetection{50, 50, 150, 150, "No Adaptor found at "};
 
 // A port whose settings fail is closed again at once: it was opened
 // without sharing, so a kept handle would block every later attempt.
@@ -75,29 +73,14 @@ void com_close(PortAccess& s)
     s.ComPortOpen = false;
 }
 
-void com_sck_low(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::SETRTS : ComEscape::CLRRTS); }
-void com_sck_high(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::CLRRTS : ComEscape::SETRTS); }
-void com_mosi_low(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::SETDTR : ComEscape::CLRDTR); }
-void com_mosi_high(PortAccess& s) { com_escape(s, s.Kavix1 ? ComEscape::CLRDTR : ComEscape::SETDTR); }
-void com_reset_low(PortAccess& s) { com_escape(s, ComEscape::CLRBREAK); }
-void com_reset_high(PortAccess& s) { com_escape(s, ComEscape::SETBREAK); }
-
-int com_read_miso(PortAccess& s)
-{
-    com_read_modem_status(s);
-    if (s.Kavix1)
-        return (s.ModemStatus & kModemDsrOn) ? 0 : 1;
-    return (s.ModemStatus & kModemCtsOn) ? 1 : 0;
-}
-
-int detect_com_adapter(PortAccess& s)
-{
-    if (!s.ComPortSelected)
-        return 0;
-    if (com_open(s) != 0)
-        return 1;
-    return run_com_detection(s, kProgrammerDetection);
-}
+void com_sck_low(PortAccess& s) { kavix_adapter(s).set_sck(s, false); }
+void com_sck_high(PortAccess& s) { kavix_adapter(s).set_sck(s, true); }
+void com_mosi_low(PortAccess& s) { kavix_adapter(s).set_mosi(s, false); }
+void com_mosi_high(PortAccess& s) { kavix_adapter(s).set_mosi(s, true); }
+void com_reset_low(PortAccess& s) { kavix_adapter(s).set_reset(s, false); }
+void com_reset_high(PortAccess& s) { kavix_adapter(s).set_reset(s, true); }
+int com_read_miso(PortAccess& s) { return kavix_adapter(s).read_miso(s); }
+int detect_com_adapter(PortAccess& s) { return isp_adapter(s).detect(s); }
 
 namespace {
 

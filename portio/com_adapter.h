@@ -1,5 +1,6 @@
-// The COM-port adapters Kavix1 and Kavix2: opening the port, one operation
-// per line level with the adapter's inversions, and the adapter detection.
+// The COM port of the adapters Kavix1 and Kavix2: opening the port, one
+// operation per line level in the line map of kavix_adapter (isp_adapter.h),
+// and the adapter detection.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ void com_mosi_high(PortAccess& s);
 void com_reset_low(PortAccess& s);
 void com_reset_high(PortAccess& s);
 int com_read_miso(PortAccess& s);
+// The detection of the adapter on the port in use: on a COM port the port
+// opened and the loop-back test; on the parallel port nothing (0).
 int detect_com_adapter(PortAccess& s);
 
 // The pieces the tester builds its own COM handling from.

@@ -23,6 +23,8 @@ int lines_low(LinkState& s);
 int release_target(LinkState& s);
 int reset_pulse_short(LinkState& s);
 int reset_pulse_long(LinkState& s);
+// One positive SCK pulse of about 2 ms, which slips the target's bit frame by one.
+void sck_pulse(LinkState& s);
 
 // delay_ms on the state's clock
 void wait_ms(PortAccess& s, uint32_t ms);

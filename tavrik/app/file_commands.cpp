@@ -10,6 +10,7 @@
 #include "image/readback.h"
 #include "image/runs.h"
 #include "platform/text_file.h"
+#include "portio/isp_adapter.h"
 #include "portio/link.h"
 #include "tavrik/app/command_files.h"
 #include "tavrik/app/commands.h"
@@ -25,7 +26,7 @@ namespace {
 // can hold the lines (9x family, COM ports).
 void release_after_run(AppState& s)
 {
-    if (s.DirectPortAccess || s.ComPortSelected)
+    if (isp_adapter(s).holds_released_lines(s))
         release_target(s);
 }
 

@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "platform/text_file.h"
 #include "portio/com_adapter.h"
+#include "portio/isp_adapter.h"
 #include "portio/link.h"
 #include "portio/port_io.h"
 #include "tavrik/app/commands.h"
@@ -73,10 +74,7 @@ void cmd_choose_com_port(AppState& s, int item_id)
     if (!step_done(s, detect_com_adapter(s)))
         return;
     enable_activity_line(s, true);
-    if (s.Kavix1)
-        set_activity_line(s, "Kavix1 detected");
-    else if (s.Kavix2)
-        set_activity_line(s, "Kavix2 detected");
+    set_activity_line(s, std::string(isp_adapter(s).name()) + " detected");
     repaint(s);
     wait_ms(s, 1000);
     enable_activity_line(s, false);
