@@ -3,6 +3,7 @@
 # ./build-sanitize and runs every test there; any finding fails its test.
 # With clang the fuzzers of tests/fuzz are built in the same tree, and the
 # tests replay each fuzzer's seed corpus (scripts/fuzz.sh fuzzes them).
+# TAVRIK_WERROR=ON makes every warning an error (as in CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TAVRIK_SANITIZE=1 scripts/install-deps.sh
@@ -16,7 +17,7 @@ log=build-sanitize.log
 run_logged "$log" "configuring the sanitizer build" \
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DTAVRIK_SANITIZE=ON \
-        -DTAVRIK_BUILD_BENCHMARKS=OFF
+        -DTAVRIK_BUILD_BENCHMARKS=OFF -DTAVRIK_WERROR="${TAVRIK_WERROR:-OFF}"
 run_logged "$log" "building with the sanitizers" cmake --build build-sanitize -j"$(nproc)"
 cd build-sanitize
 # The system's font library keeps caches it never frees; nothing else may leak.
