@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -23,6 +22,7 @@
 
 #include "gui/decoration_bitmaps.h"
 #include "gui/edit_box_text.h"
+#include "gui/listing_font.h"
 #include "gui/upper_case_keys.h"
 #include "gui/text_conv.h"
 
@@ -362,8 +362,9 @@ void DialogView::render_control(int id, QWidget* w)
             m->setTextCursor(cur);
         }
         m->setReadOnly(c.read_only);
-        const QFont font = c.fixed_font ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                        : this->font();
+        if (c.fixed_font && !listing_font_)
+            listing_font_ = listing_font();
+        const QFont font = c.fixed_font ? *listing_font_ : this->font();
         if (m->font() != font)
             m->setFont(font);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {

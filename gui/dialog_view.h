@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
+#include <QFont>
 #include <QWidget>
 
 #include "gui/dialog_units.h"
@@ -67,6 +69,7 @@ private:
     bool rendering_ = false;
     bool may_close_ = false;
     int default_button_ = kNoControlId;  // the push button Enter presses
+    std::optional<QFont> listing_font_;  // chosen when a listing first shows
 };
 
 } // namespace tavrik::gui

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +86,22 @@ std::string shown_text(const gui::DialogView& view, int control_id)
     if (auto* box = qobject_cast<QComboBox*>(view.control(control_id)))
         e = box->lineEdit();
     return e ? trim_right(gui::to_std(e->text())) : std::string();
+}
+
+std::string unequally_wide(const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return "no text";
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text.front());
+    std::set<QChar> wrong;
+    for (const QChar c : text)
+        if (c != QLatin1Char('\n') && metrics.horizontalAdvance(c) != width)
+            wrong.insert(c);
+    std::string said;
+    for (const QChar c : wrong)
+        said += "'" + gui::to_std(QString(c)) + "' " + std::to_string(metrics.horizontalAdvance(c)) + " ";
+    return said;
 }
 
 GuiBench::GuiBench(const std::string& part)

@@ -56,6 +56,10 @@ void click_control(gui::DialogView& view, int id);
 void choose_menu(gui::DialogView& view, int id);
 // The text of the activity line as shown, trailing blanks cut.
 std::string shown_text(const gui::DialogView& view, int control_id);
+// The characters of `text` (line ends aside) that are not as wide in `font` as
+// its first one, each with its advance in pixels: none when the columns of a
+// listing line up.
+std::string unequally_wide(const QString& text, const QFont& font);
 
 // The window program in a fresh start directory holding the shipped
 // tavrik.ini, on whatever `platform` the caller sets before start().

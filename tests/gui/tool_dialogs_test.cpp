@@ -156,10 +156,13 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
         EXPECT_EQ(d.parentWidget(), &b.view());
         EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
         QPlainTextEdit* e = listing(d);
-        EXPECT_TRUE(QFontInfo(e->font()).fixedPitch());
         const QString original = e->toPlainText();
         EXPECT_EQ(original.count(QLatin1Char('\n')), 64);
         EXPECT_TRUE(original.startsWith(QStringLiteral("0000: FF \n0001: FF \n")));
+        // Its columns line up: every character it shows (the addresses 0000
+        // to 003F have all 16 hex digits) is as wide as the others.
+        EXPECT_EQ(test::unequally_wide(original, e->font()), "")
+            << "in " << gui::to_std(QFontInfo(e->font()).family());
         save_screenshot(d, "screenshot-data-window.png");
 
         // Line 5's data digits, typed in lower case (lines are 10 characters here).
