@@ -26,6 +26,13 @@ if [ "${TAVRIK_SANITIZE:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev llvm)
 fi
 
+# With TAVRIK_CI=1 (.ci/run) also Noto Sans Mono, which fontconfig then takes
+# for "monospace" although the toolkit calls it proportional: the tests show
+# that the listings line up with it.
+if [ "${TAVRIK_CI:-0}" = 1 ]; then
+  packages+=(fonts-noto-mono)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
