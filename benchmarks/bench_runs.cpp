@@ -15,8 +15,8 @@
 
 #include "avr/connection.h"
 #include "avr/instructions.h"
-#include "image/image_state.h"
-#include "image/runs.h"
+#include "runs/image_state.h"
+#include "runs/runs.h"
 #include "dialog/dialog_model.h"
 #include "support/headless_ui.h"
 #include "bench/host/bench.h"

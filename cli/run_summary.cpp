@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "image/readback.h"
+#include "runs/readback.h"
 #include "imagefile/hex_checks.h"
 
 namespace tavrik::cli {

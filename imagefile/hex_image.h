@@ -49,7 +49,7 @@ struct ReadStop {
     ReadEnd end = ReadEnd::EndOfFile;
     int records = 0;  // records begun, the end record or the broken one included
     int line = 0;     // the line it stopped in, from 1
-    EndMark mark = EndMark::FileEnd;  // EndOfFile: what ended the file
+    EndMark mark = EndMark::FileEnd;  // EndOfFile: a byte 0xFF, or a ^Z with more after it
     // FormatError: the character found (-1: the file's end or a byte 0xFF),
     // whether a record should have started there, and whether the reading
     // stopped inside the data of the last record of `records`.

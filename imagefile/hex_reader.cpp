@@ -21,8 +21,6 @@ public:
             const int c = next_char();
             if (c < 0) {
                 stop(ReadEnd::EndOfFile);
-                image_.stop.mark = last_was_ff_ ? EndMark::Byte0xFF
-                                   : image_.stop.mark;
                 read_after_end();
                 return;
             }
@@ -86,7 +84,13 @@ private:
         image_.stop.end = end;
         image_.stop.records = records_;
         image_.stop.line = line_;
-        if (end == ReadEnd::EndOfFile && !last_was_ff_ && in_.read_on_past_end_mark()) {
+        if (end != ReadEnd::EndOfFile)
+            return;
+        // A byte 0xFF, or a ^Z with more after it: the look after the end
+        // goes on past it.
+        if (last_was_ff_) {
+            image_.stop.mark = EndMark::Byte0xFF;
+        } else if (in_.read_on_past_end_mark()) {
             image_.stop.mark = EndMark::CtrlZ;
             past_mark_ = true;
         }
@@ -136,7 +140,8 @@ private:
                     line.push_back(static_cast<char>(c));
                 continue;
             }
-            if (!stop_line)
+            // The file's end after a line end leaves no line.
+            if (!stop_line && (c >= 0 || !line.empty()))
                 image_.after_end.push_back(line);
             if (c < 0)
                 return;

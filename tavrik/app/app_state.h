@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "dialog/dialog_model.h"
-#include "image/image_state.h"
+#include "runs/image_state.h"
 #include "tavrik/app/command_outcome.h"
 #include "tavrik/app/window_reporter.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "image/image_state.h"
+#include "runs/image_state.h"
 #include "imagefile/dump_image.h"
 #include "imagefile/hex_image.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/dump_text.h"
-#include "image/readback.h"
+#include "runs/dump_text.h"
+#include "runs/readback.h"
 #include "support/bench_app.h"
 #include "support/hex_records.h"
 #include "tavrik/app/tavrik_app.h"

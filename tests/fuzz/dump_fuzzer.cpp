@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_support.h"
-#include "image/hex_input.h"
-#include "image/hex_tmp.h"
+#include "support/file_checks.h"
+#include "runs/hex_tmp.h"
 #include "support/folder_app.h"
 
 using namespace tavrik;

@@ -2,7 +2,7 @@
 // bytes. Oracle: every outcome is one of the program's own, the image only
 // holds what a record can hold, and its reading always comes to an end.
 #include "fuzz/fuzz_support.h"
-#include "image/hex_input.h"
+#include "support/file_checks.h"
 #include "imagefile/hex_image.h"
 
 using namespace tavrik;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_support.h"
-#include "image/hex_input.h"
-#include "image/hex_tmp.h"
+#include "support/file_checks.h"
+#include "runs/hex_tmp.h"
 #include "support/bench_app.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"

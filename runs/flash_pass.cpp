@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "avr/instructions.h"
+#include "runs/address_progress.h"
+#include "runs/failure_texts.h"
+#include "runs/confirmed_write.h"
+#include "runs/hex_tmp.h"
+#include "runs/record_use.h"
+#include "runs/run_pass.h"
+
+namespace tavrik {
+
+namespace {
+
+bool page_loading(const ImageState& s) { return s.PageMode && !s.VerifyOnly; }
+
+// Bits of word address inside a page, kept to what a 16-bit address can hold.
+int page_shift(const ImageState& s) { return std::clamp(s.PageShift, 0, 15); }
+
+// The word address and half of a FLASH byte address.
+struct FlashByte {
+    int32_t word;
+    bool high;
+};
+
+FlashByte flash_byte(uint32_t a) { return {static_cast<int32_t>(a / 2), (a & 1) != 0}; }
+
+// Shows the progress for byte address a; false (ErrorText set) when its word
+// lies beyond the FLASH.
+bool address_byte(Pass& p, FlashByte b, bool progress_on_every_byte)
+{
+    ImageState& s = p.s;
+    if (progress_on_every_byte || !b.high)
+        show_address_progress(s, b.word);
+    if (b.word + 1 > s.FlashWords) {
+        set_out_of_memory(s, static_cast<uint32_t>(b.word));
+        return false;
+    }
+    return true;
+}
+
+// A failed pass keeps what it wrote so far: in page mode that includes the
+// bytes already loaded into the page buffer, so the page is written first.
+int fail(Pass& p)
+{
+    if (page_loading(p.s) && p.PageLoaded)
+        write_page(p);
+    return 1;
+}
+
+int finish(Pass& p)
+{
+    if (page_loading(p.s))
+        write_page(p);
+    return 0;
+}
+
+} // namespace
+
+int program_record_bytes(Pass& p, const HexRecord& record)
+{
+    ImageState& s = p.s;
+    for (int i = 0; i < record.count; ++i) {
+        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
+        if (!address_byte(p, b, false))
+            return fail(p);
+        uint8_t value = 0;
+        if (!p.records.read_byte(value))
+            return fail(p);
+        const uint8_t found = read_flash(s, b.word, b.high);
+        // A byte read from a chip that did not answer is neither written nor compared.
+        if (set_unanswered_text(s))
+            return fail(p);
+        if (found == value)
+            continue;  // equal bytes are never written
+        if (s.VerifyOnly) {
+            set_verify_failure(s, static_cast<uint32_t>(b.word), value, found);
+            // Nobody to ask stops the run.
+            if (!s.reporter || !s.reporter->ask(s.ErrorText, "Error"))
+                return 2;
+            ++s.VerifyMismatches;
+            continue;
+        }
+        write_flash(s, b.word, b.high, value);
+        // Bytes equal to the target's busy answer cannot be polled: wait longer for them.
+        wait_ms(s, 10);
+        if (value == 0xFF)
+            wait_ms(s, 10);
+        if (value == 0x7F)
+            wait_ms(s, 10);
+        const ReadBack written = poll_written_byte(
+            s, value, [&] { return read_flash(s, b.word, b.high); },
+            [&] { write_flash(s, b.word, b.high, value); });
+        if (!written.confirmed) {
+            if (!set_unanswered_text(s))
+                set_write_failure(s, static_cast<uint32_t>(b.word), value, written.last_read);
+            return fail(p);
+        }
+    }
+    return 0;
+}
+
+int load_record_page(Pass& p, const HexRecord& record)
+{
+    ImageState& s = p.s;
+    // The device list gives both; a missing page size falls back to the shift.
+    const int32_t page_words = s.PageWords > 0 ? s.PageWords : int32_t{1} << page_shift(s);
+    for (int i = 0; i < record.count; ++i) {
+        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
+        if (!address_byte(p, b, true))
+            return fail(p);
+        uint8_t value = 0;
+        if (!p.records.read_byte(value))
+            return fail(p);
+        const int32_t page = b.word / page_words;
+        // Any change of page writes the page loaded so far, also when the
+        // data go back to a lower page: its bytes would be lost otherwise.
+        // A page loaded with 0xFF only (a gap in a dump or in a filled
+        // image) programs nothing and is not written: a chip slower than its
+        // datasheet would still be busy with it, with no byte to show when
+        // it is done, and ignore the next page's bytes.
+        if (page != p.CurrentPage) {
+            if (p.PollWord >= 0)
+                write_page(p);
+            else
+                p.PageLoaded = false;
+        }
+        p.CurrentPage = page;
+        if (value != 0xFF) {
+            p.PollWord = b.word;
+            p.PollHigh = b.high;
+        }
+        load_page_byte(s, b.word - page * page_words, b.high, value);
+        p.PageLoaded = true;
+    }
+    return 0;
+}
+
+namespace {
+
+// A page write of a chip slower than its datasheet may outlast the 40 ms:
+// the bytes loaded for the next page would come while it is busy and be
+// lost. A byte of the page that is not 0xFF reads 0xFF until the page is
+// written; it is read until it shows something else, within the poll limit.
+// A chip that never ends a write is not waited for again in this pass.
+void wait_page_written(Pass& p)
+{
+    ImageState& s = p.s;
+    if (p.PollWord < 0 || !p.PollPages)
+        return;
+    Clock& clock = *s.platform->clock;
+    const int64_t limit = clock.monotonic_seconds() + 2;
+    while (read_flash(s, p.PollWord, p.PollHigh) == 0xFF) {
+        if (clock.monotonic_seconds() >= limit) {
+            p.PollPages = false;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int write_page(Pass& p)
+{
+    ImageState& s = p.s;
+    write_page(s, static_cast<uint32_t>(p.CurrentPage) << page_shift(s));
+    wait_ms(s, 40);
+    wait_page_written(p);
+    p.PageLoaded = false;
+    p.PollWord = -1;
+    return 0;
+}
+
+int flash_pass(Pass& p)
+{
+    ImageState& s = p.s;
+    p.CurrentPage = 0;
+    for (;;) {
+        const HexRecord* next = nullptr;
+        switch (p.records.next_record(next)) {
+        case RecordStart::FormatError:
+            return fail(p);
+        case RecordStart::EndOfFile: {
+            std::error_code ignored;
+            std::filesystem::remove(kHexTmpFile, ignored);
+            return finish(p);
+        }
+        case RecordStart::EndRecord:
+            return finish(p);
+        case RecordStart::Data:
+            break;
+        }
+        const HexRecord& record = *next;
+        const RecordUse use = sort_record(p.records, record, s);
+        if (ends_run(use))
+            return fail(p);
+        if (use == RecordUse::Data) {
+            if (page_loading(s)) {
+                if (load_record_page(p, record) != 0)
+                    return 1;
+            } else if (const int r = program_record_bytes(p, record); r != 0) {
+                return r;
+            }
+        }
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,42 @@
+#include "runs/runs.h"
+
+#include "avr/instructions.h"
+#include "runs/hex_tmp.h"
+#include "runs/run_pass.h"
+
+namespace tavrik {
+
+int program_image(ImageState& s, const HexImage& image)
+{
+    s.VerifyMismatches = 0;
+    if (!image.opened) {
+        s.ErrorText = "Cannot open input file.\n";
+        return 1;
+    }
+    Pass pass(s, image);
+    const int result = s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
+    // A byte that read as the file has it, from a chip that did not answer,
+    // was neither written nor compared.
+    return result == 0 && set_unanswered_text(s) ? 1 : result;
+}
+
+int program_dump(ImageState& s, const DumpImage& dump)
+{
+    s.VerifyMismatches = 0;
+    enter_start_directory(s);
+    if (write_hex_tmp(s, dump) != 0)
+        return 1;
+    return program_image(s, dump.flash);
+}
+
+int program_file(ImageState& s)
+{
+    if (is_readback_dump(s.CurrentFileName)) {
+        // The dump is found from the start folder, as hex.tmp is.
+        enter_start_directory(s);
+        return program_dump(s, read_dump_file(s.CurrentFilePath));
+    }
+    return program_image(s, read_hex_file(s.CurrentFilePath, s.EepromFile ? Memory::Eeprom : Memory::Flash));
+}
+
+} // namespace tavrik

@@ -1,0 +1,16 @@
+#include "runs/record_use.h"
+
+namespace tavrik {
+
+RecordUse sort_record(RecordStream& records, const HexRecord& record, ImageState& s)
+{
+    const RecordUse use = record_use(record);
+    if (use == RecordUse::Refused)
+        s.ErrorText = refusal_text(record);
+    if (use == RecordUse::FormatError)
+        for (uint8_t b = 0; records.read_byte(b);) {
+        }
+    return use;
+}
+
+} // namespace tavrik
