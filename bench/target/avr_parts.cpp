@@ -198,11 +198,13 @@ constexpr AvrPartInfo kParts[] = {
         p.spien_mask = 0x80;
         p.fuse_high_fixed_ones = 0xE0;
         p.fuse_ext_fixed_ones = 0x00;
+        p.calibration_bytes = 2;  // 9.6 MHz and 4.8 MHz
         p.default_clock_hz = 1200000;
     }),
     part(kNewerTiny, {"ATtiny2313", {0x1E, 0x91, 0x0A}, 2048, 128, 16}, [](AvrPartInfo& p) {
         p.default_fuse_low = 0x64;
         p.eesave_mask = 0x40;
+        p.calibration_bytes = 2;  // 8 MHz and 4 MHz
         p.chip_erase_us = 4000;
     }),
     part(kNewerTiny, {"ATtiny24", {0x1E, 0x91, 0x0B}, 2048, 128, 16}),

@@ -60,8 +60,9 @@ struct AvrPartInfo {
     // LB2 (bits 0, 1) everywhere, the boot lock bits BLB01..BLB12 (bits 2..5)
     // only on parts with a boot loader section. The others always read 1.
     uint8_t lock_bits_present = 0x3F;
-    // Calibration bytes of the internal RC oscillator (38 00 b 00): 0, 1, or 4
-    // on the megas with several oscillator frequencies.
+    // Calibration bytes of the internal RC oscillator (38 00 b 00): 0, 1, 2 on
+    // the ATtiny13 and ATtiny2313, or 4 on the megas with several oscillator
+    // frequencies.
     uint8_t calibration_bytes = 0;
     uint32_t flash_write_us = 0;    // per byte (byte mode) or per page
     uint32_t eeprom_write_us = 0;

@@ -239,5 +239,16 @@ TEST(Calibration, EveryPartWithAnRcOscillatorAnswersItsFactoryBytes)
         << "one trim value per frequency";
 }
 
+// The ATtiny13 (9.6 and 4.8 MHz) and the ATtiny2313 (8 and 4 MHz) keep a
+// trim value for each of their two oscillator frequencies.
+TEST(Calibration, TheTwoFrequencyTiniesAnswerTwoDifferentBytes)
+{
+    for (const char* name : {"ATtiny13", "ATtiny2313"}) {
+        SCOPED_TRACE(name);
+        Programmed c(*find_avr_part(name));
+        EXPECT_NE(c.read(0x38, 0x00, 0x00), c.read(0x38, 0x00, 0x01));
+    }
+}
+
 } // namespace
 } // namespace tavrik::sim
