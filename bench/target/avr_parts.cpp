@@ -124,6 +124,7 @@ constexpr AvrPartInfo kNewerTiny = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_high = 0xDF;
     p.fuse_ext_fixed_ones = 0xFE;
     p.lock_bits_present = 0x03;
+    p.eeprom_page_bytes = 4;
     p.eeprom_write_us = 4000;
 });
 
@@ -131,12 +132,14 @@ constexpr AvrPartInfo kNewerTiny = with(kPollingMega, [](AvrPartInfo& p) {
 constexpr AvrPartInfo kMegaX8 = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_high = 0xDF;
     p.default_fuse_ext = 0xF9;
+    p.eeprom_page_bytes = 4;
     p.eeprom_write_us = 3600;
 });
 
 // The ATmega164/324/644 family.
 constexpr AvrPartInfo kMegaX4 = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_high = 0x99;
+    p.eeprom_page_bytes = 8;
     p.eeprom_write_us = 9000;
 });
 
@@ -262,6 +265,7 @@ constexpr AvrPartInfo kParts[] = {
         p.default_fuse_low = 0x5E;
         p.default_fuse_ext = 0xF3;
         p.fuse_ext_fixed_ones = 0xF0;
+        p.eeprom_page_bytes = 4;
     }),
     part(kMegaX4, {"ATmega644", {0x1E, 0x96, 0x09}, 65536, 2048, 128}),
     part(kMegaX4, {"ATmega644P", {0x1E, 0x96, 0x0A}, 65536, 2048, 128}),

@@ -36,6 +36,9 @@ struct AvrPartInfo {
     uint32_t flash_bytes = 0;
     uint32_t eeprom_bytes = 0;
     uint16_t page_words = 0;        // 0: byte-mode FLASH writes
+    // Load and Write EEPROM Memory Page (C1, C2): the EEPROM page's bytes, 0
+    // on the parts without them.
+    uint8_t eeprom_page_bytes = 0;
     LockReadFormat lock_read = LockReadFormat::None;
     bool mega_instructions = false; // fuse and AC E0 lock instructions, signature readable while locked
     bool has_rcen = false;          // AT90S2343, ATtiny22

@@ -17,6 +17,7 @@ AvrTarget::AvrTarget(const AvrPartInfo& part, VirtualClock& clock)
       flash_(part.flash_bytes, 0xFF),
       eeprom_(part.eeprom_bytes, 0xFF),
       page_buffer_(static_cast<std::size_t>(part.page_words) * 2, 0xFF),
+      eeprom_page_buffer_(part.eeprom_page_bytes),
       rcen_programmed_(part.has_rcen ? 1 : 0),
       fuse_low_(static_cast<uint8_t>(part.default_fuse_low | part.fuse_low_fixed_ones)),
       fuse_high_(static_cast<uint8_t>(part.default_fuse_high | part.fuse_high_fixed_ones)),
@@ -58,6 +59,7 @@ void AvrTarget::power_cycle()
     wait_reset_ = false;
     pulled_off_ = false;
     page_buffer_.assign(page_buffer_.size(), 0xFF);
+    eeprom_page_buffer_.assign(eeprom_page_buffer_.size(), std::nullopt);
     reset_fell(clock_->now_ns());
 }
 

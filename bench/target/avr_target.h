@@ -181,6 +181,7 @@ private:
     uint8_t poll_value(AvrMemory memory, uint32_t address, uint64_t t) const;
     void program_flash_byte(uint32_t address, uint8_t value);
     void write_eeprom_byte(uint32_t address, uint8_t value);
+    void execute_eeprom_page(uint64_t t);
     void chip_erase(uint64_t t);
     void trace_instruction(uint64_t t, const char* what);
     bool fully_locked() const;
@@ -193,6 +194,8 @@ private:
     std::vector<uint8_t> flash_;
     std::vector<uint8_t> eeprom_;
     std::vector<uint8_t> page_buffer_;
+    // The EEPROM page buffer: the bytes loaded since the last page write.
+    std::vector<std::optional<uint8_t>> eeprom_page_buffer_;
     uint8_t lock_bits_ = 0xFF;
     uint8_t rcen_programmed_ = 0;
     uint8_t fstrt_programmed_ = 0;

@@ -1,6 +1,7 @@
 // What the target does with a complete instruction: reads loaded before the
 // fourth byte, writes and erases with their busy times and polling values,
-// lock bits, RCEN, FSTRT, the fuse instructions and the calibration bytes.
+// lock bits, RCEN, FSTRT, the fuse instructions, the calibration bytes and
+// the EEPROM page instructions.
 #include <algorithm>
 #include <cstdio>
 
@@ -127,8 +128,8 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
     }
     if (b1 == 0xA0) {
         const uint32_t a = address_of(bytes_) % part_->eeprom_bytes;
-        if (busy_now && busy_.memory == AvrMemory::Eeprom && !busy_.chip_erase &&
-            !busy_.fuse_or_lock && a == busy_.address)
+        const bool written = busy_.page ? a >= busy_.page_first && a <= busy_.page_last : a == busy_.address;
+        if (busy_now && busy_.memory == AvrMemory::Eeprom && !busy_.chip_erase && !busy_.fuse_or_lock && written)
             return poll_value(AvrMemory::Eeprom, a, t);
         return eeprom_[a];
     }
@@ -222,6 +223,32 @@ void AvrTarget::write_eeprom_byte(uint32_t address, uint8_t value)
     eeprom_[address] = static_cast<uint8_t>(value | keep);
 }
 
+// C1 00 b data loads byte b of the EEPROM page buffer; C2 aH aL 00 writes
+// the bytes loaded into the page the address falls in, in the EEPROM write
+// time, and empties the buffer. Bytes not loaded keep their value.
+void AvrTarget::execute_eeprom_page(uint64_t t)
+{
+    const uint32_t n = part_->eeprom_page_bytes;
+    if (bytes_[0] == 0xC1) {
+        eeprom_page_buffer_[bytes_[2] % n] = bytes_[3];
+        trace_instruction(t, "Load EEPROM Memory Page");
+        return;
+    }
+    const uint32_t a = address_of(bytes_) % part_->eeprom_bytes;
+    const uint32_t first = a - a % n;
+    for (uint32_t i = 0; i < n; ++i)
+        if (const auto& loaded = eeprom_page_buffer_[i])
+            write_eeprom_byte(first + i, *loaded);
+    eeprom_page_buffer_.assign(n, std::nullopt);
+    BusyWrite w;
+    w.memory = AvrMemory::Eeprom;
+    w.page = true;
+    w.page_first = first;
+    w.page_last = first + n - 1;
+    start_busy(w, t, part_->eeprom_write_us, part_->eeprom_erase_us);
+    trace_instruction(t, "Write EEPROM Memory Page");
+}
+
 void AvrTarget::chip_erase(uint64_t t)
 {
     std::fill(flash_.begin(), flash_.end(), 0xFF);
@@ -234,6 +261,7 @@ void AvrTarget::chip_erase(uint64_t t)
         std::fill(eeprom_.begin(), eeprom_.end(), 0xFF);
     lock_bits_ = 0xFF;
     std::fill(page_buffer_.begin(), page_buffer_.end(), 0xFF);
+    eeprom_page_buffer_.assign(eeprom_page_buffer_.size(), std::nullopt);
     BusyWrite w;
     w.chip_erase = true;
     start_busy(w, t, part_->chip_erase_us);
@@ -362,7 +390,8 @@ void AvrTarget::execute_write(uint64_t t)
 {
     const uint8_t b1 = bytes_[0], b2 = bytes_[1], b3 = bytes_[2], b4 = bytes_[3];
     const bool mega = part_->mega_instructions;
-    const bool is_write = b1 == 0xAC || b1 == 0x40 || b1 == 0x48 || b1 == 0x4C || b1 == 0xC0;
+    const bool eeprom_page = (b1 == 0xC1 || b1 == 0xC2) && part_->eeprom_page_bytes != 0;
+    const bool is_write = b1 == 0xAC || b1 == 0x40 || b1 == 0x48 || b1 == 0x4C || b1 == 0xC0 || eeprom_page;
     if (!is_write) {
         trace_instruction(t, "unknown instruction");
         return;
@@ -431,6 +460,10 @@ void AvrTarget::execute_write(uint64_t t)
         w.page_last = first + static_cast<uint32_t>(page_buffer_.size()) - 1;
         start_busy(w, t, part_->flash_write_us);
         trace_instruction(t, "Write Program Memory Page");
+        return;
+    }
+    if (eeprom_page) {
+        execute_eeprom_page(t);
         return;
     }
     if (b1 == 0xC0) {

@@ -56,6 +56,7 @@ std::vector<std::string> describe(const AvrPartInfo& p)
     number("flash_bytes", p.flash_bytes);
     number("eeprom_bytes", p.eeprom_bytes);
     number("page_words", p.page_words);
+    number("eeprom_page_bytes", p.eeprom_page_bytes);
     field("lock_read", lock_read_name(p.lock_read));
     flag("mega_instructions", p.mega_instructions);
     flag("has_rcen", p.has_rcen);

@@ -104,6 +104,60 @@ TEST(TargetEeprom, WritesEraseTheByteFirst)
     EXPECT_EQ(c.after_two_writes(AvrMemory::Eeprom, 7, 0x0F, 0xF0), 0xF0);
 }
 
+// Load EEPROM Memory Page (C1 00 b data) and Write EEPROM Memory Page
+// (C2 aH aL 00) on the parts that have them: the loaded bytes of the page
+// the address falls in are written in the EEPROM write time, the others
+// keep their value, and the buffer is empty again afterwards. On the other
+// parts both are unknown instructions.
+TEST(TargetEeprom, PageWritesOnThePartsThatHaveThem)
+{
+    struct Case {
+        const char* part;
+        uint32_t page_bytes;  // 0: no EEPROM page instructions
+        double write_ms;
+    };
+    const Case cases[] = {
+        {"ATtiny13", 4, 4.0},   {"ATtiny2313", 4, 4.0}, {"ATtiny24", 4, 4.0},   {"ATtiny44", 4, 4.0},
+        {"ATtiny84", 4, 4.0},   {"ATtiny25", 4, 4.0},   {"ATtiny45", 4, 4.0},   {"ATtiny85", 4, 4.0},
+        {"ATmega48", 4, 3.6},   {"ATmega88", 4, 3.6},   {"ATmega168", 4, 3.6},  {"ATmega328P", 4, 3.6},
+        {"ATmega164P", 8, 9.0}, {"ATmega324P", 8, 9.0}, {"ATmega644", 8, 9.0},  {"ATmega644P", 8, 9.0},
+        {"ATmega8", 0, 0},      {"ATmega16", 0, 0},     {"ATmega32", 0, 0},     {"ATmega64", 0, 0},
+        {"ATmega128", 0, 0},    {"ATmega8515", 0, 0},   {"ATmega163", 0, 0},    {"AT90S8515", 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.part);
+        Chip c(k.part);
+        const uint32_t n = k.page_bytes ? k.page_bytes : 4;
+        const uint32_t first = 3 * n;  // the page of the address written
+        auto& eeprom = c.target.eeprom();
+        std::fill(eeprom.begin(), eeprom.begin() + 5 * n, uint8_t{0x11});
+        const std::vector<uint8_t> before(eeprom.begin(), eeprom.begin() + 5 * n);
+        // Every byte of the page but its last; only the offset bits of b count.
+        for (uint32_t i = 0; i + 1 < n; ++i)
+            c.pins.instruction(0xC1, 0x00, static_cast<uint8_t>(i + 16 * n), static_cast<uint8_t>(0xA0 + i));
+        c.pins.instruction(0xC2, 0x00, static_cast<uint8_t>(first + 1), 0x00);
+        if (k.page_bytes == 0) {
+            c.pins.wait_ms(20);
+            EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 5 * n), before);
+            continue;
+        }
+        const uint64_t start = c.bench.clock().now_ns();
+        const uint64_t end = start + static_cast<uint64_t>(k.write_ms * 1e6);
+        c.pins.wait_ns(end - 1000000 - c.bench.clock().now_ns());
+        EXPECT_EQ(c.pins.instruction(0xF0, 0x00, 0x00, 0x00)[3] & 1, 1) << "busy until the write time";
+        c.pins.wait_ns(end + 100000 - c.bench.clock().now_ns());
+        EXPECT_EQ(c.pins.instruction(0xF0, 0x00, 0x00, 0x00)[3] & 1, 0);
+        for (uint32_t a = 0; a < 5 * n; ++a) {
+            const bool loaded = a >= first && a + 1 < first + n;
+            EXPECT_EQ(c.pins.read_eeprom(a), loaded ? 0xA0 + (a - first) : 0x11) << "address " << a;
+        }
+        // The buffer was emptied by the write: a second one changes nothing.
+        c.pins.instruction(0xC2, 0x00, 0x00, 0x00);
+        c.pins.wait_ms(10);
+        EXPECT_EQ(c.pins.read_eeprom(0), 0x11);
+    }
+}
+
 // What a read of the location being written returns, and when the right value appears.
 struct PollCase {
     const char* part;
