@@ -25,6 +25,9 @@ TEST(CliFileOpens, WriteAndVerifyOpenTheHexFileAndItsCompanionOnce)
     if (!std::filesystem::exists(kStrace))
         GTEST_SKIP() << "strace is not installed";
     CliFolder f;
+    // A sandbox may forbid tracing altogether.
+    if (run_program(kStrace, f.path(), {"-o", "/dev/null", "/bin/true"}).status != 0)
+        GTEST_SKIP() << "strace cannot trace here";
     for (const char* command : {"write", "verify", "write"}) {
         SCOPED_TRACE(command);
         const auto log = f.file("openat.log");
