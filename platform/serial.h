@@ -76,4 +76,15 @@ public:
 
 const char* escape_name(ComEscape request);
 
+// The calls every COM system implements, declared once for the bench's, the
+// tty and the Win32 one (a class adds its own `advice` where it has some).
+#define TAVRIK_COM_SYSTEM_CALLS                                                  \
+    ComHandle open(const std::string& name) override;                            \
+    bool get_state(ComHandle h, ComSettings& out) override;                      \
+    bool set_state(ComHandle h, const ComSettings& settings) override;           \
+    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;        \
+    bool escape(ComHandle h, ComEscape request) override;                        \
+    bool get_modem_status(ComHandle h, uint32_t& status) override;               \
+    bool close(ComHandle h) override
+
 } // namespace tavrik

@@ -17,13 +17,7 @@ class SimComSystem final : public ComSystem {
 public:
     explicit SimComSystem(VirtualClock& clock);
 
-    ComHandle open(const std::string& name) override;
-    bool get_state(ComHandle h, ComSettings& out) override;
-    bool set_state(ComHandle h, const ComSettings& settings) override;
-    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;
-    bool escape(ComHandle h, ComEscape request) override;
-    bool get_modem_status(ComHandle h, uint32_t& status) override;
-    bool close(ComHandle h) override;
+    TAVRIK_COM_SYSTEM_CALLS;
 
     // n = 1..8
     SimComPort& port(int n) { return *ports_.at(static_cast<std::size_t>(n - 1)); }

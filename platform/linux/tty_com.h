@@ -22,13 +22,7 @@ public:
     TtyComSystem(const TtyComSystem&) = delete;
     TtyComSystem& operator=(const TtyComSystem&) = delete;
 
-    ComHandle open(const std::string& name) override;
-    bool get_state(ComHandle h, ComSettings& out) override;
-    bool set_state(ComHandle h, const ComSettings& settings) override;
-    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;
-    bool escape(ComHandle h, ComEscape request) override;
-    bool get_modem_status(ComHandle h, uint32_t& status) override;
-    bool close(ComHandle h) override;
+    TAVRIK_COM_SYSTEM_CALLS;
     std::string advice() const override { return advice_; }
 
     // The device that stands for a COM port name; nothing (with the reason

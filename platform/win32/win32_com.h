@@ -15,15 +15,9 @@ class Win32ComSystem final : public ComSystem {
 public:
     ~Win32ComSystem() override;
 
-    ComHandle open(const std::string& name) override;
-    bool get_state(ComHandle h, ComSettings& out) override;
-    // The record last read for the port with the four line settings
-    // changed: every other field stays as the system reported it.
-    bool set_state(ComHandle h, const ComSettings& settings) override;
-    bool set_timeouts(ComHandle h, const ComTimeouts& timeouts) override;
-    bool escape(ComHandle h, ComEscape request) override;
-    bool get_modem_status(ComHandle h, uint32_t& status) override;
-    bool close(ComHandle h) override;
+    // set_state writes the record last read for the port with the four line
+    // settings changed: every other field stays as the system reported it.
+    TAVRIK_COM_SYSTEM_CALLS;
 
 private:
     struct Port {
