@@ -1,9 +1,10 @@
 #include "avr/avr_state.h"
 
-
 namespace tavrik {
 
-void show_activity(AvrState& s)
+namespace {
+
+std::string shown_text(const AvrState& s)
 {
     std::string text;
     for (char c : s.ActivityText) {
@@ -13,14 +14,21 @@ void show_activity(AvrState& s)
         text.push_back(c);
     }
     text.append(80, ' ');
+    return text;
+}
+
+} // namespace
+
+void show_activity(AvrState& s)
+{
     if (s.reporter)
-        s.reporter->activity(text);
+        s.reporter->activity(shown_text(s));
 }
 
 void show_activity_progress(AvrState& s, int32_t address)
 {
-    if ((address & 0xF) == 0)
-        show_activity(s);
+    if ((address & 0xF) == 0 && s.reporter)
+        s.reporter->progress(shown_text(s), address);
 }
 
 void show_activity_text(AvrState& s, const std::string& text)

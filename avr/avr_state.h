@@ -67,7 +67,7 @@ struct AvrState : LinkState {
 // Reports ActivityText as the activity: cut at the first control
 // character (any byte below 32 or of 128 and more), 80 blanks appended.
 void show_activity(AvrState& s);
-// The same, only when the low 4 bits of `address` are 0.
+// The same as a run's progress at `address`, only when its low 4 bits are 0.
 void show_activity_progress(AvrState& s, int32_t address);
 // Sets ActivityText to `text` and shows it.
 void show_activity_text(AvrState& s, const std::string& text);

@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/hex_digits.h"
 
 namespace tavrik::cli {
 
 namespace {
 
-constexpr const char* kProgressPrefix = "Contr-Adr: ";
 constexpr int kBarWidth = 30;
 
 } // namespace
@@ -22,22 +20,6 @@ std::string trim_activity(const std::string& text)
         return {};
     auto begin = text.find_first_not_of(' ');
     return text.substr(begin, end - begin + 1);
-}
-
-int progress_address(const std::string& text)
-{
-    const std::string_view prefix = kProgressPrefix;
-    if (!text.starts_with(prefix))
-        return -1;
-    int value = 0;
-    std::size_t digits = 0;
-    for (std::size_t i = prefix.size(); i < text.size() && digits < 8; ++i, ++digits) {
-        const int d = hex_digit_value(text[i]);
-        if (d < 0)
-            break;
-        value = value * 16 + d;
-    }
-    return digits == 0 ? -1 : value;
 }
 
 void ActivityProgress::finish()
@@ -56,7 +38,8 @@ void ActivityProgress::break_line()
     }
 }
 
-void ActivityProgress::show(const std::string& raw_text, const RunContext& run)
+void ActivityProgress::show(const std::string& raw_text, const RunContext& run,
+                            std::optional<int> address)
 {
     if (verbosity_ == Verbosity::Quiet)
         return;
@@ -71,9 +54,8 @@ void ActivityProgress::show(const std::string& raw_text, const RunContext& run)
         return;
     }
 
-    int address = progress_address(text);
-    if (address >= 0) {
-        show_progress(address, run);
+    if (address) {
+        show_progress(*address, run);
         return;
     }
     // A blank line between two addresses (the EEPROM passes clear the line
@@ -97,7 +79,7 @@ void ActivityProgress::start_pass(const RunContext& run)
         eeprom_passes_ = 0;
     }
     ++phase_passes_;
-    const bool reading = phase_.starts_with("reading");
+    const bool reading = run.reading;
     const bool eeprom = run.eeprom_file || (reading && phase_passes_ > 1);
     if (eeprom)
         ++eeprom_passes_;

@@ -1,10 +1,11 @@
 // Shows the main window's activity line on a console: the phase texts as
-// lines, and the "Contr-Adr" addresses of a run as progress of its passes,
+// lines, and the addresses of a run's progress as progress of its passes,
 // each labelled with what it does and the memory it works on - a bar
 // redrawn in place on a terminal, one line per tenth of the memory
 // otherwise. Quiet shows nothing; verbose shows every text as a line.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,7 @@ struct RunContext {
     int eeprom_bytes = 0;
     bool eeprom_file = false;  // the current file holds EEPROM data
     bool verify_only = false;  // the run only compares
+    bool reading = false;      // the command reads the chip into a dump (FLASH, then EEPROM)
     // Where the files of a write or verify end (FLASH words, EEPROM bytes),
     // so that their passes end at 100 %; 0: at the end of the memory.
     int flash_file_words = 0;
@@ -32,8 +34,10 @@ public:
     {
     }
 
-    // Called at every repaint with the activity line's text.
-    void show(const std::string& text, const RunContext& run);
+    // Called at every repaint with the activity line's text, and with the
+    // address of a run's progress.
+    void show(const std::string& text, const RunContext& run,
+              std::optional<int> address = std::nullopt);
     // Ends the pass in progress (its 100 % when it reached the end of its
     // memory) and a bar drawn in place, so that what follows starts on a
     // new line.
@@ -70,8 +74,6 @@ private:
     bool bar_open_ = false;
 };
 
-// The address of a "Contr-Adr: %04X" progress text, or -1 for other texts.
-int progress_address(const std::string& text);
 // The activity line's text without the blanks it is padded with.
 std::string trim_activity(const std::string& text);
 

@@ -284,6 +284,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         files.dump_eeprom = files.dump && o.eep;
         const FileEnds ends = file_ends(files);
         ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
+        ui.set_command_reads(o.command == Command::Read);
         Clock& clock = *s.platform->clock;
         const uint32_t started = clock.tick_count();
         on_command(s, command_id(o.command));

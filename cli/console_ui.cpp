@@ -48,6 +48,15 @@ void ConsoleUi::activity(const std::string& text)
     show_activity_line(text);
 }
 
+void ConsoleUi::progress(const std::string& text, int32_t address)
+{
+    DialogModel* window = main_window();
+    if (!window)
+        return;
+    window->set_text(id::kActivityLine, text);
+    show_activity_line(text, address);
+}
+
 void ConsoleUi::device_id(const std::string& text)
 {
     DialogModel* window = main_window();
@@ -80,7 +89,7 @@ void ConsoleUi::repaint(const DialogModel& dialog)
         show_activity_line(dialog.text(id::kActivityLine));
 }
 
-void ConsoleUi::show_activity_line(const std::string& raw)
+void ConsoleUi::show_activity_line(const std::string& raw, std::optional<int> address)
 {
     shown_text_ = trim_activity(raw);
     // A repaint of the same text does not end the connection.
@@ -96,9 +105,10 @@ void ConsoleUi::show_activity_line(const std::string& raw)
         run.eeprom_file = state_->EepromFile;
         run.verify_only = state_->VerifyOnly;
     }
+    run.reading = command_reads_;
     run.flash_file_words = flash_file_words_;
     run.eeprom_file_bytes = eeprom_file_bytes_;
-    progress_.show(raw, run);
+    progress_.show(raw, run, address);
 }
 
 // Without a main window the connection's activity was not shown either.

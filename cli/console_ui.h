@@ -42,6 +42,7 @@ public:
     // main window's model too, where the program's own steps read and
     // repaint them.
     void activity(const std::string& text) override;
+    void progress(const std::string& text, int32_t address) override;
     void device_id(const std::string& text) override;
     void connecting() override;
     bool ask(const std::string& text, const std::string& caption) override;
@@ -66,6 +67,9 @@ public:
     }
     // The path the next open-file dialog answers with (once).
     void choose_file(std::string path) { file_ = std::move(path); }
+    // Whether the command reads the chip into a dump, whose second pass is
+    // its EEPROM.
+    void set_command_reads(bool on) { command_reads_ = on; }
     // Ends the progress of a run and a bar drawn in place.
     void finish() { progress_.finish(); }
     // Called when a connection has ended (its activity gave way to another
@@ -85,10 +89,11 @@ private:
     ActivityProgress progress_;
     bool yes_;
     void connection_ended();
-    void show_activity_line(const std::string& raw);
+    void show_activity_line(const std::string& raw, std::optional<int> address = std::nullopt);
     DialogModel* main_window() const;
 
     bool silent_ = false;
+    bool command_reads_ = false;
     bool connecting_ = false;
     std::string connecting_text_;  // the activity line while connecting
     std::string shown_text_;       // the activity line as last shown

@@ -4,6 +4,7 @@
 // message boxes, tavrik-cli on the console, the tester in its own window.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     // The activity line's new text (already cut and padded as it is shown),
     // shown at once.
     virtual void activity(const std::string& text) = 0;
+    // A run's progress: its activity `text`, standing at the word or byte
+    // `address` of the memory it works on.
+    virtual void progress(const std::string& text, int32_t /*address*/) { activity(text); }
     // The signature just read ("1E9307 "), shown where the device id is shown.
     virtual void device_id(const std::string& text) = 0;
     // A connection to the target has begun: its activity has just been
