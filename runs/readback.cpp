@@ -1,25 +1,16 @@
 #include "runs/readback.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "avr/instructions.h"
-#include "base/hex_digits.h"
+#include "imagefile/dump_writer.h"
 #include "runs/address_progress.h"
 #include "platform/text_file.h"
 
 namespace tavrik {
 
 namespace {
-
-// A line break, then the line's first address as "%.4X" and ':'.
-std::string line_start(int32_t address)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "\n%.4X:", static_cast<unsigned>(address));
-    return text;
-}
 
 constexpr const char* kNotReplaced = "Readback.txt was not replaced.\n";
 
@@ -67,8 +58,7 @@ int dump_readback(ImageState& s)
         return 1;
     }
     TextFile& out = dump.file();
-    bool written = out.write("FLASH-Memory:\n");
-    std::string piece;
+    bool written = out.write(kDumpFlashHeading);
     // A write that fails ends the reading: the dump cannot be completed. So
     // does a read the chip did not answer: the dump would hold what a line
     // without a chip gives.
@@ -83,22 +73,15 @@ int dump_readback(ImageState& s)
         const uint8_t low = read_flash(s, w, false);
         answered = reads_echoed(s);
         all_ones = all_ones && high == 0xFF && low == 0xFF;
-        piece = w % 8 == 0 ? line_start(w) : std::string();
-        piece.push_back(' ');
-        append_hex(piece, high, 2);
-        append_hex(piece, low, 2);
-        written = out.write(piece);
+        written = out.write(dump_word_text(w, high, low));
     }
-    written = written && out.write("\n\n\nEEPROM-Memory:\n");
+    written = written && out.write(kDumpEepromHeading);
     for (int32_t b = 0; written && answered && b < s.EepromBytes; ++b) {
         show_address_progress(s, b);
         const uint8_t value = read_eeprom(s, b);
         answered = reads_echoed(s);
         all_ones = all_ones && value == 0xFF;
-        piece = b % 8 == 0 ? line_start(b) : std::string();
-        piece.push_back(' ');
-        append_hex(piece, value, 2);
-        written = out.write(piece);
+        written = out.write(dump_byte_text(b, value));
     }
     if (!answered) {
         s.ErrorText = unechoed_read_text(s) + "Readback.txt was not replaced.\n";

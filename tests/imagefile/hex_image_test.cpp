@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "imagefile/dump_image.h"
+#include "imagefile/dump_writer.h"
 #include "imagefile/hex_image.h"
+#include "platform/text_file.h"
 #include "support/temp_dir.h"
 
 namespace tavrik::test {
@@ -91,6 +93,37 @@ TEST(DumpImage, FlashLinesAreRecordsOfSixteenBytesAndTheEepromEndsWithAnEndRecor
     EXPECT_EQ(summary(dump.eeprom), "1@8:0/0+3 end record #2");
     EXPECT_EQ(dump.flash.records[0].data[0], 0x0C);  // the low byte first
     EXPECT_EQ(dump.flash.records[0].data[1], 0x94);
+}
+
+TEST(DumpImage, WhatTheWriterWritesReadsBackByteForByte)
+{
+    // A FLASH and an EEPROM whose sizes are no multiples of a line.
+    std::vector<uint8_t> flash(2 * 21), eeprom(13);
+    for (std::size_t i = 0; i < flash.size(); ++i)
+        flash[i] = static_cast<uint8_t>(i * 37 + 1);
+    for (std::size_t i = 0; i < eeprom.size(); ++i)
+        eeprom[i] = static_cast<uint8_t>(i * 11 + 5);
+    TempDir dir;
+    {
+        TextFile out(dir.file("Readback.txt").string(), TextFile::Mode::Write);
+        out.write(kDumpFlashHeading);
+        for (int32_t w = 0; w < 21; ++w)
+            out.write(dump_word_text(w, flash[2 * w + 1], flash[2 * w]));
+        out.write(kDumpEepromHeading);
+        for (int32_t b = 0; b < 13; ++b)
+            out.write(dump_byte_text(b, eeprom[b]));
+    }
+    EXPECT_EQ(read_file(dir.file("Readback.txt")).substr(0, 27), "FLASH-Memory:\r\n\r\n0000: 2601");  // high byte first
+    const DumpImage dump = read_dump_file(dir.file("Readback.txt").string());
+    ASSERT_EQ(dump.flash_error, "");
+    ASSERT_EQ(dump.eeprom_error, "");
+    std::vector<uint8_t> flash_read, eeprom_read;
+    for (const HexRecord& r : dump.flash.records)
+        flash_read.insert(flash_read.end(), r.data.begin(), r.data.end());
+    for (const HexRecord& r : dump.eeprom.records)
+        eeprom_read.insert(eeprom_read.end(), r.data.begin(), r.data.end());
+    EXPECT_EQ(flash_read, flash);
+    EXPECT_EQ(eeprom_read, eeprom);
 }
 
 } // namespace
