@@ -2,6 +2,7 @@
 // checks, the passes, the progress and the summary all work on that reading.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "cli_fixture.h"
@@ -18,6 +19,14 @@ int opens_of(const std::string& log, const std::filesystem::path& file)
     return count_lines_with(log, "openat(AT_FDCWD, \"" + file.string() + "\"");
 }
 
+// The sanitizer build's leak check cannot run under a tracer: it is left out
+// there, the other checks stay.
+std::string without_leak_check()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? std::string(options) + ":" : "") + "detect_leaks=0";
+}
+
 } // namespace
 
 TEST(CliFileOpens, WriteAndVerifyOpenTheHexFileAndItsCompanionOnce)
@@ -32,8 +41,8 @@ TEST(CliFileOpens, WriteAndVerifyOpenTheHexFileAndItsCompanionOnce)
         SCOPED_TRACE(command);
         const auto log = f.file("openat.log");
         const CliRun r = run_program(kStrace, f.path(),
-                                     {"-f", "-e", "trace=openat", "-o", log.string(), TAVRIK_CLI_PATH, "--sim",
-                                      "--eep", command, "blink.hex"});
+                                     {"-f", "-E", without_leak_check(), "-e", "trace=openat", "-o", log.string(),
+                                      TAVRIK_CLI_PATH, "--sim", "--eep", command, "blink.hex"});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string opens = read_file(log);
         EXPECT_EQ(opens_of(opens, f.file("blink.hex")), 1) << opens;
