@@ -93,3 +93,34 @@ TEST(ReadOnce, AFileRewrittenAfterTheChecksIsWrittenAsItWasChecked)
         EXPECT_TRUE(std::equal(written.begin(), written.end(), memory.begin()));
     }
 }
+
+TEST(ReadOnce, ADumpRewrittenAfterTheChecksIsWrittenWholeWithItsEeprom)
+{
+    test::BenchApp app;
+    const auto code = pattern(300, 9);
+    const auto data = pattern(app.chip().eeprom().size(), 5);
+    std::copy(code.begin(), code.end(), app.chip().flash().begin());
+    std::copy(data.begin(), data.end(), app.chip().eeprom().begin());
+    ASSERT_TRUE(app.start());
+    app.press(id::kRead);
+    const std::vector<uint8_t> flash = app.chip().flash();
+    const std::vector<uint8_t> eeprom = app.chip().eeprom();
+    app.bench.insert_target("ATmega8");
+    app.bench.connect_parallel(0x378);
+    app.press(id::kProgramEepAfterHex);
+    app.ui.choose_file(app.dir.file("Readback.txt").string());
+    app.press(id::kFileOpen);
+
+    // Cut within its FLASH lines, as a second Read killed half-way by the
+    // user would have left it if it wrote in place.
+    const std::string dump = test::read_file(app.dir.file("Readback.txt"));
+    AtFirstAccess swap([&] { test::write_file(app.dir.file("Readback.txt"), dump.substr(0, dump.size() / 3)); });
+    app.bench.observe_port_accesses(&swap);
+    app.press(id::kWrite);
+    app.bench.observe_port_accesses(nullptr);
+
+    EXPECT_TRUE(app.boxes().empty()) << app.last_box()->text;
+    EXPECT_EQ(app.activity().back(), "OK");
+    EXPECT_EQ(app.chip().flash(), flash);
+    EXPECT_EQ(app.chip().eeprom(), eeprom);
+}
