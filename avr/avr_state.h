@@ -53,7 +53,7 @@ struct AvrState : LinkState {
 
     // The program's device choice (the device box of the window); null: the
     // device is always detected.
-    DeviceChoice* devices = nullptr;
+    DeviceChoice* device_choice = nullptr;
 
     // Program items the layers below the programs use
     std::string StartDirectory;

@@ -49,7 +49,7 @@ void show_open_error(AvrState& s, const TextFile& file, const char* text)
         s.reporter->error(shown, kOpenErrorCaption);
 }
 
-bool autodetection_on(const AvrState& s) { return !s.devices || s.devices->autodetection(); }
+bool autodetection_on(const AvrState& s) { return !s.device_choice || s.device_choice->autodetection(); }
 
 void end_program(AvrState& s)
 {
@@ -74,8 +74,8 @@ void make_current(AvrState& s, const ListedDevices& list, std::size_t index, boo
     if (e.page_mode && e.page_words)
         s.PageWords = *e.page_words;
     if (autodetect) {
-        if (s.devices)
-            if (auto box_index = s.devices->show_detected(e.name))
+        if (s.device_choice)
+            if (auto box_index = s.device_choice->show_detected(e.name))
                 s.SelectedDeviceIndex = *box_index;
         s.DeviceFound = true;
     }
@@ -106,8 +106,8 @@ void device_list_startup(AvrState& s)
         }
     }
     fill_device_list(s);
-    if (s.devices)
-        s.devices->choose_first();
+    if (s.device_choice)
+        s.device_choice->choose_first();
 }
 
 void fill_device_list(AvrState& s)
@@ -118,8 +118,8 @@ void fill_device_list(AvrState& s)
         show_open_error(s, file, kOpenErrorText);
         return;
     }
-    if (s.devices)
-        s.devices->list(device_box_names(*list));
+    if (s.device_choice)
+        s.device_choice->list(device_box_names(*list));
 }
 
 int lookup_device(AvrState& s)
@@ -136,8 +136,8 @@ int lookup_device(AvrState& s)
     if (autodetect) {
         found = find_by_signature(*list, signature_of_text(s.DeviceIdText));
     } else {
-        s.SelectedDeviceIndex = s.devices->chosen_index();
-        found = find_by_name(*list, s.devices->chosen_name());
+        s.SelectedDeviceIndex = s.device_choice->chosen_index();
+        found = find_by_name(*list, s.device_choice->chosen_name());
     }
     // The page shift is that of the entry found, else of the last one: as
     // the list is searched, every line examined states or passes it on.

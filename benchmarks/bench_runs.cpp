@@ -125,7 +125,7 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
         DialogModel* shown_window = &window;
         WindowReporter reporter(shown_window, s.platform);
         s.reporter = &reporter;
-        s.devices = &reporter;
+        s.device_choice = &reporter;
         s.StartDirectory = folder.str();
         s.PortName = "0378";
         s.PortDriverModule = platform.os->load_port_driver("DLPORTIO.dll");

@@ -39,16 +39,15 @@ bool ConsoleUi::ask(const std::string& text, const std::string& caption)
 
 DialogModel* ConsoleUi::main_window() const { return state_ ? state_->MainWindow : nullptr; }
 
-void ConsoleUi::activity(const std::string& text)
-{
-    DialogModel* window = main_window();
-    if (!window)
-        return;
-    window->set_text(id::kActivityLine, text);
-    show_activity_line(text);
-}
+void ConsoleUi::activity(const std::string& text) { reported_activity(text, std::nullopt); }
 
 void ConsoleUi::progress(const std::string& text, int32_t address)
+{
+    reported_activity(text, address);
+}
+
+// Shown as the window shows it: only while the main window is open.
+void ConsoleUi::reported_activity(const std::string& text, std::optional<int> address)
 {
     DialogModel* window = main_window();
     if (!window)

@@ -89,6 +89,7 @@ private:
     ActivityProgress progress_;
     bool yes_;
     void connection_ended();
+    void reported_activity(const std::string& text, std::optional<int> address);
     void show_activity_line(const std::string& raw, std::optional<int> address = std::nullopt);
     DialogModel* main_window() const;
 

@@ -62,7 +62,8 @@ public:
     // Shows the detected device `name`: the index of the entry chosen for
     // it, nothing while there is nowhere to show it.
     virtual std::optional<int> show_detected(const std::string& name) = 0;
-    // The entry chosen by hand: its index and name.
+    // The entry chosen by hand: its index and name (asked only while
+    // autodetection is off).
     virtual int chosen_index() const = 0;
     virtual std::string chosen_name() const = 0;
 };

@@ -52,7 +52,7 @@ struct AppState : AppItems {
     AppState()
     {
         reporter = &window_reporter;
-        devices = &window_reporter;
+        device_choice = &window_reporter;
     }
     AppState(const AppState&) = delete;
     // A state assigned from another one keeps reporting through its own
@@ -62,8 +62,8 @@ struct AppState : AppItems {
         AppItems::operator=(std::move(other));
         if (reporter == &other.window_reporter)
             reporter = &window_reporter;
-        if (devices == &other.window_reporter)
-            devices = &window_reporter;
+        if (device_choice == &other.window_reporter)
+            device_choice = &window_reporter;
         return *this;
     }
 

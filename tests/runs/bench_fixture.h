@@ -33,7 +33,7 @@ protected:
         platform = bench.platform(ui);
         s.platform = &platform;
         s.reporter = &reporter;
-        s.devices = &reporter;
+        s.device_choice = &reporter;
         s.StartDirectory = dir.str();
         s.PortName = "0378";
         s.PortBase = 0x378;

@@ -53,7 +53,7 @@ protected:
     CoreReports()
     {
         s.reporter = &recorded;
-        s.devices = nullptr;  // no device box: the device is always detected
+        s.device_choice = nullptr;  // no device box: the device is always detected
     }
 
     RecordingReporter recorded;
