@@ -1,5 +1,6 @@
 #include "platform/folder_lock.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -9,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace tavrik {
@@ -16,7 +19,7 @@ namespace tavrik {
 namespace {
 
 struct Held {
-    int fd = -1;
+    std::intptr_t handle = -1;
     int count = 0;
 };
 
@@ -36,7 +39,7 @@ std::string folder_key(const std::string& folder)
 
 #if defined(__unix__)
 // -1 busy (or failed), else the descriptor holding the lock.
-int lock_folder(const std::string& key, bool wait, bool& busy)
+std::intptr_t lock_folder(const std::string& key, bool wait, bool& busy)
 {
     busy = false;
     const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -54,14 +57,44 @@ int lock_folder(const std::string& key, bool wait, bool& busy)
     return fd;
 }
 
-void unlock_folder(int fd) { ::close(fd); }
+void unlock_folder(const std::string&, std::intptr_t fd) { ::close(static_cast<int>(fd)); }
+#elif defined(_WIN32)
+// Windows has no lock on a folder that the 9x family knows: the folder is
+// held by a hidden file in it, opened with no sharing, so that a second
+// program's open fails with a sharing violation. The file goes when it is
+// let go of.
+std::string lock_file_of(const std::string& key) { return (std::filesystem::path(key) / "tavrik.lck").string(); }
+
+std::intptr_t lock_folder(const std::string& key, bool wait, bool& busy)
+{
+    const std::string file = lock_file_of(key);
+    for (;;) {
+        HANDLE h = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            busy = false;
+            return reinterpret_cast<std::intptr_t>(h);
+        }
+        busy = GetLastError() == ERROR_SHARING_VIOLATION;
+        if (!busy || !wait)
+            return -1;
+        Sleep(50);
+    }
+}
+
+void unlock_folder(const std::string& key, std::intptr_t handle)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+    // Fails, harmlessly, when another program has opened it meanwhile.
+    DeleteFileA(lock_file_of(key).c_str());
+}
 #else
-int lock_folder(const std::string&, bool, bool& busy)
+std::intptr_t lock_folder(const std::string&, bool, bool& busy)
 {
     busy = false;
     return 0;
 }
-void unlock_folder(int) {}
+void unlock_folder(const std::string&, std::intptr_t) {}
 #endif
 
 } // namespace
@@ -83,10 +116,10 @@ LockResult FolderLock::take(const std::string& folder, bool wait)
         return LockResult::Taken;
     }
     bool busy = false;
-    const int fd = lock_folder(key, wait, busy);
-    if (fd < 0)
+    const std::intptr_t handle = lock_folder(key, wait, busy);
+    if (handle == -1)
         return busy ? LockResult::Busy : LockResult::Unavailable;
-    folders[key] = Held{fd, 1};
+    folders[key] = Held{handle, 1};
     key_ = key;
     return LockResult::Taken;
 }
@@ -98,7 +131,7 @@ void FolderLock::release()
     auto& folders = held_folders();
     auto it = folders.find(key_);
     if (it != folders.end() && --it->second.count == 0) {
-        unlock_folder(it->second.fd);
+        unlock_folder(key_, it->second.handle);
         folders.erase(it);
     }
     key_.clear();

@@ -1,5 +1,5 @@
-// An advisory lock (flock) on a folder, so that two programs never work on
-// the same files at once. Within one process the lock is shared: taking a
+// An advisory lock on a folder (flock; on Windows a lock file opened without
+// sharing), so that two programs never work on the same files at once. Within one process the lock is shared: taking a
 // folder this process already holds always succeeds and is counted, so a
 // front end may hold a folder for its whole run while the program takes it
 // again for each command.

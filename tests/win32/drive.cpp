@@ -33,6 +33,9 @@
 //                               while the program is still busy with a command (the
 //                               program paints it at once, not when it waits again)
 //   exit CODE                   the program ends with this exit code
+//   signal FILE                 creates FILE in the current folder, for a second
+//                               driver that waits for it
+//   until FILE                  waits until FILE is in the current folder
 //
 // Texts are written in double quotes; \n, \" and \\ stand for a line feed,
 // a quote and a backslash. Every wait ends at the deadline (DRIVE_TIMEOUT
@@ -192,7 +195,8 @@ std::string screen_report()
 bool process_ended() { return WaitForSingleObject(g_process.hProcess, 0) == WAIT_OBJECT_0; }
 
 // Checks `done` until it holds or the deadline passes; between the checks
-// the driver waits for the program's end, at most 20 ms.
+// the driver waits for the program's end, at most 20 ms (20 ms before it
+// has started one).
 void wait_for(const std::string& what, const std::function<bool()>& done, bool may_end = false)
 {
     const DWORD start = GetTickCount();
@@ -203,7 +207,10 @@ void wait_for(const std::string& what, const std::function<bool()>& done, bool m
             throw Failure{"the program ended while waiting for " + what};
         if (GetTickCount() - start > g_timeout_ms)
             throw Failure{"timed out waiting for " + what};
-        MsgWaitForMultipleObjects(1, &g_process.hProcess, FALSE, 20, QS_ALLINPUT);
+        if (g_process.hProcess)
+            MsgWaitForMultipleObjects(1, &g_process.hProcess, FALSE, 20, QS_ALLINPUT);
+        else
+            Sleep(20);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
@@ -479,6 +486,14 @@ void step(const std::vector<std::string>& w)
         GetExitCodeProcess(g_process.hProcess, &code);
         if (code != static_cast<DWORD>(std::atoi(w[1].c_str())))
             throw Failure{"the program ended with exit code " + std::to_string(code)};
+    } else if (verb == "signal") {
+        need(w, 2);
+        if (!std::ofstream(w[1]))
+            throw Failure{"cannot create " + w[1]};
+    } else if (verb == "until") {
+        need(w, 2);
+        wait_for(w[1] + " to appear", [&] { return GetFileAttributesA(w[1].c_str()) != INVALID_FILE_ATTRIBUTES; },
+                 true);
     } else {
         throw Failure{"unknown script line '" + verb + "'"};
     }

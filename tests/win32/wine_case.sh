@@ -130,10 +130,12 @@ settings() {
 
 windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
-# Plays the script on standard input with drive.exe.
+# Plays the script on standard input with drive.exe; a name keeps the script
+# apart from that of another driver running at the same time.
 drive() {
-  cat > script.drive
-  run_wine drive.exe script.drive || fail "drive.exe: see above"
+  local script=${1:-script}.drive
+  cat > "$script"
+  run_wine drive.exe "$script" || fail "drive.exe: see above"
 }
 
 # The firmware image as the chip's FLASH must hold it: blink.bin (made by
@@ -210,6 +212,37 @@ unpacked_zip)
   write_blink_from_command_line
   mv tavrik-sim chip
   expect_chip_holds_blink
+  ;;
+two_in_one_folder)
+  # A second tavrik.exe started in the folder while the first one works there
+  # (it waits in the open-file dialog of File > Open) says so and ends.
+  new_case
+  with_sim_dll
+  folder=$(windows_path "$PWD" | sed 's/\\/\\\\/g')  # as drive.exe reads a text
+  drive first <<'SCRIPT' > first.log 2>&1 &
+start tavrik.exe
+window AVR-Programmer
+menu 65535
+window "Open a File"
+signal first-busy
+until second-done
+press 2
+window AVR-Programmer
+text 1153 "AT90S1200"
+press 1048
+exit 0
+SCRIPT
+  first=$!
+  drive <<SCRIPT
+until first-busy
+start tavrik.exe
+window AVR-Programmer
+box "Tavrik:" "Another Tavrik is working in this folder:\n${folder//\/\\}\n\nTry again when it has finished." ok ok unowned
+exit 0
+SCRIPT
+  : > second-done
+  wait "$first" || { cat first.log >&2; fail "the first program did not end as it should"; }
+  [ ! -e tavrik.lck ] || fail "the folder's lock file was left behind"
   ;;
 verify_and_read)
   # The last file is offered at start; Verify and Read on the chip written before.
