@@ -1,5 +1,7 @@
 #include "win32/dialog_window.h"
 
+#include <tuple>
+
 #include "win32/decoration_bitmaps.h"
 #include "win32/dialog_template.h"
 
@@ -73,6 +75,8 @@ INT_PTR CALLBACK DialogWindow::dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
         auto* self = reinterpret_cast<DialogWindow*>(lp);
         SetWindowLongPtrA(hwnd, DWLP_USER, lp);
         self->attach(hwnd);
+        if (!GetWindow(hwnd, GW_OWNER))
+            self->set_program_icon();
         // The program's own start-up runs once the window is on the screen.
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
@@ -127,6 +131,19 @@ void DialogWindow::attach(HWND hwnd)
         }
     }
     render();
+}
+
+void DialogWindow::set_program_icon()
+{
+    // The program's icon (resource 1) in the caption and on the task bar,
+    // in the sizes the system uses there.
+    for (const auto& [kind, width, height] : {std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON},
+                                              std::tuple{ICON_BIG, SM_CXICON, SM_CYICON}}) {
+        HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON,
+                                 GetSystemMetrics(width), GetSystemMetrics(height), 0);
+        if (icon)
+            SendMessageA(hwnd_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 void DialogWindow::fit_client_area()

@@ -44,6 +44,7 @@ private:
     static INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void attach(HWND hwnd);
     void build_menu();
+    void set_program_icon();
     void set_bitmaps();
     void fit_client_area();
     void command(WORD id, WORD notification, HWND control);
