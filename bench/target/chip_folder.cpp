@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "base/hex_digits.h"
 #include "bench/target/avr_target.h"
@@ -23,6 +24,14 @@ namespace tavrik::sim {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Parts of which earlier builds kept one calibration byte, where the chip has
+// two: their folders give byte 0, and byte 1 is the chip's factory value.
+bool kept_one_calibration_byte(const AvrPartInfo& part)
+{
+    const std::string_view name = part.name;
+    return name == "ATtiny13" || name == "ATtiny2313";
+}
 
 constexpr const char* kChipFileNames[] = {"flash.bin", "eeprom.bin", "chip.ini"};
 // Present while the three temporary files are complete and not all renamed.
@@ -407,13 +416,15 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
     if (part->classic_fuses == ClassicFuses::Fstrt && s.fstrt)
         t.set_fstrt_programmed(*s.fstrt);
     if (!s.calibration.empty()) {
-        if (s.calibration.size() != part->calibration_bytes) {
+        if (s.calibration.size() != part->calibration_bytes &&
+            !(s.calibration.size() == 1 && kept_one_calibration_byte(*part))) {
             result.error = ini_path.string() + ": the " + std::string(part->name) + " has " +
                            std::to_string(part->calibration_bytes) +
                            " calibration bytes, not " + std::to_string(s.calibration.size()) +
                            ".";
             return result;
         }
+        // A byte the folder does not hold keeps the factory value.
         for (unsigned i = 0; i < s.calibration.size(); ++i)
             t.set_calibration(i, s.calibration[i]);
     }

@@ -95,6 +95,16 @@ TEST(ChipFolder, CalibrationBytesAndClassicFusesAreKept)
     ASSERT_EQ(next.load_target(old.str()), "");
     EXPECT_EQ(next.target()->calibration(0), factory_calibration(*find_avr_part("ATtiny13"), 0));
 
+    // A folder of the time these parts kept one calibration byte still loads:
+    // byte 0 as kept, byte 1 the factory value.
+    for (const char* name : {"ATtiny13", "ATtiny2313"}) {
+        SCOPED_TRACE(name);
+        write_file(old.file("chip.ini"), std::string("part=") + name + "\ncalibration=0x5A\n");
+        ASSERT_EQ(next.load_target(old.str()), "");
+        EXPECT_EQ(next.target()->calibration(0), 0x5A);
+        EXPECT_EQ(next.target()->calibration(1), factory_calibration(*find_avr_part(name), 1));
+    }
+
     // A hand-edited file cannot give a part fuse or lock bits it does not have.
     write_file(old.file("chip.ini"), "part=ATtiny85\nboot_locks=0x00\nfuse_ext=0x00\n");
     ASSERT_EQ(next.load_target(old.str()), "");
