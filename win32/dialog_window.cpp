@@ -1,5 +1,6 @@
 #include "win32/dialog_window.h"
 
+#include <string>
 #include <tuple>
 
 #include "win32/decoration_bitmaps.h"
@@ -63,8 +64,14 @@ int DialogWindow::run(HWND owner)
     static const DialogResource empty{};
     const DialogResource& r = model_.resource() ? *model_.resource() : empty;
     const std::vector<WORD> t = dialog_template(r);
-    DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
-                            owner, dialog_proc, reinterpret_cast<LPARAM>(this));
+    SetLastError(0);
+    const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
+                                                   reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), owner,
+                                                   dialog_proc, reinterpret_cast<LPARAM>(this));
+    if (result == -1 && !hwnd_) {
+        failed_ = true;
+        failure_ = GetLastError();
+    }
     hwnd_ = nullptr;
     return model_.end_result();
 }
@@ -389,6 +396,17 @@ void DialogWindow::repaint()
     render();
     if (hwnd_)
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+int window_failure_exit(const char* program, const DialogWindow& window)
+{
+    const std::string text = std::string(program) + ": the window cannot be created (system error " +
+                             std::to_string(window.failure()) + ").";
+    const std::string line = text + "\r\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    MessageBoxA(nullptr, text.c_str(), program, MB_OK | MB_ICONERROR);
+    return 1;
 }
 
 } // namespace tavrik::win32

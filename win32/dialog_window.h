@@ -33,6 +33,10 @@ public:
     // Runs the dialog modally, owned by `owner` (null: none); returns the
     // model's end result.
     int run(HWND owner);
+    // The system could not create the window (run returned at once); the
+    // system's error code is kept.
+    bool failed() const { return failed_; }
+    DWORD failure() const { return failure_; }
 
     DialogModel& model() { return model_; }
     HWND hwnd() const { return hwnd_; }
@@ -77,6 +81,12 @@ private:
     bool rendering_ = false;
     bool opening_ = false;
     bool ended_ = false;
+    bool failed_ = false;
+    DWORD failure_ = 0;
 };
+
+// Says on the standard error and in a box (when the system can still show
+// one) that `program`'s window cannot be created; the program's exit code.
+int window_failure_exit(const char* program, const DialogWindow& window);
 
 } // namespace tavrik::win32

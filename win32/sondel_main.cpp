@@ -1,5 +1,6 @@
 // sondel.exe: the adapter line tester for 32-bit Windows. It takes no
-// command-line arguments; the exit code is always 0.
+// command-line arguments; the exit code is 0, or 1 when the window cannot
+// be created.
 #include <windows.h>
 
 #include "platform/win32/win32_host.h"
@@ -25,5 +26,7 @@ int main()
     ui.attach(window);
     window.run(nullptr);
     ui.detach(window);
+    if (window.failed())
+        return win32::window_failure_exit("Sondel", window);
     return 0;
 }

@@ -1,6 +1,6 @@
 // tavrik.exe: the AVR programmer for 32-bit Windows. Only the first
 // command-line argument is used (a file to write, after which the program
-// ends); the exit code is always 0.
+// ends); the exit code is 0, or 1 when the window cannot be created.
 #include <windows.h>
 
 #include <optional>
@@ -33,5 +33,7 @@ int main(int argc, char** argv)
     ui.attach(window);
     window.run(nullptr);
     ui.detach(window);
+    if (window.failed())
+        return win32::window_failure_exit("Tavrik", window);
     return 0;
 }

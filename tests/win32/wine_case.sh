@@ -244,6 +244,22 @@ SCRIPT
   wait "$first" || { cat first.log >&2; fail "the first program did not end as it should"; }
   [ ! -e tavrik.lck ] || fail "the folder's lock file was left behind"
   ;;
+no_window)
+  # Without a display the windows cannot be created: the programs say so
+  # and end with 1. A Wine server of their own: the first program of a
+  # server makes the desktop, which the programs after it use.
+  new_case
+  "$wineserver" -k 2> /dev/null || true
+  "$wineserver" -w
+  trap '"$wineserver" -k 2> /dev/null || true; "$wineserver" -w' EXIT
+  for program in tavrik sondel; do
+    status=0
+    DISPLAY='' run_wine "$program.exe" 2> stderr.txt || status=$?
+    [ "$status" = 1 ] || fail "$program.exe ended with $status"
+    grep -qx "${program^}: the window cannot be created (system error [0-9]*)\." <(tr -d '\r' < stderr.txt) ||
+      fail "$program.exe did not say that its window cannot be created: $(cat stderr.txt)"
+  done
+  ;;
 verify_and_read)
   # The last file is offered at start; Verify and Read on the chip written before.
   new_case
