@@ -57,6 +57,8 @@ DialogWindow::~DialogWindow()
 {
     for (HBITMAP b : bitmaps_)
         DeleteObject(b);
+    if (listing_font_)
+        DeleteObject(listing_font_);
 }
 
 int DialogWindow::run(HWND owner)
@@ -101,6 +103,14 @@ INT_PTR CALLBACK DialogWindow::dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
     if (!self)
         return FALSE;
     switch (msg) {
+    case WM_CTLCOLOREDIT: {
+        // Edit boxes draw in the system's window colours, whatever the
+        // system's theme gives the dialog.
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_WINDOW));
+    }
     case WM_COMMAND:
         self->command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
         return TRUE;
@@ -322,7 +332,7 @@ void DialogWindow::render_control(int id, HWND w)
         was.visible = c.visible;
     }
     if (c.kind == ControlKind::MultiLineEdit && was.fixed_font != static_cast<int>(c.fixed_font)) {
-        HGDIOBJ font = c.fixed_font ? GetStockObject(ANSI_FIXED_FONT)
+        HGDIOBJ font = c.fixed_font ? listing_font()
                                     : reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
         SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         was.fixed_font = c.fixed_font;
@@ -366,6 +376,19 @@ void DialogWindow::render_control(int id, HWND w)
         SetWindowTextA(w, c.text.c_str());
     }
     was.text = c.text;
+}
+
+HFONT DialogWindow::listing_font()
+{
+    // The system's ANSI fixed font drawn without smoothing: its thin strokes
+    // in the window text colour, not in greys between it and the ground.
+    if (!listing_font_) {
+        LOGFONTA font{};
+        GetObjectA(GetStockObject(ANSI_FIXED_FONT), sizeof font, &font);
+        font.lfQuality = NONANTIALIASED_QUALITY;
+        listing_font_ = CreateFontIndirectA(&font);
+    }
+    return listing_font_;
 }
 
 void DialogWindow::render_menu()

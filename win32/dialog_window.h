@@ -58,6 +58,7 @@ private:
     void end_if_ended();
     void render_control(int id, HWND w);
     void render_menu();
+    HFONT listing_font();
 
     struct Rendered {
         std::string text;
@@ -77,6 +78,7 @@ private:
     std::map<int, Rendered> rendered_;
     std::map<int, int> menu_rendered_;
     std::vector<HBITMAP> bitmaps_;
+    HFONT listing_font_ = nullptr;
     int depth_ = 0;
     bool rendering_ = false;
     bool opening_ = false;

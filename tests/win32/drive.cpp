@@ -27,6 +27,9 @@
 //   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
 //   enabled ID yes|no           control ID is enabled or not
 //   checked ID yes|no           check box or radio button ID is marked or not
+//   ink ID                      the text of edit box ID is drawn in the system's window
+//                               text colour on its window colour: its client area as
+//                               the screen shows it holds both and no other colour
 //   shot FILE.png               screenshot of the window as the screen shows it
 //   mark ID                     remembers how control ID looks while the program waits
 //   repainted ID                control ID looks different from its mark on the screen
@@ -49,6 +52,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -367,6 +371,45 @@ void shot(const std::string& path)
         throw Failure{"cannot write " + path};
 }
 
+// The colours of the client area of `w` as the screen shows it, by how
+// many pixels have each (0x00BBGGRR, as COLORREF).
+std::map<COLORREF, int> client_colours(HWND w)
+{
+    RECT client{};
+    GetClientRect(w, &client);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    HDC screen = GetDC(nullptr);
+    std::map<COLORREF, int> colours;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x)
+            ++colours[GetPixel(screen, origin.x + x, origin.y + y)];
+    ReleaseDC(nullptr, screen);
+    return colours;
+}
+
+void ink(HWND c)
+{
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT), ground = GetSysColor(COLOR_WINDOW);
+    std::map<COLORREF, int> colours;
+    try {
+        wait_for("the text to be drawn in the window text colour", [&] {
+            if (!idle())
+                return false;
+            colours = client_colours(c);
+            return colours.size() == 2 && colours.count(text) && colours.count(ground);
+        });
+    } catch (const Failure& f) {
+        char list[64];
+        std::string seen;
+        for (const auto& [colour, pixels] : colours) {
+            std::snprintf(list, sizeof list, " %06lX:%d", static_cast<unsigned long>(colour), pixels);
+            seen += list;
+        }
+        throw Failure{f.what + " (colours 00BBGGRR:pixels:" + seen + ")"};
+    }
+}
+
 // What `mark` saw of a control.
 std::vector<uint8_t> g_marked;
 
@@ -475,6 +518,9 @@ void step(const std::vector<std::string>& w)
             return pixels(c, width, height) != g_marked &&
                    !SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result);
         });
+    } else if (verb == "ink") {
+        need(w, 2);
+        ink(control(w[1]));
     } else if (verb == "shot") {
         need(w, 2);
         wait_for("the program to wait for the user", idle);

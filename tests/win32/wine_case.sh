@@ -456,6 +456,7 @@ window AVR-Programmer
 press 1086
 dialog "EEPROM (max. 2048 bytes)"
 text 1098 ""
+ink 1084
 replace 1084 61 2 "5A"
 press 1097
 text 1098 ""
