@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "win32/decoration_bitmaps.h"
 #include "win32/dialog_template.h"
@@ -265,7 +266,11 @@ void DialogWindow::take_user_change(int id, WORD notification, HWND w)
 
 void DialogWindow::send(int id)
 {
-    if (opening_ || ended_)
+    if (ended_)
+        return;
+    if (opening_ || depth_ > 0)
+        point_at_waiting_box();
+    if (opening_)
         return;
     // A command that arrives while another one waits in one of its boxes
     // reaches the program too, which ignores it; only the outermost command
@@ -277,6 +282,34 @@ void DialogWindow::send(int id)
     --depth_;
     render();
     end_if_ended();
+}
+
+namespace {
+
+BOOL CALLBACK find_other_dialog(HWND w, LPARAM lp)
+{
+    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(lp);
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (w == found->first || !IsWindowVisible(w) || std::string(name) != "#32770")
+        return TRUE;
+    found->second = w;
+    return FALSE;
+}
+
+} // namespace
+
+void DialogWindow::point_at_waiting_box()
+{
+    // A click on this window while a command waits in a box the user has
+    // left behind it: the system's sound, and the box comes to the front
+    // (the top one of this thread's other dialogs).
+    std::pair<HWND, HWND> found{hwnd_, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), find_other_dialog, reinterpret_cast<LPARAM>(&found));
+    if (!found.second)
+        return;
+    MessageBeep(MB_OK);
+    SetForegroundWindow(found.second);
 }
 
 void DialogWindow::take_carets()

@@ -54,6 +54,7 @@ private:
     void command(WORD id, WORD notification, HWND control);
     void take_user_change(int id, WORD notification, HWND control);
     void send(int id);
+    void point_at_waiting_box();
     void take_carets();
     void end_if_ended();
     void render_control(int id, HWND w);

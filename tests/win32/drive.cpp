@@ -21,6 +21,10 @@
 //   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
 //   replace ID AT LENGTH TEXT   the user selects LENGTH characters from position AT
 //                               of edit box ID and types TEXT over them
+//   activate                    the user brings the addressed window to the front
+//                               (over a box the program waits in)
+//   front CAPTION               a window of the program with this caption is the
+//                               one in front
 //   idle                        the program waits for the user in the addressed window:
 //                               no message box or dialog above it, answered or not, is
 //                               still there (its command may still run)
@@ -478,6 +482,24 @@ void step(const std::vector<std::string>& w)
         const int at = std::atoi(w[2].c_str());
         SendMessageA(c, EM_SETSEL, static_cast<WPARAM>(at), at + std::atoi(w[3].c_str()));
         SendMessageA(c, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(w[4].c_str()));
+    } else if (verb == "activate") {
+        need(w, 1);
+        SetForegroundWindow(g_main);
+        wait_for("the window to come to the front", [] { return GetForegroundWindow() == g_main; });
+    } else if (verb == "front") {
+        need(w, 2);
+        std::string seen;
+        try {
+            wait_for("the window " + w[1] + " to come to the front", [&] {
+                HWND front = GetForegroundWindow();
+                char caption[512] = {};
+                GetWindowTextA(front, caption, sizeof caption);
+                seen = caption;
+                return ours(front) && seen == w[1];
+            });
+        } catch (const Failure& f) {
+            throw Failure{f.what + " (in front: " + escaped(seen) + ")"};
+        }
     } else if (verb == "idle") {
         wait_for("the program to wait for the user", idle);
     } else if (verb == "text") {

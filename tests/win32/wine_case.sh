@@ -244,6 +244,25 @@ SCRIPT
   wait "$first" || { cat first.log >&2; fail "the first program did not end as it should"; }
   [ ! -e tavrik.lck ] || fail "the folder's lock file was left behind"
   ;;
+box_behind_window)
+  # The question at start left behind the main window: a click on Check
+  # there brings the question back to the front.
+  new_case
+  with_sim_dll
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  settings 0378 3 "$(windows_path "$PWD/blink.hex")"
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+activate
+press 1117
+front "Tavrik"
+box "Tavrik" "Open 'blink.hex' ?" okcancel cancel unowned
+idle
+press 1048
+exit 0
+SCRIPT
+  ;;
 no_window)
   # Without a display the windows cannot be created: the programs say so
   # and end with 1. A Wine server of their own: the first program of a
