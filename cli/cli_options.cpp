@@ -35,10 +35,10 @@ constexpr std::array<const char*, 11> kPortNames{
 
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
-    kForce, kDeviceList, kQuiet, kVerbose,
+    kForce, kDeviceList, kQuiet, kVerbose, kFormat,
 };
 
-constexpr std::array<backend::ProgramOption, 13> kOptions{{
+constexpr std::array<backend::ProgramOption, 14> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -52,6 +52,7 @@ constexpr std::array<backend::ProgramOption, 13> kOptions{{
     {.name = "device-list", .takes_value = true, .code = kDeviceList},
     {.name = "quiet", .takes_value = false, .code = kQuiet, .short_name = 'q'},
     {.name = "verbose", .takes_value = false, .code = kVerbose, .short_name = 'v'},
+    {.name = "format", .takes_value = true, .code = kFormat},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -91,6 +92,13 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         break;
     case kQuiet: o.verbosity = Verbosity::Quiet; break;
     case kVerbose: o.verbosity = Verbosity::Verbose; break;
+    case kFormat:
+        // The other formats are told by the file's content.
+        if (to_lower_ascii(value) != "binary")
+            return "unknown format '" + value + "' (only binary is given by name: the others are "
+                   "told by the file's content)";
+        o.binary = true;
+        break;
     }
     return {};
 }
@@ -217,7 +225,8 @@ std::string usage_text()
            "  erase          Disable Codeprotection (Erase all)\n"
            "  bulk-erase     Bulk Erase Data (the EEPROM)\n"
            "  read           Read: FLASH and EEPROM into Readback.txt in the current folder\n"
-           "  write FILE     open FILE (.hex, .eep or Readback.txt), then Write\n"
+           "  write FILE     open FILE (.hex, .eep, Readback.txt, S-records .srec/.s19/\n"
+           "                 .s28/.s37, raw .bin), then Write\n"
            "  verify FILE    open FILE, then Verify\n"
            "  lock [LB1] [LB2]  FuseBits: Write Lock Bits with the named lock bits programmed\n"
            "  rcen           FuseBits: Read RCEN; prints programmed or unprogrammed\n"
@@ -236,6 +245,9 @@ std::string usage_text()
            "  --force              use the chip as the --device part all the same\n"
            "  --device-list FILE   the device list to use in place of tavrik.ini\n"
            "  --no-erase           \"Erase bef. Write\" unchecked\n"
+           "  --format binary      take FILE as a raw binary image from address 0 whatever\n"
+           "                       its name (a .bin file is one anyway); Intel HEX,\n"
+           "                       S-records and ELF are told by their content\n"
            "  --eep                \"Program eep- after hexfile\" on: write also writes, and\n"
            "                       verify also compares, FILE's .eep companion (for a\n"
            "                       Readback.txt, its EEPROM section)\n"

@@ -34,6 +34,7 @@ struct CliOptions {
     std::optional<std::string> device;
     bool no_erase = false;
     bool eep = false;
+    bool binary = false;  // --format binary
     bool yes = false;
     bool wait = false;  // for a start folder or chip folder another program holds
     bool force = false;  // a chip of another listed part than --device is used all the same

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/ascii_case.h"
+#include "imagefile/file_format.h"
 #include "platform/text_file.h"
 #include "tavrik/app/settings_file.h"
 
@@ -11,15 +12,19 @@ namespace tavrik::cli {
 
 namespace {
 
-// Position of the first ".hex", ".eep" or ".txt" in `name`, as File > Open
-// finds it; npos when there is none.
-std::size_t first_known_extension(const std::string& name)
+struct KnownExtension {
+    std::size_t at = std::string::npos;
+    std::size_t length = 0;
+};
+
+// The first known extension in `name` (".hex", ".eep", ".txt", the
+// S-record, binary and ELF names), as File > Open finds it.
+KnownExtension first_known_extension(const std::string& name)
 {
-    const std::string lower = to_lower_ascii(name);
-    std::size_t best = std::string::npos;
-    for (const char* ext : {".hex", ".eep", ".txt"})
-        best = std::min(best, lower.find(ext));
-    return best;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (const std::size_t length = known_extension_length(std::string_view(name).substr(i)); length != 0)
+            return {i, length};
+    return {};
 }
 
 } // namespace
@@ -37,14 +42,15 @@ FileArgument check_file_argument(const std::string& file)
     r.path = p.lexically_normal().string();
 
     std::string name = fs::path(r.path).filename().string();
-    std::size_t ext = first_known_extension(name);
-    if (ext == std::string::npos) {
-        r.error = file + ": only .hex, .eep and readback.txt files can be written or verified";
+    const KnownExtension ext = first_known_extension(name);
+    if (ext.at == std::string::npos) {
+        r.error = file + ": only .hex, .eep and readback.txt files, S-records (.srec, .s19, .s28, .s37, "
+                         ".mot), raw binaries (.bin) and ELF files (.elf) can be written or verified";
         return r;
     }
-    if (ext + 4 != name.size()) {
-        r.error = file + ": the name must end in its .hex, .eep or .txt (the program would use " +
-                  name.substr(0, ext + 4) + " instead)";
+    if (ext.at + ext.length != name.size()) {
+        r.error = file + ": the name must end in its " + name.substr(ext.at, ext.length) +
+                  " (the program would use " + name.substr(0, ext.at + ext.length) + " instead)";
         return r;
     }
     if (r.path.size() > kMaxStoredPathLength) {

@@ -6,19 +6,32 @@ namespace tavrik {
 
 namespace {
 
-// Takes the characters of `file` through the text rules of TextFile.
-void read_all(TextFile& file, FileText& out)
+constexpr char kEndMark = 0x1A;
+
+// Appends bytes[from, to) with CR LF as LF.
+void append_text(const std::string& bytes, std::size_t from, std::size_t to, std::string& out)
 {
-    for (int c = file.get(); c >= 0; c = file.get())
-        out.text.push_back(static_cast<char>(c));
-    if (!file.read_on_past_end_mark())
-        return;
-    out.end_mark = true;
-    for (int c = file.get(); c >= 0; c = file.get())
-        out.after_mark.push_back(static_cast<char>(c));
+    for (std::size_t i = from; i < to; ++i) {
+        if (bytes[i] == '\r' && i + 1 < to && bytes[i + 1] == '\n')
+            continue;
+        out.push_back(bytes[i]);
+    }
 }
 
 } // namespace
+
+// The rules of TextFile::get and read_on_past_end_mark, applied to bytes
+// read whole, so that one reading serves the text and the binary formats.
+void take_text_of_bytes(FileText& file)
+{
+    const std::string& bytes = file.bytes;
+    const std::size_t mark = bytes.find(kEndMark);
+    append_text(bytes, 0, mark == std::string::npos ? bytes.size() : mark, file.text);
+    if (mark == std::string::npos || mark + 1 >= bytes.size())
+        return;
+    file.end_mark = true;
+    append_text(bytes, mark + 1, bytes.size(), file.after_mark);
+}
 
 FileText read_file_text(const std::string& path)
 {
@@ -26,8 +39,10 @@ FileText read_file_text(const std::string& path)
     TextFile file;
     out.opened = file.open(path, TextFile::Mode::Read);
     out.not_regular = file.refused_not_regular();
-    if (out.opened)
-        read_all(file, out);
+    if (out.opened) {
+        file.read_all_bytes(out.bytes);
+        take_text_of_bytes(out);
+    }
     return out;
 }
 

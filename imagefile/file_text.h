@@ -14,7 +14,11 @@ struct FileText {
     std::string text;        // up to the end of the file or the first ^Z
     bool end_mark = false;   // reading ended at a ^Z with bytes after it
     std::string after_mark;  // those bytes, later ^Z included, as text
+    std::string bytes;       // the whole file as it stands, for the binary formats
 };
+
+// The characters of `bytes` by the text-mode rules into `file`.
+void take_text_of_bytes(FileText& file);
 
 // Opens `path` once and reads all of it.
 FileText read_file_text(const std::string& path);

@@ -15,6 +15,10 @@ namespace tavrik {
 
 enum class Memory { Flash, Eeprom };
 
+// The kind of file an image was read from (imagefile/file_format.h tells
+// them apart by their content).
+enum class FileFormat { IntelHex, SRecord, Binary, Elf, ReadbackDump, Unknown };
+
 // Record types that carry no memory data. The two address records set the
 // upper bits of the addresses that follow (a segment, or the upper 16 bits);
 // the two start records name where a program starts running.
@@ -60,6 +64,11 @@ struct ReadStop {
 
 struct HexImage {
     Memory memory = Memory::Flash;
+    FileFormat format = FileFormat::IntelHex;
+    // The reader's refusal of a file other than Intel HEX, naming the line,
+    // record or section; empty when its records can be used. (An Intel HEX
+    // file is judged by the queries of hex_checks.h over its lines.)
+    std::string refusal;
     bool opened = false;
     bool not_regular = false;
     std::vector<HexRecord> records;

@@ -223,6 +223,18 @@ bool TextFile::read_on_past_end_mark()
     return true;
 }
 
+bool TextFile::read_all_bytes(std::string& out)
+{
+    if (!f_)
+        return false;
+    switch_to(false);
+    // Byte by byte: the C library of Windows 98 has no working fread.
+    for (int c = std::fgetc(f_); c != EOF; c = std::fgetc(f_))
+        out.push_back(static_cast<char>(c));
+    eof_ = true;
+    return !std::ferror(f_);
+}
+
 bool TextFile::put_byte(char c)
 {
     if (g_disk_space) {

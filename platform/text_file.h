@@ -74,6 +74,8 @@ public:
     // After get() ended at a ^Z with bytes after it: true, and get() reads on
     // past it and every later ^Z (for a look at what a reader would miss).
     bool read_on_past_end_mark();
+    // Reads the rest of the file as it stands, without the text-mode rules.
+    bool read_all_bytes(std::string& out);
     // Writes one character; '\n' becomes CR LF.
     bool put(char c);
     bool write(std::string_view text);

@@ -13,6 +13,8 @@ struct ImageState : AvrState {
     std::string CurrentFileName;
     bool FileSelected = false;
     bool EepromFile = false;
+    // The current file is taken as a raw binary image whatever its name.
+    bool BinaryFile = false;
     bool VerifyOnly = false;
     // Mismatches of the last FLASH verify pass that the user let pass with OK.
     int VerifyMismatches = 0;

@@ -1,5 +1,7 @@
 #include "tavrik/app/command_files.h"
 
+#include "imagefile/file_format.h"
+#include "imagefile/image_file.h"
 #include "tavrik/app/tavrik_app.h"
 
 namespace tavrik {
@@ -12,7 +14,8 @@ CommandFiles read_command_files(const ImageState& s, bool with_companion)
     if (files.dump)
         files.dump_image = read_dump_file(s.CurrentFilePath);
     else
-        files.file = read_hex_file(s.CurrentFilePath, s.EepromFile ? Memory::Eeprom : Memory::Flash);
+        files.file = read_image_file(s.CurrentFilePath, s.EepromFile ? Memory::Eeprom : Memory::Flash,
+                                     s.BinaryFile || binary_by_name(s.CurrentFileName));
     if (with_companion && !s.EepromFile)
         files.companion = read_hex_file(eep_companion_path(s.CurrentFilePath), Memory::Eeprom);
     return files;

@@ -103,7 +103,11 @@ bool file_ready(AppState& s, const CommandFiles& files)
         std::filesystem::remove(std::filesystem::path(s.StartDirectory) / kHexTmpFile, ignored);
         return passes(s, files.dump_image.eeprom_error);
     }
-    if (const std::string precheck = precheck_text(files.file); !precheck.empty()) {
+    // Other formats than Intel HEX were checked whole when they were read.
+    if (files.file.format != FileFormat::IntelHex && !passes(s, files.file.refusal))
+        return false;
+    if (const std::string precheck = files.file.format == FileFormat::IntelHex ? precheck_text(files.file) : "";
+        !precheck.empty()) {
         s.ErrorText = precheck;
         if (ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
             return false;
@@ -203,7 +207,13 @@ bool write_eep_companion(AppState& s, const CommandFiles& files, bool& sound)
 
 std::string eep_companion_path(const std::string& file_path)
 {
+    // The extension after the last dot of the name gives way to "eep"
+    // (x.hex, x.srec and x.bin all name x.eep).
     std::string path = file_path;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t sep = path.find_last_of("/\\");
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep) && path.size() - dot > 1)
+        return path.replace(dot + 1, std::string::npos, "eep");
     if (path.size() >= 3)
         path.replace(path.size() - 3, 3, "eep");
     return path;

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "base/ascii_case.h"
+#include "imagefile/file_format.h"
 #include "platform/text_file.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/settings_file.h"
@@ -28,10 +29,12 @@ std::size_t last_separator(const std::string& path)
 
 struct FoundExtension {
     std::size_t at = std::string::npos;
+    std::size_t length = 0;
     bool eeprom = false;
 };
 
-// The first ".hex", ".eep" or ".txt" in the file-name part of the path.
+// The first known extension (".hex", ".eep", ".txt", the S-record, binary
+// and ELF names) in the file-name part of the path.
 FoundExtension find_extension(const std::string& path)
 {
     std::size_t sep = last_separator(path);
@@ -39,10 +42,8 @@ FoundExtension find_extension(const std::string& path)
     std::size_t end = std::min(path.size(), kExtensionSearchLimit);
     for (std::size_t i = start; i < end; ++i) {
         const std::string_view rest = std::string_view(path).substr(i);
-        if (starts_with_nocase(rest, ".hex") || starts_with_nocase(rest, ".txt"))
-            return {i, false};
-        if (starts_with_nocase(rest, ".eep"))
-            return {i, true};
+        if (const std::size_t length = known_extension_length(rest); length != 0)
+            return {i, length, starts_with_nocase(rest, ".eep")};
     }
     return {};
 }
@@ -52,8 +53,8 @@ FoundExtension find_extension(const std::string& path)
 int choose_file(AppState& s)
 {
     OpenFileRequest request;
-    request.filter_label = "*.hex, *.eep, readback.txt";
-    request.filter_pattern = "*.hex;*.eep;readback.txt";
+    request.filter_label = "All programmable files";
+    request.filter_pattern = kProgrammableFilePatterns;
     request.title = "Open a File";
     std::size_t sep = last_separator(s.CurrentFilePath);
     if (sep != std::string::npos)
@@ -82,7 +83,7 @@ int adopt_current_file(AppState& s)
         return 1;
     }
     s.EepromFile = ext.eeprom;
-    s.CurrentFilePath.resize(ext.at + 4);
+    s.CurrentFilePath.resize(ext.at + ext.length);
     std::size_t sep = last_separator(s.CurrentFilePath);
     s.CurrentFileName = sep == std::string::npos ? s.CurrentFilePath : s.CurrentFilePath.substr(sep + 1);
     enter_start_directory(s);
@@ -111,7 +112,9 @@ void cmd_file_open(AppState& s)
             s.EepromFile = previous_eeprom;
             std::string text;
             if (!s.ErrorText.empty())
-                text = s.ErrorText + "\n\nOnly .hex, .eep and readback.txt files can be used.";
+                text = s.ErrorText +
+                       "\n\nOnly .hex, .eep and readback.txt files, S-records (.srec, .s19, .s28, "
+                       ".s37, .mot), raw binaries (.bin) and ELF files (.elf) can be used.";
             else if (file_kind(chosen) == FileKind::Other)
                 text = "Open Error!\n\n" + not_regular_file_text(chosen);
             else

@@ -516,8 +516,8 @@ TEST(CommandLine, ASuccessfulWriteEndsTheProgramAndStoresTheSettings)
 TEST(CommandLine, AFileWithoutKnownExtensionLeavesTheWindowOpenSilently)
 {
     test::BenchApp app;
-    test::write_file(app.dir.file("fw.bin"), "xx");
-    ASSERT_TRUE(app.start(app.dir.file("fw.bin").string()));
+    test::write_file(app.dir.file("fw.zip"), "xx");
+    ASSERT_TRUE(app.start(app.dir.file("fw.zip").string()));
     EXPECT_FALSE(main_window_ended(app.state));
     EXPECT_FALSE(app.state.FileSelected);
     EXPECT_TRUE(app.boxes().empty());
@@ -580,7 +580,7 @@ TEST(FileSelection, AnUnusableChoiceKeepsTheCurrentFile)
     ASSERT_EQ(app.ui.file_requests.size(), 3u);
     EXPECT_EQ(app.ui.file_requests[2].initial_dir, app.dir.str());
     EXPECT_EQ(app.ui.file_requests[0].title, "Open a File");
-    EXPECT_EQ(app.ui.file_requests[0].filter_label, "*.hex, *.eep, readback.txt");
+    EXPECT_EQ(app.ui.file_requests[0].filter_label, "All programmable files");
 }
 
 TEST(FileSelection, TheExtensionIsFoundInTheFileNameAndThePathCutAfterIt)

@@ -582,3 +582,73 @@ TEST(ToolFiles, FirmwareOfTodaysPartsIsWrittenVerifiedAndReadBackByteExact)
             << flash_section.substr(flash_section.rfind('\n') + 1);
     }
 }
+
+TEST(ToolFiles, SRecordsAndRawBinariesOfTheToolsAreWrittenAndVerifiedByteExact)
+{
+    SKIP_WITHOUT_TOOLS();
+    struct Case {
+        const char* file;
+        const char* name;  // as the user keeps it
+        const char* image;
+        const char* what;
+    } cases[] = {
+        {"merged.s19", "firmware.s19", "merged.bin", "srec_cat S1 records, S5 count, S9 end"},
+        {"merged.s28", "firmware.s28", "merged.bin", "srec_cat S2 records, S8 end"},
+        {"merged.s37", "firmware.hex", "merged.bin", "srec_cat S3 records, S7 end, under a .hex name"},
+        {"blink-objcopy.srec", "firmware.srec", "blink-srec.bin", "avr-objcopy -O srec"},
+        {"blink-objcopy.bin", "firmware.bin", "blink-srec.bin", "avr-objcopy -O binary"},
+        {"blink-cat.bin", "firmware.bin", "blink-srec.bin", "srec_cat -binary"},
+        {"merged.bin", "firmware.bin", "merged.bin", "srec_cat's image of the whole FLASH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::BenchApp app("ATmega8");
+        fill_with_leftovers(app.chip());
+        ASSERT_TRUE(app.start());
+        open_tool_file(app, c.file, c.name);
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+        EXPECT_EQ(chip_files(app).flash, test::read_bytes(tool_file(c.image)));
+        EXPECT_TRUE(ends_ok(app, id::kVerify));
+    }
+}
+
+TEST(ToolFiles, ASpoiltSRecordFileAndAnElfFileAreRefusedBeforeTheChipIsTouched)
+{
+    SKIP_WITHOUT_TOOLS();
+    std::string srec = test::read_file(tool_file("merged.s19"));
+    const std::size_t third_line = srec.find('\n', srec.find('\n') + 1) + 1;
+    const std::size_t checksum = srec.find('\n', third_line) - 2;
+    const std::string third = srec.substr(third_line, checksum + 1 - third_line);
+    srec[checksum] = srec[checksum] == '0' ? '1' : '0';
+    std::string spoilt_third = third;
+    spoilt_third.back() = srec[checksum];
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string refusal_part;
+    } cases[] = {
+        {"firmware.s19", srec, "line 3, checksum wrong:\n" + spoilt_third.substr(0, 60)},
+        {"firmware.elf", test::read_file(tool_file("app.elf")), "is an ELF file"},
+        {"notes.hex", "Version 1.2 of the board\r\n", "it looks like text that holds no records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BenchApp app("ATmega8");
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        test::write_file(app.dir.file(c.name), c.text);
+        ASSERT_TRUE(app.start());
+        app.bench.enable_trace(true);
+        app.ui.choose_file(app.dir.file(c.name).string());
+        app.press(id::kFileOpen);
+        for (int button : {id::kWrite, id::kVerify}) {
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_NE(app.last_box()->text.find(c.refusal_part), std::string::npos) << app.last_box()->text;
+            EXPECT_NE(app.activity().back(), "OK");
+        }
+        EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+}

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"missing_file", {"--sim", "write", "nothere.hex"}, "nothere.hex: no such file"},
         RefusalCase{"cut_extension", {"--sim", "write", "notes.hex.bak"},
                     "would use notes.hex instead"},
-        RefusalCase{"no_known_extension", {"--sim", "verify", "firmware.bin"},
+        RefusalCase{"no_known_extension", {"--sim", "verify", "firmware.zip"},
                     "only .hex, .eep and readback.txt"},
         RefusalCase{"folder_as_file", {"--sim", "write", "tavrik-sim/x.hex"}, "no such file"},
         RefusalCase{"path_too_long", {"--sim", "write", std::string(250, 'a') + ".hex"},

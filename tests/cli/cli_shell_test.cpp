@@ -120,7 +120,9 @@ TEST(CliShell, TheCompletionOffersWhatComesNext)
         {{"tavrik-cli", "--sim-fault", "s"}, {"slow-write"}},
         {{"tavrik-cli", "--sim", "ve"}, {"verify"}},
         {{"tavrik-cli", "--device", "ATmega8", "b"}, {"bulk-erase"}},
-        {{"tavrik-cli", "--eep", "write", "blink."}, {"blink.eep", "blink.hex"}},
+        // The raw binary beside the HEX file is a programmable file too.
+        {{"tavrik-cli", "--eep", "write", "blink."}, {"blink.bin", "blink.eep", "blink.hex"}},
+        {{"tavrik-cli", "--format", ""}, {"binary"}},
         {{"tavrik-cli", "rcen", ""}, {"off", "on"}},
         {{"tavrik-cli", "check", ""}, {}},
     };

@@ -157,7 +157,8 @@ TEST(MainWindowOnTheBench, WriteOfAHexFileShowsWritingThenOkAndProgramsTheChip)
     b.ui.file_dialog_hook = [&](QFileDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Open a File"));
         EXPECT_EQ(d.nameFilters(),
-                  QStringList{QStringLiteral("*.hex, *.eep, readback.txt (*.hex *.eep readback.txt)")});
+                  QStringList{QStringLiteral("All programmable files (*.hex *.eep readback.txt *.srec *.s19 *.s28 "
+                                                  "*.s37 *.mot *.bin *.elf)")});
         EXPECT_TRUE(d.testOption(QFileDialog::HideNameFilterDetails));  // the label only
         EXPECT_EQ(d.fileMode(), QFileDialog::AnyFile);
         return std::optional<std::string>(b.dir.file("blink.hex").string());

@@ -403,7 +403,7 @@ start tavrik.exe
 window AVR-Programmer
 menu 65535
 window "Open a File"
-text 1136 "*.hex, *.eep, readback.txt"
+text 1136 "All programmable files"
 shot open-file.png
 type 1148 "blink.hex"
 press 1

@@ -1,0 +1,50 @@
+#include "imagefile/image_file.h"
+
+#include "imagefile/file_format.h"
+#include "imagefile/srec_image.h"
+
+namespace tavrik {
+
+namespace {
+
+HexImage refused(const FileText& file, Memory memory, FileFormat format)
+{
+    HexImage image;
+    image.memory = memory;
+    image.format = format;
+    image.opened = true;
+    const std::string looks = format_description(format, file);
+    switch (format) {
+    case FileFormat::Elf:
+        image.refusal = "The file is an ELF file, which this program does not read.\n";
+        image.refusal += kElfConversionHint;
+        break;
+    case FileFormat::ReadbackDump:
+        image.refusal = "The file is a readback dump: a dump is written and verified under the name "
+                        "Readback.txt.\n";
+        break;
+    default:
+        image.refusal = "The file is no Intel HEX, S-record or ELF file: it looks like " + looks +
+                        ".\nA raw binary image is taken from a .bin file (tavrik-cli: --format binary).\n";
+        break;
+    }
+    return image;
+}
+
+} // namespace
+
+HexImage read_image_file(const std::string& path, Memory memory, bool binary)
+{
+    const FileText file = read_file_text(path);
+    if (!file.opened)
+        return read_hex_image(file, memory);
+    const FileFormat format = recognise_format(file, binary);
+    switch (format) {
+    case FileFormat::IntelHex: return read_hex_image(file, memory);
+    case FileFormat::SRecord: return read_srec_image(file, memory);
+    case FileFormat::Binary: return read_binary_image(file, memory);
+    default: return refused(file, memory, format);
+    }
+}
+
+} // namespace tavrik
