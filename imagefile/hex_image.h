@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagefile/file_text.h"
@@ -79,6 +80,11 @@ struct HexImage {
     // The lines as the line reader hands them, for the pre-check.
     std::vector<std::string> lines;
 };
+
+// Appends `bytes` from `address` on as data records of 16 bytes at most,
+// numbered on from the last record (the image of a raw binary or an ELF
+// section, which have no records of their own).
+void append_data_records(HexImage& image, uint32_t address, std::string_view bytes);
 
 HexImage read_hex_image(const FileText& file, Memory memory);
 // Opens `path` once.

@@ -1,6 +1,8 @@
 #include "imagefile/image_file.h"
 
 #include "imagefile/file_format.h"
+#include "imagefile/elf/elf_sections.h"
+#include "imagefile/elf_image.h"
 #include "imagefile/srec_image.h"
 
 namespace tavrik {
@@ -33,18 +35,28 @@ HexImage refused(const FileText& file, Memory memory, FileFormat format)
 
 } // namespace
 
-HexImage read_image_file(const std::string& path, Memory memory, bool binary)
+ProgramFile read_program_file(const std::string& path, Memory memory, bool binary)
 {
     const FileText file = read_file_text(path);
     if (!file.opened)
-        return read_hex_image(file, memory);
+        return {read_hex_image(file, memory)};
     const FileFormat format = recognise_format(file, binary);
     switch (format) {
-    case FileFormat::IntelHex: return read_hex_image(file, memory);
-    case FileFormat::SRecord: return read_srec_image(file, memory);
-    case FileFormat::Binary: return read_binary_image(file, memory);
-    default: return refused(file, memory, format);
+    case FileFormat::IntelHex: return {read_hex_image(file, memory)};
+    case FileFormat::SRecord: return {read_srec_image(file, memory)};
+    case FileFormat::Binary: return {read_binary_image(file, memory)};
+    case FileFormat::Elf:
+        if (elf_reading_available())
+            return read_elf_program(file, memory);
+        break;
+    default: break;
     }
+    return {refused(file, memory, format)};
+}
+
+HexImage read_image_file(const std::string& path, Memory memory, bool binary)
+{
+    return read_program_file(path, memory, binary).image;
 }
 
 } // namespace tavrik

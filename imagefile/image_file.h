@@ -4,14 +4,30 @@
 // refusal naming what the file looks like.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "imagefile/hex_image.h"
 
 namespace tavrik {
 
+// A programming file read once: the image of the memory it is for and, of
+// an ELF file, what else it gives.
+struct ProgramFile {
+    HexImage image;
+    bool elf = false;
+    // The .eeprom section as the records of a .eep companion (opened only
+    // when the file has one).
+    HexImage elf_eeprom;
+    std::vector<uint8_t> fuses;      // low, high, extended, as far as .fuse gives them
+    std::vector<uint8_t> lock;       // the .lock byte, if any
+    std::vector<uint8_t> signature;  // .signature as avr-libc places it: part, family, vendor
+};
+
 // Opens `path` once; `binary` takes it as a raw image (a ".bin" name or the
 // user's word).
+ProgramFile read_program_file(const std::string& path, Memory memory, bool binary);
 HexImage read_image_file(const std::string& path, Memory memory, bool binary);
 
 // What a tool chain's ELF file is turned into before this program reads it.

@@ -162,7 +162,6 @@ HexImage read_srec_image(const FileText& file, Memory memory)
 
 HexImage read_binary_image(const FileText& file, Memory memory)
 {
-    constexpr std::size_t kRecordBytes = 16;
     HexImage image;
     image.memory = memory;
     image.format = FileFormat::Binary;
@@ -171,16 +170,7 @@ HexImage read_binary_image(const FileText& file, Memory memory)
     if (!file.opened)
         return image;
     const std::string& bytes = file.bytes;
-    for (std::size_t at = 0; at < bytes.size(); at += kRecordBytes) {
-        HexRecord record;
-        record.number = static_cast<int>(image.records.size()) + 1;
-        record.address = static_cast<uint32_t>(at);
-        record.offset = record.address & 0xFFFF;
-        const std::size_t n = std::min(kRecordBytes, bytes.size() - at);
-        record.data.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
-        record.count = static_cast<int>(n);
-        image.records.push_back(std::move(record));
-    }
+    append_data_records(image, 0, bytes);
     image.stop.end = ReadEnd::EndOfFile;
     image.stop.records = static_cast<int>(image.records.size());
     if (bytes.empty())

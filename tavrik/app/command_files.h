@@ -4,7 +4,9 @@
 // longer be checked in one version and written in another.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runs/image_state.h"
 #include "imagefile/dump_image.h"
@@ -20,6 +22,12 @@ struct CommandFiles {
     // The .eep companion beside the current file (not opened when there is
     // none, or when it was not asked for).
     HexImage companion;
+    // Of an ELF file: its .signature (avr-libc's order: part, family,
+    // vendor), .fuse and .lock bytes; its .eeprom section is the companion.
+    bool elf = false;
+    std::vector<uint8_t> signature;
+    std::vector<uint8_t> fuses;
+    std::vector<uint8_t> lock;
 
     // What a FLASH or EEPROM pass of the current file programs.
     const HexImage& main() const { return dump ? dump_image.flash : file; }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -138,9 +139,26 @@ bool fits_part(AppState& s, const HexImage& image, bool eeprom)
     return step_done(s, 1);
 }
 
+// An ELF file names the part it was built for in its .signature section:
+// on another chip it is refused before anything is done. `outcome` says so.
+bool signature_fits(AppState& s, const CommandFiles& files, const char* outcome)
+{
+    const std::vector<uint8_t>& sig = files.signature;
+    if (sig.size() < 3 || (sig[2] == s.VendorCode && sig[1] == s.PartFamily && sig[0] == s.PartNumber))
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The ELF file is built for the signature %02X %02X %02X, the chip answers %02X %02X %02X.\n",
+                  sig[2], sig[1], sig[0], s.VendorCode, s.PartFamily, s.PartNumber);
+    s.ErrorText = std::string(text) + outcome;
+    return step_done(s, 1);
+}
+
 // The file and, when it is to follow, its companion.
 bool write_fits_part(AppState& s, const CommandFiles& files)
 {
+    if (!signature_fits(s, files, "Nothing was written.\n"))
+        return false;
     if (files.dump)
         enter_start_directory(s);
     if (!fits_part(s, files.main(), s.EepromFile))
@@ -306,7 +324,8 @@ void cmd_verify(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (!connected(s) || !dump_eeprom_whole(s, *files, "Nothing was verified.\n"))
+    if (!connected(s) || !dump_eeprom_whole(s, *files, "Nothing was verified.\n") ||
+        !signature_fits(s, *files, "Nothing was verified.\n"))
         return;
     // A chip in lock mode 3 would differ at every byte the file gives that
     // is not 0xFF and "match" at every 0xFF: nothing can be verified.

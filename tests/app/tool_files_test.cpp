@@ -13,6 +13,7 @@
 #include "runs/readback.h"
 #include "support/bench_app.h"
 #include "support/hex_records.h"
+#include "imagefile/elf/elf_sections.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -612,7 +613,7 @@ TEST(ToolFiles, SRecordsAndRawBinariesOfTheToolsAreWrittenAndVerifiedByteExact)
     }
 }
 
-TEST(ToolFiles, ASpoiltSRecordFileAndAnElfFileAreRefusedBeforeTheChipIsTouched)
+TEST(ToolFiles, ASpoiltSRecordFileAndAFileOfNoKnownKindAreRefusedBeforeTheChipIsTouched)
 {
     SKIP_WITHOUT_TOOLS();
     std::string srec = test::read_file(tool_file("merged.s19"));
@@ -626,11 +627,14 @@ TEST(ToolFiles, ASpoiltSRecordFileAndAnElfFileAreRefusedBeforeTheChipIsTouched)
         std::string name;
         std::string text;
         std::string refusal_part;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"firmware.s19", srec, "line 3, checksum wrong:\n" + spoilt_third.substr(0, 60)},
-        {"firmware.elf", test::read_file(tool_file("app.elf")), "is an ELF file"},
         {"notes.hex", "Version 1.2 of the board\r\n", "it looks like text that holds no records"},
     };
+    // A build without libelf says how to convert the file.
+    if (!elf_reading_available())
+        cases.push_back({"firmware.elf", test::read_file(tool_file("app.elf")), "avr-objcopy -O ihex"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::BenchApp app("ATmega8");
@@ -649,6 +653,59 @@ TEST(ToolFiles, ASpoiltSRecordFileAndAnElfFileAreRefusedBeforeTheChipIsTouched)
             EXPECT_NE(app.activity().back(), "OK");
         }
         EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+}
+
+TEST(ToolFiles, AnAvrGccElfFileWritesItsFlashAndWithTheOptionItsEeprom)
+{
+    SKIP_WITHOUT_TOOLS();
+    if (!elf_reading_available())
+        GTEST_SKIP() << "built without libelf";
+    std::vector<unsigned char> flash = test::read_bytes(tool_file("sections-flash.bin"));
+    const std::vector<unsigned char> eeprom = test::read_bytes(tool_file("sections-eeprom.bin"));
+    ASSERT_EQ(eeprom, (std::vector<unsigned char>{0x11, 0x22, 0x33, 0x44}));
+
+    test::BenchApp app("ATmega8");
+    fill_with_leftovers(app.chip());
+    ASSERT_TRUE(app.start());
+    app.press(id::kProgramEepAfterHex);
+    open_tool_file(app, "sections-atmega8.elf", "firmware.elf");
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    const ChipFiles chip = chip_files(app);
+    flash.resize(chip.flash.size(), 0xFF);
+    EXPECT_EQ(chip.flash, flash);
+    EXPECT_TRUE(std::equal(eeprom.begin(), eeprom.end(), chip.eeprom.begin()));
+    EXPECT_TRUE(ends_ok(app, id::kVerify));
+}
+
+TEST(ToolFiles, AnElfFileOfAnotherPartOrWithoutFlashIsRefusedBeforeTheChipIsTouched)
+{
+    SKIP_WITHOUT_TOOLS();
+    if (!elf_reading_available())
+        GTEST_SKIP() << "built without libelf";
+    struct Case {
+        const char* file;
+        const char* refusal;
+    } cases[] = {
+        {"sections-atmega16.elf", "The ELF file is built for the signature 1E 94 03, the chip answers 1E 93 07.\n"},
+        {"sections.o", "The ELF file holds no loadable FLASH section (.text, .data): an object file or a core "
+                       "dump cannot be written.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::BenchApp app("ATmega8");
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        ASSERT_TRUE(app.start());
+        open_tool_file(app, c.file, "firmware.elf");
+        for (int button : {id::kWrite, id::kVerify}) {
+            app.bench.enable_trace(true);
+            app.press(button);
+            ASSERT_TRUE(app.last_box());
+            EXPECT_EQ(app.last_box()->caption, "Error");
+            EXPECT_TRUE(app.last_box()->text.starts_with(c.refusal)) << app.last_box()->text;
+        }
         EXPECT_TRUE(chip_files(app) == before);
     }
 }

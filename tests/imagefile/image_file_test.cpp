@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefile/elf/elf_sections.h"
 #include "imagefile/file_format.h"
 #include "imagefile/image_file.h"
 #include "support/temp_dir.h"
@@ -128,8 +129,12 @@ TEST(BinaryImage, TheBytesFromAddressZeroSixteenARecordCrLfAndCtrlZIncluded)
 TEST(ImageFile, FilesOfOtherKindsAreRefusedNamingWhatTheyLookLike)
 {
     TempDir dir;
-    EXPECT_NE(read_as(dir, "fw.elf", std::string("\x7F" "ELF\x01\x01\x01", 7)).refusal.find("is an ELF file"),
-              std::string::npos);
+    // An ELF file libelf cannot read as an AVR program, or any ELF file
+    // where the build has no libelf.
+    const std::string elf = read_as(dir, "fw.elf", std::string("\x7F" "ELF\x01\x01\x01", 7)).refusal;
+    EXPECT_TRUE(elf.starts_with(elf_reading_available() ? "The ELF file cannot be used: "
+                                                        : "The file is an ELF file, which this program does not read."))
+        << elf;
     EXPECT_NE(read_as(dir, "notes.hex", "just some notes\n").refusal.find("it looks like text that holds no records"),
               std::string::npos);
     EXPECT_NE(read_as(dir, "fw.hex", std::string("\x0C\x94\x00\x00", 4)).refusal.find("it looks like binary data"),
