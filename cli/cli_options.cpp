@@ -5,6 +5,7 @@
 
 #include "backend/option_scan.h"
 #include "base/ascii_case.h"
+#include "imagefile/memory_writer.h"
 
 namespace tavrik::cli {
 
@@ -35,10 +36,10 @@ constexpr std::array<const char*, 11> kPortNames{
 
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
-    kForce, kDeviceList, kQuiet, kVerbose, kFormat,
+    kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput,
 };
 
-constexpr std::array<backend::ProgramOption, 14> kOptions{{
+constexpr std::array<backend::ProgramOption, 15> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -53,6 +54,7 @@ constexpr std::array<backend::ProgramOption, 14> kOptions{{
     {.name = "quiet", .takes_value = false, .code = kQuiet, .short_name = 'q'},
     {.name = "verbose", .takes_value = false, .code = kVerbose, .short_name = 'v'},
     {.name = "format", .takes_value = true, .code = kFormat},
+    {.name = "output", .takes_value = true, .code = kOutput, .short_name = 'o'},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -98,6 +100,13 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
             return "unknown format '" + value + "' (only binary is given by name: the others are "
                    "told by the file's content)";
         o.binary = true;
+        break;
+    case kOutput:
+        if (!output_format_of(value))
+            return "option --output needs a .hex, .srec, .s19, .s28, .s37, .mot or .bin file (got '" + value + "')";
+        if (eeprom_output_path(value) == value)
+            return "option --output names the file the EEPROM goes into ('" + value + "'): name the FLASH file";
+        o.output = value;
         break;
     }
     return {};
@@ -209,6 +218,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
         return fail(std::string("the command ") + command_name(o.command) +
                     " takes no FILE (got '" + positional[1] + "')");
     }
+    if (o.output && o.command != Command::Read)
+        return fail("option --output is for the command read");
     return r;
 }
 
@@ -245,6 +256,9 @@ std::string usage_text()
            "  --force              use the chip as the --device part all the same\n"
            "  --device-list FILE   the device list to use in place of tavrik.ini\n"
            "  --no-erase           \"Erase bef. Write\" unchecked\n"
+           "  -o, --output FILE    read: also FLASH into FILE as its name says (.hex Intel\n"
+           "                       HEX, .srec/.s19/.s28/.s37 S-records, .bin raw) and the\n"
+           "                       EEPROM beside it (x.eep, x.eep.srec, x.eep.bin)\n"
            "  --format binary      take FILE as a raw binary image from address 0 whatever\n"
            "                       its name (a .bin file is one anyway); Intel HEX,\n"
            "                       S-records and ELF are told by their content\n"

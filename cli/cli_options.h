@@ -39,6 +39,7 @@ struct CliOptions {
     bool wait = false;  // for a start folder or chip folder another program holds
     bool force = false;  // a chip of another listed part than --device is used all the same
     std::optional<std::string> device_list;  // in place of tavrik.ini
+    std::optional<std::string> output;       // read: FLASH into this file, EEPROM beside it
     Verbosity verbosity = Verbosity::Normal;
 
     backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault, --trace

@@ -1,12 +1,16 @@
 #include "cli/command_runner.h"
 
+#include <filesystem>
+
 #include "avr/connection.h"
 #include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
+#include "cli/read_output.h"
 #include "cli/run_summary.h"
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
+#include "runs/readback.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/command_files.h"
 #include "tavrik/app/tavrik_app.h"
@@ -239,6 +243,10 @@ Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companio
 int run_command(const CliOptions& o, const std::string& device_list, backend::ProgramBackend& backend,
                 ConsoleUi& ui, std::ostream& out, std::ostream& err)
 {
+    // Named from the folder the program was started in.
+    std::optional<std::string> output;
+    if (o.output)
+        output = std::filesystem::absolute(*o.output).lexically_normal().string();
     AppState s;
     ui.watch_state(&s);
     // The core reports on the console; the device box stays the window's.
@@ -309,6 +317,9 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         if (!outcome.note.empty())
             err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
         status = outcome.status;
+        if (status == kExitSuccess && o.command == Command::Read && output &&
+            !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output, err))
+            status = kExitFailure;
         if (status == kExitSuccess)
             print_summary(out, o.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
     }

@@ -271,6 +271,17 @@ bool TextFile::write(std::string_view text)
     return true;
 }
 
+bool TextFile::write_bytes(std::string_view bytes)
+{
+    if (!f_)
+        return false;
+    switch_to(true);
+    for (char c : bytes)
+        if (!put_byte(c))
+            return false;
+    return true;
+}
+
 bool TextFile::seek(long offset)
 {
     if (!f_)

@@ -79,6 +79,8 @@ public:
     // Writes one character; '\n' becomes CR LF.
     bool put(char c);
     bool write(std::string_view text);
+    // Writes the bytes as they are, without the text-mode rules.
+    bool write_bytes(std::string_view bytes);
     // Positions at `offset` bytes from the start.
     bool seek(long offset);
     // Reads up to `max` characters, stopping after a line feed (the role of
