@@ -1,11 +1,12 @@
 // Programming files of any kind, told by their content: S-records, raw
-// binaries and the refusal of other kinds, on any bytes. Oracle: a file is
+// binaries, ELF files and the refusal of other kinds, on any bytes. Oracle: a file is
 // refused with one of the program's texts or gives an image whose records
 // hold what the file's records do (S1/S2/S3 data of at most 252 bytes, in
 // line order); a raw binary's records are its bytes, in order.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "imagefile/elf/elf_sections.h"
 #include "imagefile/file_format.h"
 #include "imagefile/image_file.h"
 
@@ -49,6 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     switch (format) {
     case FileFormat::SRecord: check_srec(image, text.text); break;
     case FileFormat::IntelHex: fuzz::expect(image.refusal.empty(), "HEX is judged by its own checks"); break;
+    case FileFormat::Elf:
+        // Read with libelf where the build has it: refused, or FLASH records of 16 bytes at most.
+        fuzz::expect(image.refusal.starts_with("The ELF file ") || image.refusal.starts_with("The file is an ELF file") ||
+                         (image.refusal.empty() && !image.records.empty()),
+                     "ELF refusal", image.refusal);
+        for (const HexRecord& r : image.records)
+            fuzz::expect(r.count > 0 && r.count <= 16 && r.address < kElfEepromBase, "ELF FLASH records");
+        break;
     default: fuzz::expect(image.refusal.starts_with("The file is "), "refusal of another kind", image.refusal);
     }
 
