@@ -54,4 +54,17 @@ public:
 // says so (an error box rather than nothing happening at all).
 void open_or_tell(UiServices& ui, const std::string& target);
 
+// The services a dialog layer that shows real windows implements, declared
+// once for the Qt and the Win32 one (each adds what it needs to find its
+// windows).
+#define TAVRIK_WINDOWED_UI_SERVICES                                                          \
+    MsgAnswer message_box(const std::string& text, const std::string& caption,               \
+                          MsgButtons buttons, const DialogModel* owner) override;            \
+    void beep() override;                                                                    \
+    std::optional<std::string> open_file(const OpenFileRequest& request) override;           \
+    bool shell_open(const std::string& target) override;                                     \
+    void repaint(const DialogModel& dialog) override;                                        \
+    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,                    \
+                   const DialogModel* owner) override
+
 } // namespace tavrik

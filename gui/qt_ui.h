@@ -26,16 +26,9 @@ class DialogView;
 
 class QtUi : public UiServices {
 public:
-    MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
-                          const DialogModel* owner) override;
-    void beep() override;
-    std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    bool shell_open(const std::string& target) override;
-    void repaint(const DialogModel& dialog) override;
-    // A tool dialog: a window of its own over its owner, which it blocks
-    // until the dialog has ended (qt_dialog_runner.cpp).
-    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
-                   const DialogModel* owner) override;
+    // run_dialog shows a tool dialog as a window of its own over its owner,
+    // which it blocks until the dialog has ended (qt_dialog_runner.cpp).
+    TAVRIK_WINDOWED_UI_SERVICES;
 
     // The views of the open dialogs, for owners and repaints.
     void attach(DialogView* view);

@@ -12,15 +12,8 @@ namespace tavrik::win32 {
 
 class Win32Ui final : public UiServices {
 public:
-    MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
-                          const DialogModel* owner) override;
-    void beep() override;
-    std::optional<std::string> open_file(const OpenFileRequest& request) override;
-    bool shell_open(const std::string& target) override;
-    void repaint(const DialogModel& dialog) override;
-    // A tool dialog, modal over its owner's window.
-    int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
-                   const DialogModel* owner) override;
+    // run_dialog shows a tool dialog, modal over its owner's window.
+    TAVRIK_WINDOWED_UI_SERVICES;
 
     // The dialogs on the screen, so that boxes find their owner window and
     // a repaint its window.
