@@ -131,6 +131,12 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
     const QString text = to_qstring(c.text);
     QRect geometry = units_.rect(c.x, c.y, c.w, c.h);
     QWidget* w = nullptr;
+    // What the user types into an edit box or a combo box's edit field is
+    // the control's text at once, without a command.
+    const auto take_typed_text = [this, id](const QString& t) {
+        if (id != kNoControlId)
+            model_.control(id).text = to_std(t);
+    };
 
     switch (c.kind) {
     case ControlKind::GroupBox:
@@ -189,10 +195,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         e->setReadOnly(c.read_only);
         if (c.upper_case)
             take_typed_letters_as_capitals(e);
-        QObject::connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) {
-            if (id != kNoControlId)
-                model_.control(id).text = to_std(t);
-        });
+        QObject::connect(e, &QLineEdit::textEdited, this, take_typed_text);
         w = e;
         break;
     }
@@ -237,11 +240,7 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
             model_.combo_set_cur_sel(id, index);
             send(id);
         });
-        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                         [this, id](const QString& t) {
-                             if (id != kNoControlId)
-                                 model_.control(id).text = to_std(t);
-                         });
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, take_typed_text);
         w = box;
         break;
     }
