@@ -92,6 +92,23 @@ int detection_ends(PortAccess& s, int result)
     return result;
 }
 
+// Whether the adapter loops a line back to the modem status bit `echo`: the
+// bit comes on after the line is set and goes off after it is cleared. A line
+// whose echo did not come on is left set.
+bool line_echoes(PortAccess& s, ComEscape set, ComEscape clear, uint32_t echo, uint32_t set_ms,
+                 uint32_t cleared_ms)
+{
+    com_escape(s, set);
+    wait_ms(s, set_ms);
+    com_read_modem_status(s);
+    if (!(s.ModemStatus & echo))
+        return false;
+    com_escape(s, clear);
+    wait_ms(s, cleared_ms);
+    com_read_modem_status(s);
+    return !(s.ModemStatus & echo);
+}
+
 } // namespace
 
 int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
@@ -100,31 +117,16 @@ int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
     s.Kavix2 = false;
 
     // Kavix1 loops the TXD break state back to RING.
-    com_escape(s, ComEscape::SETBREAK);
-    wait_ms(s, timing.break_set_ms);
-    com_read_modem_status(s);
-    if (s.ModemStatus & kModemRingOn) {
-        com_escape(s, ComEscape::CLRBREAK);
-        wait_ms(s, timing.break_cleared_ms);
-        com_read_modem_status(s);
-        if (!(s.ModemStatus & kModemRingOn)) {
-            s.Kavix1 = true;
-            return detection_ends(s, 0);
-        }
+    if (line_echoes(s, ComEscape::SETBREAK, ComEscape::CLRBREAK, kModemRingOn, timing.break_set_ms,
+                    timing.break_cleared_ms)) {
+        s.Kavix1 = true;
+        return detection_ends(s, 0);
     }
-
     // Kavix2 loops DTR back to DSR.
-    com_escape(s, ComEscape::SETDTR);
-    wait_ms(s, timing.dtr_set_ms);
-    com_read_modem_status(s);
-    if (s.ModemStatus & kModemDsrOn) {
-        com_escape(s, ComEscape::CLRDTR);
-        wait_ms(s, timing.dtr_cleared_ms);
-        com_read_modem_status(s);
-        if (!(s.ModemStatus & kModemDsrOn)) {
-            s.Kavix2 = true;
-            return detection_ends(s, 0);
-        }
+    if (line_echoes(s, ComEscape::SETDTR, ComEscape::CLRDTR, kModemDsrOn, timing.dtr_set_ms,
+                    timing.dtr_cleared_ms)) {
+        s.Kavix2 = true;
+        return detection_ends(s, 0);
     }
 
     s.ErrorText = std::string(timing.failure_text) + s.PortName + "\n";
