@@ -21,6 +21,19 @@ QImage draw_program_icon(int size, const QColor& ground, const std::function<voi
     return img;
 }
 
+QPainterPath closed_path(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    for (const QPointF& corner : corners) {
+        if (path.elementCount() == 0)
+            path.moveTo(corner);
+        else
+            path.lineTo(corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 QIcon icon_in_desktop_sizes(const std::function<QImage(int size)>& draw)
 {
     QIcon icon;
@@ -47,14 +60,7 @@ QImage draw_app_icon(int size)
         p.drawEllipse(QPointF(32, 10), 4, 4);
 
         // The flash that writes the chip.
-        QPainterPath bolt;
-        bolt.moveTo(36, 16);
-        bolt.lineTo(24, 35);
-        bolt.lineTo(31, 35);
-        bolt.lineTo(27, 50);
-        bolt.lineTo(41, 29);
-        bolt.lineTo(34, 29);
-        bolt.closeSubpath();
+        const QPainterPath bolt = closed_path({{36, 16}, {24, 35}, {31, 35}, {27, 50}, {41, 29}, {34, 29}});
         p.setBrush(QColor(0xff, 0xc8, 0x2e));
         p.drawPath(bolt);
     });

@@ -13,12 +13,7 @@ QImage draw_sondel_icon(int size)
     // A green ground.
     return draw_program_icon(size, QColor(0x1f, 0x6b, 0x3a), [](QPainter& p) {
         // The connector's shell, wider at the top, with two rows of pins.
-        QPainterPath shell;
-        shell.moveTo(8, 14);
-        shell.lineTo(56, 14);
-        shell.lineTo(51, 36);
-        shell.lineTo(13, 36);
-        shell.closeSubpath();
+        const QPainterPath shell = closed_path({{8, 14}, {56, 14}, {51, 36}, {13, 36}});
         p.setBrush(QColor(0xc8, 0xcc, 0xd2));
         p.drawPath(shell);
         p.setBrush(QColor(0x2a, 0x2c, 0x30));
