@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tavrik/resources/main_window_ids.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik::win32 {
 

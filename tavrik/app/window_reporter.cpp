@@ -1,7 +1,7 @@
 #include "tavrik/app/window_reporter.h"
 
 #include "dialog/ui.h"
-#include "tavrik/resources/main_window_ids.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik {
 

@@ -1,6 +1,8 @@
-// The ids of the main window (dialog 103), its menu (111) and its bitmaps.
-// Every part of the program that addresses a control of the main window uses these names;
-// the numbers are defined here and nowhere else.
+// The ids of the programmer's windows: the main window (dialog 103), its menu
+// (111) and its bitmaps, and the two tool dialogs, "Serial Programming
+// Instructions" (dialog 1105) and the EEPROM data window (dialog 1083).
+// Every part of the program that addresses one of their controls uses these
+// names; the numbers are defined here and nowhere else.
 #pragma once
 
 namespace tavrik {
@@ -53,5 +55,34 @@ inline constexpr int kAbout = 1038;
 inline constexpr int kBitmapLine = 119;
 inline constexpr int kBitmapDot = 149;
 } // namespace id
+
+inline constexpr int kFuseBitsDialogId = 1105;
+inline constexpr int kDataWindowDialogId = 1083;
+
+namespace fuse_id {
+inline constexpr int kSendReceive = 1;
+inline constexpr int kDone = 2;  // the dialog's Cancel: Esc and the close box send it
+inline constexpr int kByte1 = 1107;
+inline constexpr int kByte2 = 1108;
+inline constexpr int kByte3 = 1113;
+inline constexpr int kByte4 = 1114;
+inline constexpr int kHelp = 1115;
+inline constexpr int kReadRcen = 1029;
+inline constexpr int kWriteRcen = 1030;
+inline constexpr int kRcen = 1031;
+inline constexpr int kWriteLockBits = 1121;
+inline constexpr int kLb1 = 1122;
+inline constexpr int kLb2 = 1123;
+inline constexpr int kReadLockBits = 1120;
+inline constexpr int kStatus = 1124;
+} // namespace fuse_id
+
+namespace data_id {
+inline constexpr int kExit = 1;
+inline constexpr int kListing = 1084;
+inline constexpr int kReadData = 1096;
+inline constexpr int kWriteData = 1097;
+inline constexpr int kStatus = 1098;
+} // namespace data_id
 
 } // namespace tavrik

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dialog/dialog_resource.h"
-#include "tavrik/resources/main_window_ids.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik {
 

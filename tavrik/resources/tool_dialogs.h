@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dialog/dialog_resource.h"
-#include "tavrik/resources/tool_dialog_ids.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik {
 

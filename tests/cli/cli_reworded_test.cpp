@@ -12,7 +12,7 @@
 #include "cli/command_runner.h"
 #include "cli/console_ui.h"
 #include "cli_fixture.h"
-#include "tavrik/resources/main_window_ids.h"
+#include "tavrik/resources/ids.h"
 
 using namespace tavrik;
 using namespace tavrik::cli;

@@ -1,6 +1,6 @@
 #include "support/activity_text.h"
 
-#include "tavrik/resources/main_window_ids.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik::test {
 
