@@ -91,34 +91,35 @@ TEST(ComOpen, EachFailureHasItsText)
     }
 }
 
-TEST(DetectComAdapter, Kavix1AfterTwo50msWaits)
+// Each adapter is found by its loop-back, after its waits; Kavix2 keeps the
+// break state that the Kavix1 test left set.
+TEST(DetectComAdapter, EachAdapterByItsLoopBackAfterItsWaits)
 {
-    ComBench b;
-    b.app.bench.connect_com(1, ComAdapter::Kavix1);
-    ASSERT_EQ(com_open(b.app.state), 0);
-    b.port().clear_calls();
-    uint64_t t0 = b.now_ms();
-    EXPECT_EQ(detect_com_adapter(b.app.state), 0);
-    EXPECT_TRUE(b.app.state.Kavix1);
-    EXPECT_FALSE(b.app.state.Kavix2);
-    EXPECT_EQ(b.now_ms() - t0, 100u);
-    EXPECT_EQ(without_status_reads(b.port().call_names()), (std::vector<std::string>{"SETBREAK", "CLRBREAK"}));
-}
-
-TEST(DetectComAdapter, Kavix2AfterThreeWaitsWithTheBreakLeftSet)
-{
-    ComBench b;
-    b.app.bench.connect_com(1, ComAdapter::Kavix2);
-    ASSERT_EQ(com_open(b.app.state), 0);
-    b.port().clear_calls();
-    uint64_t t0 = b.now_ms();
-    EXPECT_EQ(detect_com_adapter(b.app.state), 0);
-    EXPECT_TRUE(b.app.state.Kavix2);
-    EXPECT_FALSE(b.app.state.Kavix1);
-    EXPECT_EQ(b.now_ms() - t0, 350u);
-    EXPECT_TRUE(b.port().break_on());
-    EXPECT_EQ(without_status_reads(b.port().call_names()),
-              (std::vector<std::string>{"SETBREAK", "SETDTR", "CLRDTR"}));
+    struct Case {
+        ComAdapter adapter;
+        bool kavix1, kavix2;
+        uint64_t ms;
+        bool break_left_on;
+        std::vector<std::string> escapes;
+    };
+    const Case cases[] = {
+        {ComAdapter::Kavix1, true, false, 100, false, {"SETBREAK", "CLRBREAK"}},
+        {ComAdapter::Kavix2, false, true, 350, true, {"SETBREAK", "SETDTR", "CLRDTR"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kavix1 ? "Kavix1" : "Kavix2");
+        ComBench b;
+        b.app.bench.connect_com(1, c.adapter);
+        ASSERT_EQ(com_open(b.app.state), 0);
+        b.port().clear_calls();
+        uint64_t t0 = b.now_ms();
+        EXPECT_EQ(detect_com_adapter(b.app.state), 0);
+        EXPECT_EQ(b.app.state.Kavix1, c.kavix1);
+        EXPECT_EQ(b.app.state.Kavix2, c.kavix2);
+        EXPECT_EQ(b.now_ms() - t0, c.ms);
+        EXPECT_EQ(b.port().break_on(), c.break_left_on);
+        EXPECT_EQ(without_status_reads(b.port().call_names()), c.escapes);
+    }
 }
 
 TEST(DetectComAdapter, NothingAttachedFailsAfterTheFirstDtrTest)

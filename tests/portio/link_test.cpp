@@ -40,6 +40,16 @@ LinkState counting_state(CountingBackend& backend, Platform& p)
     return s;
 }
 
+// A bench app whose COM1 has found `adapter`, with the port's log of calls
+// emptied for what the test does next.
+void detect_on_com1(test::BenchApp& app, ComAdapter adapter)
+{
+    app.prepare();
+    app.use_com(1, adapter);
+    ASSERT_EQ(detect_com_adapter(app.state), 0);
+    app.bench.com_port(1).clear_calls();
+}
+
 } // namespace
 
 TEST(Calibration, DelayUnitFollowsTheReadsInTheWindow)
@@ -165,13 +175,10 @@ TEST(ClockBit, ParallelAdapterSeesMosiThenSckAndSamplesWhileHigh)
 TEST(ClockBit, Kavix2SetsDtrInEverySckHighPhase)
 {
     test::BenchApp app;
-    app.prepare();
-    app.use_com(1, ComAdapter::Kavix2);
+    detect_on_com1(app, ComAdapter::Kavix2);
     LinkState& s = app.state;
-    ASSERT_EQ(detect_com_adapter(s), 0);
     s.SpeedLevel = 3;
     s.DelayUnit = 1;
-    app.bench.com_port(1).clear_calls();
     clock_bit(s, 0);
     std::vector<std::string> escapes;
     for (const auto& n : app.bench.com_port(1).call_names())
@@ -183,12 +190,8 @@ TEST(ClockBit, Kavix2SetsDtrInEverySckHighPhase)
 TEST(ReleaseTarget, ComAdapterOnlySetsTheBreakState)
 {
     test::BenchApp app;
-    app.prepare();
-    app.use_com(1, ComAdapter::Kavix1);
-    LinkState& s = app.state;
-    ASSERT_EQ(detect_com_adapter(s), 0);
-    app.bench.com_port(1).clear_calls();
-    EXPECT_EQ(release_target(s), 0);
+    detect_on_com1(app, ComAdapter::Kavix1);
+    EXPECT_EQ(release_target(app.state), 0);
     EXPECT_EQ(app.bench.com_port(1).call_names(), (std::vector<std::string>{"SETBREAK"}));
 }
 

@@ -8,28 +8,28 @@
 
 namespace tavrik::test {
 
+// One section of a dump: eight values a row, each row led by its address.
+template <typename T>
+void append_dump_rows(std::string& t, const std::vector<T>& values, const char* value_format)
+{
+    char buf[16];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i % 8 == 0) {
+            std::snprintf(buf, sizeof buf, "\r\n%.4X:", static_cast<unsigned>(i));
+            t += buf;
+        }
+        std::snprintf(buf, sizeof buf, value_format, static_cast<unsigned>(values[i]));
+        t += buf;
+    }
+}
+
 // A dump in the layout of Readback.txt: words high byte first, CR LF breaks.
 inline std::string dump_text(const std::vector<uint16_t>& words, const std::vector<uint8_t>& eeprom)
 {
     std::string t = "FLASH-Memory:\r\n";
-    char buf[16];
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        if (w % 8 == 0) {
-            std::snprintf(buf, sizeof buf, "\r\n%.4X:", static_cast<unsigned>(w));
-            t += buf;
-        }
-        std::snprintf(buf, sizeof buf, " %04X", static_cast<unsigned>(words[w]));
-        t += buf;
-    }
+    append_dump_rows(t, words, " %04X");
     t += "\r\n\r\n\r\nEEPROM-Memory:\r\n";
-    for (std::size_t b = 0; b < eeprom.size(); ++b) {
-        if (b % 8 == 0) {
-            std::snprintf(buf, sizeof buf, "\r\n%.4X:", static_cast<unsigned>(b));
-            t += buf;
-        }
-        std::snprintf(buf, sizeof buf, " %02X", static_cast<unsigned>(eeprom[b]));
-        t += buf;
-    }
+    append_dump_rows(t, eeprom, " %02X");
     return t;
 }
 
