@@ -54,21 +54,21 @@ QStringList to_qstrings(const std::vector<std::string>& items)
     return out;
 }
 
-template <typename W>
-QStringList items_of(const W* w)
-{
-    QStringList out;
-    for (int i = 0; i < w->count(); ++i)
-        out << w->itemText(i);
-    return out;
-}
+QString item_text(const QComboBox* box, int i) { return box->itemText(i); }
+QString item_text(const QListWidget* list, int i) { return list->item(i)->text(); }
 
-QStringList list_items(const QListWidget* w)
+// Fills a combo box or list box with `items` only when they differ from what
+// it shows, so that an unchanged list keeps its place.
+template <typename Box>
+void show_items(Box* box, const QStringList& items)
 {
-    QStringList out;
-    for (int i = 0; i < w->count(); ++i)
-        out << w->item(i)->text();
-    return out;
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << item_text(box, i);
+    if (shown != items) {
+        box->clear();
+        box->addItems(items);
+    }
 }
 
 // The caret and selection of a multi-line edit as the program counts them.
@@ -367,11 +367,7 @@ void DialogView::render_control(int id, QWidget* w)
         if (m->font() != font)
             m->setFont(font);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-        const QStringList items = to_qstrings(c.items);
-        if (items_of(box) != items) {
-            box->clear();
-            box->addItems(items);
-        }
+        show_items(box, to_qstrings(c.items));
         if (box->currentIndex() != c.cur_sel)
             box->setCurrentIndex(c.cur_sel);
         if (box->currentText() != text) {
@@ -379,11 +375,7 @@ void DialogView::render_control(int id, QWidget* w)
             box->lineEdit()->setCursorPosition(0);
         }
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-        const QStringList items = to_qstrings(c.items);
-        if (list_items(list) != items) {
-            list->clear();
-            list->addItems(items);
-        }
+        show_items(list, to_qstrings(c.items));
         if (list->currentRow() != c.cur_sel)
             list->setCurrentRow(c.cur_sel);
     }
