@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrik {
@@ -24,7 +25,8 @@ enum class ControlKind {
 inline constexpr int kNoControlId = -1;  // a control that no code addresses
 
 // Rows of these tables are written with designated initialisers
-// ({.id = ..., .kind = ..., .text = ...}), so every value carries its name.
+// ({.id = ..., .kind = ..., .text = ...}), so every value carries its name,
+// or, for the rows every window repeats, with the row functions below.
 struct ControlResource {
     int id = kNoControlId;
     ControlKind kind = ControlKind::Label;
@@ -59,5 +61,39 @@ struct DialogResource {
     std::vector<ControlResource> controls{};
     std::vector<MenuItemResource> menu{};   // top-level entries of the menu bar
 };
+
+// The frames of the programs' windows: a main window in "MS Shell Dlg" 8
+// with its menu bar, and a dialog over it in "MS Sans Serif" 8 without a
+// minimise box.
+inline DialogResource main_window_frame(int id, std::string caption, int w, int h, int menu_id)
+{
+    return {.id = id, .caption = std::move(caption), .font_name = "MS Shell Dlg", .font_points = 8,
+            .w = w, .h = h, .menu_id = menu_id};
+}
+inline DialogResource dialog_frame(int id, std::string caption, int w, int h)
+{
+    return {.id = id, .caption = std::move(caption), .font_name = "MS Sans Serif", .font_points = 8,
+            .w = w, .h = h, .minimise_box = false};
+}
+
+// The control rows the windows repeat, in a resource script's order: id,
+// text, then x, y, w, h. A row with more to say is written out in full.
+inline ControlResource push_button(int id, std::string text, int x, int y, int w, int h)
+{
+    return {.id = id, .kind = ControlKind::PushButton, .text = std::move(text),
+            .x = x, .y = y, .w = w, .h = h};
+}
+inline ControlResource group_box(std::string text, int x, int y, int w, int h)
+{
+    return {.kind = ControlKind::GroupBox, .text = std::move(text), .x = x, .y = y, .w = w, .h = h};
+}
+inline ControlResource label(std::string text, int x, int y, int w, int h = 8)
+{
+    return {.kind = ControlKind::Label, .text = std::move(text), .x = x, .y = y, .w = w, .h = h};
+}
+inline ControlResource read_only_edit(int id, int x, int y, int w, int h = 12)
+{
+    return {.id = id, .kind = ControlKind::Edit, .x = x, .y = y, .w = w, .h = h, .read_only = true};
+}
 
 } // namespace tavrik

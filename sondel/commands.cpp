@@ -29,7 +29,7 @@ int partner_of(int command)
     }
 }
 
-const TesterPortItem& port_item(int item_id)
+const PortItem& port_item(int item_id)
 {
     for (const auto& p : kTesterPortItems)
         if (p.id == item_id)
@@ -118,7 +118,7 @@ void cmd_choose_parallel_port(TesterState& s, int item_id)
     }
     clear_line_buttons(s);
     check_only_port_item(s, item_id);
-    const TesterPortItem& p = port_item(item_id);
+    const PortItem& p = port_item(item_id);
     s.PortBase = p.base;
     s.ComPortSelected = false;
     s.PortName = p.name;
@@ -128,7 +128,7 @@ void cmd_choose_parallel_port(TesterState& s, int item_id)
 
 void cmd_choose_com_port(TesterState& s, int item_id)
 {
-    const TesterPortItem& p = port_item(item_id);
+    const PortItem& p = port_item(item_id);
     s.PicInterface = '0';
     check_only_port_item(s, item_id);
     s.ComPortSelected = true;

@@ -25,39 +25,25 @@ ControlResource auto_radio(int id, const char* text, int x, int y, int group, bo
             .disabled = disabled, .radio_group = group};
 }
 
-ControlResource label(const char* text, int x, int y, int w)
-{
-    return {.kind = K::Label, .text = text, .x = x, .y = y, .w = w, .h = 8};
-}
-
 DialogResource build_window()
 {
-    DialogResource d{
-        .id = kTesterDialogId,
-        .caption = "Sondel" SONDEL_TITLE_CREDIT,
-        .font_name = "MS Shell Dlg",
-        .font_points = 8,
-        .w = 288,
-        .h = 191,
-        .menu_id = kTesterMenuId,
-    };
+    DialogResource d =
+        main_window_frame(kTesterDialogId, "Sondel" SONDEL_TITLE_CREDIT, 288, 191, kTesterMenuId);
     d.controls = {
-        {.kind = K::GroupBox, .text = "PIC", .x = 7, .y = 10, .w = 134, .h = 132},
+        group_box("PIC", 7, 10, 134, 132),
         auto_radio(id::kPicSide, "PIC", 14, 21, kSideGroup, false),
         radio(id::kMclr13V, "Set MCLR to 13V", 14, 35, false, 100),
         radio(id::kMclrLow, "MCLR low", 14, 47),
         radio(id::kClkHigh, "CLK-high", 14, 63),
         radio(id::kClkLow, "CLK-low", 14, 75),
-        {.id = id::kReadDataIn, .kind = K::PushButton, .text = "Read Data-in",
-         .x = 14, .y = 90, .w = 62, .h = 14},
+        push_button(id::kReadDataIn, "Read Data-in", 14, 90, 62, 14),
         radio(id::kDataInHigh, "Data-in high", 82, 88, false, 56),
         radio(id::kDataInLow, "Data-in low", 82, 100, false, 56),
-        {.id = id::kInOutMode, .kind = K::PushButton, .text = "IN<-->OUT-Mode",
-         .x = 14, .y = 118, .w = 62, .h = 14},
+        push_button(id::kInOutMode, "IN<-->OUT-Mode", 14, 118, 62, 14),
         auto_radio(id::kDataOutHigh, "Data-out high", 82, 116, kDataOutGroup, true, 56),
         auto_radio(id::kDataOutLow, "Data-out-low", 82, 128, kDataOutGroup, true, 56),
 
-        {.kind = K::GroupBox, .text = "AVR", .x = 147, .y = 10, .w = 134, .h = 132},
+        group_box("AVR", 147, 10, 134, 132),
         auto_radio(id::kAvrSide, "AVR", 154, 21, kSideGroup, false),
         auto_radio(id::kResetHigh, "Reset-high", 154, 35, kAvrLineGroup, true),
         auto_radio(id::kResetLow, "Reset-low", 154, 47, kAvrLineGroup, true),
@@ -70,7 +56,7 @@ DialogResource build_window()
         radio(id::kMisoHigh, "MISO-high", 216, 88, true),
         radio(id::kMisoLow, "MISO-low", 216, 100, true),
 
-        {.kind = K::GroupBox, .text = "Supported", .x = 7, .y = 146, .w = 205, .h = 40},
+        group_box("Supported", 7, 146, 205, 40),
         label("PIC:", 11, 157, 16),
         label("AN589-based/PP", 28, 157, 58),
         label("P16PRO/PP", 88, 157, 40),
@@ -82,9 +68,8 @@ DialogResource build_window()
         label("Kavix2/Com", 170, 170, 38),
 
         label("Selected Interface:", 216, 147, 66),
-        {.id = id::kInterfaceField, .kind = K::Edit, .x = 216, .y = 157, .w = 66, .h = 12,
-         .read_only = true},
-        {.id = id::kExit, .kind = K::PushButton, .text = "Exit", .x = 216, .y = 173, .w = 66, .h = 14},
+        read_only_edit(id::kInterfaceField, 216, 157, 66),
+        push_button(id::kExit, "Exit", 216, 173, 66, 14),
     };
     // Decoration: four thin lines along the top edge.
     for (int x : {7, 77, 147, 217})
@@ -94,12 +79,7 @@ DialogResource build_window()
          .items = {{.text = "Connection PC<-->AVR", .id = id::kConnection},
                    {.text = "Look for new versions", .id = id::kNewVersions},
                    {.text = "About", .id = id::kAbout}}},
-        {.text = "Port",
-         .items = {{.text = "PP 0278", .id = id::kPort0278},
-                   {.text = "PP 0378", .id = id::kPort0378},
-                   {.text = "PP 03BC", .id = id::kPort03BC},
-                   {.text = "COM1", .id = id::kCom1},
-                   {.text = "COM2", .id = id::kCom2}}},
+        port_menu(kTesterPortItems),
     };
     return d;
 }
@@ -111,23 +91,15 @@ constexpr int kVppGroup = 3;
 
 DialogResource build_interface_dialog()
 {
-    DialogResource d{
-        .id = kInterfaceDialogId,
-        .caption = "Parallelport Interface",
-        .font_name = "MS Sans Serif",
-        .font_points = 8,
-        .w = 102,
-        .h = 159,
-        .minimise_box = false,
-    };
+    DialogResource d = dialog_frame(kInterfaceDialogId, "Parallelport Interface", 102, 159);
     d.controls = {
-        {.kind = K::GroupBox, .text = "AVR", .x = 4, .y = 4, .w = 94, .h = 24},
+        group_box("AVR", 4, 4, 94, 24),
         {.id = id::kAvrDirect, .kind = K::AutoRadioButton, .text = "AVR direct", .x = 10, .y = 14,
          .w = 84, .h = 10, .radio_group = kAvrDirectGroup},
-        {.kind = K::GroupBox, .text = "PIC", .x = 4, .y = 32, .w = 94, .h = 100},
+        group_box("PIC", 4, 32, 94, 100),
         {.id = id::kAn589, .kind = K::AutoRadioButton, .text = "AN589 based", .x = 10, .y = 43,
          .w = 84, .h = 10, .radio_group = kPicInterfaceGroup},
-        {.kind = K::GroupBox, .text = "P16PRO", .x = 7, .y = 56, .w = 88, .h = 72},
+        group_box("P16PRO", 7, 56, 88, 72),
         {.id = id::kP16ProNonInverted, .kind = K::AutoRadioButton, .text = "non inverted buffers",
          .x = 10, .y = 67, .w = 84, .h = 10, .radio_group = kPicInterfaceGroup},
         {.id = id::kP16ProInverted, .kind = K::AutoRadioButton, .text = "inverted buffers",

@@ -2,9 +2,8 @@
 // "Parallelport Interface" dialog (1102), as data.
 #pragma once
 
-#include <cstdint>
-
 #include "dialog/dialog_resource.h"
+#include "dialog/port_menu.h"
 #include "sondel/resources/ids.h"
 
 namespace tavrik::sondel {
@@ -12,13 +11,8 @@ namespace tavrik::sondel {
 const DialogResource& tester_window_resource();
 const DialogResource& interface_dialog_resource();
 
-// The five Port items in menu order with their port names.
-struct TesterPortItem {
-    int id;
-    const char* name;
-    uint16_t base;  // 0 for the COM ports
-};
-inline constexpr TesterPortItem kTesterPortItems[] = {
+// The five Port items.
+inline constexpr PortItem kTesterPortItems[] = {
     {.id = id::kPort0278, .name = "0278", .base = 0x278},
     {.id = id::kPort0378, .name = "0378", .base = 0x378},
     {.id = id::kPort03BC, .name = "03BC", .base = 0x3BC},

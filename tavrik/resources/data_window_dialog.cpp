@@ -8,26 +8,16 @@ DialogResource build()
 {
     using K = ControlKind;
     using namespace data_id;
-    DialogResource d{
-        .id = kDataWindowDialogId,
-        .caption = "EEPROM (max. 2048 bytes)",
-        .font_name = "MS Sans Serif",
-        .font_points = 8,
-        .w = 147,
-        .h = 95,
-        // The caption has no close box: the dialog ends through "Exit" only.
-        .system_menu = false,
-        .minimise_box = false,
-    };
+    DialogResource d = dialog_frame(kDataWindowDialogId, "EEPROM (max. 2048 bytes)", 147, 95);
+    // The caption has no close box: the dialog ends through "Exit" only.
+    d.system_menu = false;
     d.controls = {
         {.id = kListing, .kind = K::MultiLineEdit, .x = 7, .y = 7, .w = 80, .h = 81,
          .upper_case = true},
-        {.id = kReadData, .kind = K::PushButton, .text = "Read Data",
-         .x = 94, .y = 7, .w = 46, .h = 14},
-        {.id = kWriteData, .kind = K::PushButton, .text = "Write Data",
-         .x = 94, .y = 25, .w = 46, .h = 14},
-        {.id = kStatus, .kind = K::Edit, .x = 94, .y = 50, .w = 46, .h = 12, .read_only = true},
-        {.id = kExit, .kind = K::PushButton, .text = "Exit", .x = 94, .y = 74, .w = 46, .h = 14},
+        push_button(kReadData, "Read Data", 94, 7, 46, 14),
+        push_button(kWriteData, "Write Data", 94, 25, 46, 14),
+        read_only_edit(kStatus, 94, 50, 46),
+        push_button(kExit, "Exit", 94, 74, 46, 14),
     };
     return d;
 }

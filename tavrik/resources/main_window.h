@@ -1,21 +1,15 @@
 // Tavrik's main window (dialog 103) and its menu (111), as data.
 #pragma once
 
-#include <cstdint>
-
 #include "dialog/dialog_resource.h"
+#include "dialog/port_menu.h"
 #include "tavrik/resources/ids.h"
 
 namespace tavrik {
 
 const DialogResource& main_window_resource();
 
-// The eleven Port items in menu order and their port names.
-struct PortItem {
-    int id;
-    const char* name;
-    uint16_t base;  // 0 for COM ports
-};
+// The eleven Port items.
 inline constexpr PortItem kPortItems[] = {
     {.id = id::kPort0278, .name = "0278", .base = 0x278},
     {.id = id::kPort0378, .name = "0378", .base = 0x378},
