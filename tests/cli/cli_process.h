@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace tavrik::test {
 
 struct CliRun {
@@ -23,6 +25,18 @@ CliRun run_program(const char* program, const std::filesystem::path& folder,
 // environment (no X, no Wayland, no Qt platform chosen).
 CliRun run_without_display(const char* program, const std::filesystem::path& folder,
                            const std::vector<std::string>& args);
+// A command line a window program refused without a display: status 1,
+// standard error beginning with `said` and holding the `usage` line, and
+// nothing on standard output.
+inline void expect_refused_command_line(const CliRun& r, const std::string& said,
+                                        const std::string& usage)
+{
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(usage), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 // The same with standard error on a terminal (a pseudo-terminal whose screen
 // output lands in `err`).
 CliRun run_cli_on_terminal(const std::filesystem::path& folder,

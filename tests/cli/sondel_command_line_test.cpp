@@ -26,11 +26,8 @@ TEST(SondelCommandLine, WhatItCannotUnderstandIsSaidWithoutADisplay)
     };
     for (const auto& [args, said] : cases) {
         SCOPED_TRACE(args.back());
-        const CliRun r = run_without_display(TAVRIK_SONDEL_PATH, folder.path(), args);
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Usage: sondel [OPTIONS]"), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
+        expect_refused_command_line(run_without_display(TAVRIK_SONDEL_PATH, folder.path(), args),
+                                    said, "Usage: sondel [OPTIONS]");
     }
     // Nothing was started: no settings file.
     EXPECT_FALSE(std::filesystem::exists(folder.file("sondel.cfg")));

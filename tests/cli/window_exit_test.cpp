@@ -52,11 +52,8 @@ TEST(WindowExitStatus, ACommandLineItDoesNotTakeIsSaidWithoutADisplay)
     CliFolder f;
     for (const auto& [args, said] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
-        const CliRun r = run_without_display(TAVRIK_GUI_PATH, f.path(), args);
-        EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Usage: tavrik [OPTIONS] [FILE]"), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
+        expect_refused_command_line(run_without_display(TAVRIK_GUI_PATH, f.path(), args), said,
+                                    "Usage: tavrik [OPTIONS] [FILE]");
     }
     EXPECT_FALSE(std::filesystem::exists(f.file("tavrik.cfg")));
     EXPECT_FALSE(std::filesystem::exists(f.file("tavrik-sim")));
