@@ -10,6 +10,7 @@
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/eeprom_listing.h"
+#include "tavrik/tools/tool_dialog_procedure.h"
 #include "tavrik/tools/tool_commands.h"
 
 namespace tavrik {
@@ -18,9 +19,9 @@ namespace {
 
 using namespace data_id;
 
-class DataWindowProcedure {
+class DataWindowProcedure : ToolDialogProcedure {
 public:
-    DataWindowProcedure(AppState& s, DialogModel& d) : s_(s), d_(d) {}
+    DataWindowProcedure(AppState& s, DialogModel& d) : ToolDialogProcedure(s, d, kStatus) {}
 
     void open()
     {
@@ -42,14 +43,6 @@ public:
     }
 
 private:
-    void paint() { s_.platform->ui->repaint(d_); }
-
-    void status(const char* text)
-    {
-        d_.set_text(kStatus, text);
-        paint();
-    }
-
     // The connection made by the command that opened the window still holds.
     void read_data()
     {
@@ -132,9 +125,6 @@ private:
         s_.outcome.note(OutcomeKind::Ok);
         status(" ");
     }
-
-    AppState& s_;
-    DialogModel& d_;
 };
 
 } // namespace
@@ -147,12 +137,7 @@ void cmd_data_window(AppState& s)
     set_activity_line(s, "  ");
     enable_activity_line(s, false);
     repaint(s);
-    DialogModel dialog(data_window_resource());
-    DataWindowProcedure procedure(s, dialog);
-    s.platform->ui->run_dialog(dialog,
-                               {.on_open = [&] { procedure.open(); },
-                                .on_command = [&](int id) { procedure.command(id); }},
-                               s.MainWindow);
+    run_tool_dialog<DataWindowProcedure>(s, data_window_resource());
 }
 
 } // namespace tavrik

@@ -9,6 +9,7 @@
 #include "tavrik/app/commands.h"
 #include "tavrik/resources/tool_dialogs.h"
 #include "tavrik/tools/lock_instructions.h"
+#include "tavrik/tools/tool_dialog_procedure.h"
 #include "tavrik/tools/tool_commands.h"
 
 namespace tavrik {
@@ -33,9 +34,9 @@ bool lock_bits_device(const std::string& device_id)
     return false;
 }
 
-class FuseBitsProcedure {
+class FuseBitsProcedure : ToolDialogProcedure {
 public:
-    FuseBitsProcedure(AppState& s, DialogModel& d) : s_(s), d_(d) {}
+    FuseBitsProcedure(AppState& s, DialogModel& d) : ToolDialogProcedure(s, d, kStatus) {}
 
     void open()
     {
@@ -68,14 +69,6 @@ public:
     }
 
 private:
-    void paint() { s_.platform->ui->repaint(d_); }
-
-    void status(const char* text)
-    {
-        d_.set_text(kStatus, text);
-        paint();
-    }
-
     void end_status()
     {
         d_.enable(kStatus, false);
@@ -241,9 +234,6 @@ private:
         exchange_word_twice(s_, lock_bits_word(d_.checked(kLb1), d_.checked(kLb2)));
         ok_pause();
     }
-
-    AppState& s_;
-    DialogModel& d_;
 };
 
 } // namespace
@@ -264,12 +254,7 @@ void cmd_fuse_bits(AppState& s)
     if (!connected(s))
         return;
     set_activity_line(s, " ");
-    DialogModel dialog(fuse_bits_dialog_resource());
-    FuseBitsProcedure procedure(s, dialog);
-    s.platform->ui->run_dialog(dialog,
-                               {.on_open = [&] { procedure.open(); },
-                                .on_command = [&](int id) { procedure.command(id); }},
-                               s.MainWindow);
+    run_tool_dialog<FuseBitsProcedure>(s, fuse_bits_dialog_resource());
 }
 
 } // namespace tavrik
