@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "support/bench_app.h"
+#include "tools/tool_dialog_bench.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/resources/tool_dialogs.h"
 
@@ -32,13 +33,8 @@ std::string listing_of(const std::vector<uint8_t>& bytes, std::size_t count)
     return text;
 }
 
-struct DataWindow {
-    explicit DataWindow(const std::string& part) : app(part)
-    {
-        app.bench.enable_trace(true);
-        EXPECT_TRUE(app.start());
-    }
-    void run(DialogScript script) { app.press(id::kDataWindow, std::move(script)); }
+struct DataWindow : test::ToolDialogBench {
+    explicit DataWindow(const std::string& part) : ToolDialogBench(part, id::kDataWindow) {}
     // Instructions beginning with `prefix` that the chip saw.
     std::vector<std::string> seen(const std::string& prefix)
     {
@@ -48,7 +44,6 @@ struct DataWindow {
                 out.push_back(i.substr(0, 11));
         return out;
     }
-    test::BenchApp app;
 };
 
 } // namespace
@@ -227,10 +222,7 @@ TEST(DataWindowDialog, AFailedConnectionOpensNoWindow)
 {
     DataWindow w("ATmega8");
     w.app.chip().faults().miso = sim::MisoFault::StuckHigh;
-    w.run([](ScriptedDialog&) { ADD_FAILURE() << "the window opened"; });
-    EXPECT_TRUE(w.app.ui.dialogs.empty());
-    ASSERT_EQ(w.app.boxes().size(), 1u);
-    EXPECT_EQ(w.app.last_box()->caption, "Error");
+    w.run_expecting_connection_error();
 }
 
 // With Autodetection off the window opens without a chip's answer: the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/bench_app.h"
+#include "tools/tool_dialog_bench.h"
 #include "tavrik/resources/main_window.h"
 #include "tavrik/resources/tool_dialogs.h"
 
@@ -14,13 +15,8 @@ using namespace tavrik::fuse_id;
 namespace {
 
 // The programmer started on the bench with `part`, every instruction traced.
-struct FuseBits {
-    explicit FuseBits(const std::string& part) : app(part)
-    {
-        app.bench.enable_trace(true);
-        EXPECT_TRUE(app.start());
-    }
-    void run(DialogScript script) { app.press(id::kFuseBits, std::move(script)); }
+struct FuseBits : test::ToolDialogBench {
+    explicit FuseBits(const std::string& part) : ToolDialogBench(part, id::kFuseBits) {}
     // The instructions the chip saw since the last call.
     std::vector<std::string> instructions()
     {
@@ -35,7 +31,6 @@ struct FuseBits {
         return std::any_of(list.begin(), list.end(),
                            [&](const std::string& i) { return i.rfind(bytes, 0) == 0; });
     }
-    test::BenchApp app;
     std::size_t seen = 0;
 };
 
@@ -72,10 +67,7 @@ TEST(FuseBitsDialog, AFailedConnectionOpensNoDialog)
 {
     FuseBits f("ATmega8");
     f.app.chip().faults().miso = sim::MisoFault::StuckLow;
-    f.run([](ScriptedDialog&) { ADD_FAILURE() << "the dialog opened"; });
-    EXPECT_TRUE(f.app.ui.dialogs.empty());
-    ASSERT_EQ(f.app.boxes().size(), 1u);
-    EXPECT_EQ(f.app.last_box()->caption, "Error");
+    ASSERT_NO_FATAL_FAILURE(f.run_expecting_connection_error());
     EXPECT_TRUE(f.app.last_box()->owned);
     EXPECT_EQ(f.app.last_box()->text.rfind("No Connection!\n\n", 0), 0u);
 }
