@@ -5,6 +5,7 @@
 
 #include "backend/option_scan.h"
 #include "base/ascii_case.h"
+#include "cli/fuse_command.h"
 #include "imagefile/memory_writer.h"
 
 namespace tavrik::cli {
@@ -16,7 +17,7 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 12> kCommands{{
+constexpr std::array<CommandName, 13> kCommands{{
     {"check", Command::Check},
     {"signature", Command::Signature},
     {"reset", Command::Reset},
@@ -29,6 +30,7 @@ constexpr std::array<CommandName, 12> kCommands{{
     {"rcen", Command::Rcen},
     {"send", Command::Send},
     {"eeprom", Command::Eeprom},
+    {"fuses", Command::Fuses},
 }};
 
 constexpr std::array<const char*, 11> kPortNames{
@@ -36,10 +38,10 @@ constexpr std::array<const char*, 11> kPortNames{
 
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
-    kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput,
+    kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses,
 };
 
-constexpr std::array<backend::ProgramOption, 15> kOptions{{
+constexpr std::array<backend::ProgramOption, 16> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -55,6 +57,7 @@ constexpr std::array<backend::ProgramOption, 15> kOptions{{
     {.name = "verbose", .takes_value = false, .code = kVerbose, .short_name = 'v'},
     {.name = "format", .takes_value = true, .code = kFormat},
     {.name = "output", .takes_value = true, .code = kOutput, .short_name = 'o'},
+    {.name = "unsafe-fuses", .takes_value = false, .code = kUnsafeFuses},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -108,6 +111,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
             return "option --output names the file the EEPROM goes into ('" + value + "'): name the FLASH file";
         o.output = value;
         break;
+    case kUnsafeFuses: o.unsafe_fuses = true; break;
     }
     return {};
 }
@@ -202,7 +206,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
     if (!found)
         return fail("unknown command '" + positional[0] + "'");
 
-    if (is_tool_command(o.command)) {
+    if (o.command == Command::Fuses) {
+        for (auto arg = positional.begin() + 1; arg != positional.end(); ++arg)
+            if (std::string error = take_fuse_arg(o, *arg); !error.empty())
+                return fail(error);
+    } else if (is_tool_command(o.command)) {
         if (std::string error = take_tool_args(o, {positional.begin() + 1, positional.end()});
             !error.empty())
             return fail(error);
@@ -226,7 +234,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
 std::string usage_text()
 {
     return "Usage: tavrik-cli [OPTIONS] COMMAND [FILE]\n"
-           "       tavrik-cli [OPTIONS] lock|rcen|send|eeprom [ARGUMENTS]\n"
+           "       tavrik-cli [OPTIONS] lock|rcen|send|eeprom|fuses [ARGUMENTS]\n"
            "Runs one command of the Tavrik main window, with its messages on standard error.\n"
            "\n"
            "Commands:\n"
@@ -245,6 +253,13 @@ std::string usage_text()
            "  send B1 B2 B3 B4  FuseBits: Send/Rec. of one instruction of four hex bytes;\n"
            "                 prints the bytes sent and the four bytes received\n"
            "  eeprom         Memory > Data Window: prints the EEPROM listing\n"
+           "  fuses          reads the fuse and lock bytes three times each and prints\n"
+           "                 their bits by name ([x] = programmed); reads that disagree\n"
+           "                 stop the command\n"
+           "  fuses lfuse=0xNN hfuse=0xNN efuse=0xNN lock=0xNN  (any of them) writes the\n"
+           "                 bytes that change, prints them before and after and reads\n"
+           "                 them back; RSTDISBL, DWEN and \"external clock\" are refused\n"
+           "                 (--unsafe-fuses writes them), unprogramming SPIEN always\n"
            "\n"
            "Options:\n"
            "  --port NAME          0278, 0378, 03BC or COM1..COM8 (otherwise the stored port)\n"
@@ -266,6 +281,9 @@ std::string usage_text()
            "                       verify also compares, FILE's .eep companion (for a\n"
            "                       Readback.txt, its EEPROM section)\n"
            "  --yes                answer every OK/Cancel question with OK (otherwise Cancel)\n"
+           "  --unsafe-fuses       fuses: write RSTDISBL, DWEN or \"external clock\" all the\n"
+           "                       same (the chip then needs a high-voltage programmer or a\n"
+           "                       clock on XTAL1 / CLKI)\n"
            "  --wait               wait while another Tavrik works in the start folder or on\n"
            "                       the simulated chip (otherwise the command is refused)\n"
            "  --sim[=DIR]          the simulated bench; the chip is kept in DIR (default "

@@ -2,6 +2,8 @@
 // file, and the options that set the window up before the command runs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ enum class Command {
     Check, Signature, Reset, Erase, BulkErase, Read, Write, Verify,
     // The tools of the FuseBits dialog and the EEPROM data window.
     Lock, Rcen, Send, Eeprom,
+    // The fuse and lock bytes, read or written with their guard.
+    Fuses,
 };
 
 // How much of the activity line is shown: the phases and the progress of
@@ -29,6 +33,9 @@ struct CliOptions {
     // lock: "LB1" and/or "LB2"; rcen: nothing or "on"/"off"; send: four bytes as typed
     std::vector<std::string> tool_args;
 
+    // fuses: the bytes to write, lfuse, hfuse, efuse, lock; none: read and print
+    std::array<std::optional<uint8_t>, 4> fuse_request;
+    bool unsafe_fuses = false;  // fuses: RSTDISBL, DWEN and "external clock" written all the same
     std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1".."COM8"
     std::optional<int> speed;         // 0..3
     std::optional<std::string> device;

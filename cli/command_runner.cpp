@@ -6,6 +6,7 @@
 #include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
+#include "cli/fuse_command.h"
 #include "cli/read_output.h"
 #include "cli/run_summary.h"
 #include "cli/target_identity.h"
@@ -35,6 +36,7 @@ int command_id(Command c)
     case Command::Rcen:
     case Command::Send:
     case Command::Eeprom: return tool_menu_id(c);
+    case Command::Fuses: return 0;
     }
     return 0;
 }
@@ -273,7 +275,12 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         report.read_device_list(s);
         announce_port(s, o, backend);
     }
-    if (!main_window_ended(s) && set_up_window(s, o, ui, err) && device_fits(s, o, ui, report, err)) {
+    const bool set_up =
+        !main_window_ended(s) && set_up_window(s, o, ui, err) && device_fits(s, o, ui, report, err);
+    if (set_up && o.command == Command::Fuses) {
+        status = run_fuses(s, o, out, err);
+        ui.finish();
+    } else if (set_up) {
         ToolResult tool;
         if (is_tool_command(o.command))
             ui.script_dialog(tool_script(o, s, out, tool));

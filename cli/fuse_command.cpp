@@ -1,0 +1,168 @@
+#include "cli/fuse_command.h"
+
+#include "avr/connection.h"
+#include "base/ascii_case.h"
+#include "base/hex_digits.h"
+#include "cli/command_outcome.h"
+#include "fuses/fuse_fields.h"
+#include "runs/fuse_access.h"
+#include "tavrik/app/commands.h"
+
+namespace tavrik::cli {
+namespace {
+
+std::string hex_byte(uint8_t value)
+{
+    std::string text = "0x";
+    append_hex(text, value, 2);
+    return text;
+}
+
+std::string binary(unsigned value, unsigned width)
+{
+    std::string text;
+    for (unsigned i = width; i-- > 0;)
+        text += (value >> i) & 1u ? '1' : '0';
+    return text;
+}
+
+std::string padded(std::string_view text, std::size_t width)
+{
+    std::string s(text);
+    if (s.size() < width)
+        s.append(width - s.size(), ' ');
+    return s;
+}
+
+void print_bit(std::ostream& out, unsigned bit, bool programmed, std::string_view name, std::string_view meaning)
+{
+    out << "  " << bit << (programmed ? " [x] " : " [ ] ") << padded(name, 11) << meaning << '\n';
+}
+
+// One cell: its value, each of its bits by name with the programmed ones
+// marked, then its fields with what their value means.
+void print_cell(std::ostream& out, const fuses::PartFuses& part, FuseCell cell, uint8_t value)
+{
+    out << padded(fuse_cell_name(cell), 6) << hex_byte(value) << '\n';
+    if (cell == FuseCell::Lock) {
+        const uint8_t bits = cell_bits(part, cell);
+        for (unsigned bit = 8; bit-- > 0;)
+            if (bits & (1u << bit))
+                print_bit(out, bit, !(value & (1u << bit)), lock_bit_name(bit), bit < 2 ? "Lock bit" : "Boot lock bit");
+        return;
+    }
+    const unsigned byte = static_cast<unsigned>(cell);
+    for (unsigned bit = 8; bit-- > 0;)
+        for (const fuses::FuseBit& b : part.bits)
+            if (b.byte == byte && b.bit == bit)
+                print_bit(out, bit, !(value & b.mask()), b.name, fuses::fuse_meaning(b.name));
+    for (const fuses::FuseField& field : fuses::fuse_fields(part)) {
+        if (field.byte != byte)
+            continue;
+        const unsigned v = field.value(value);
+        const std::string meaning = fuses::field_value_meaning(part, field, v);
+        out << "  " << field.kind << " = " << binary(v, field.width) << (meaning.empty() ? "" : "  ") << meaning
+            << '\n';
+    }
+}
+
+void print_cells(std::ostream& out, const fuses::PartFuses& part, const FuseCells& cells)
+{
+    for (unsigned c = 0; c < kFuseCells; ++c)
+        if (cells[c])
+            print_cell(out, part, static_cast<FuseCell>(c), *cells[c]);
+}
+
+bool any(const FuseCells& cells)
+{
+    for (const auto& c : cells)
+        if (c)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string take_fuse_arg(CliOptions& o, const std::string& arg)
+{
+    const std::size_t eq = arg.find('=');
+    const std::string name = to_lower_ascii(arg.substr(0, eq));
+    for (unsigned c = 0; c < kFuseCells; ++c) {
+        if (eq == std::string::npos || name != fuse_cell_name(static_cast<FuseCell>(c)))
+            continue;
+        std::string digits = arg.substr(eq + 1);
+        if (starts_with_nocase(digits, "0x"))
+            digits = digits.substr(2);
+        int value = 0;
+        bool ok = !digits.empty() && digits.size() <= 2;
+        for (char d : digits) {
+            const int v = hex_digit_value(d);
+            ok = ok && v >= 0;
+            value = value * 16 + v;
+        }
+        if (!ok)
+            return "the command fuses takes a byte as 0x and two hex digits (got '" + arg + "')";
+        if (o.fuse_request[c])
+            return "the command fuses got " + name + " twice";
+        o.fuse_request[c] = static_cast<uint8_t>(value);
+        return {};
+    }
+    return "the command fuses takes lfuse=, hfuse=, efuse= and lock= with a byte each (got '" + arg + "')";
+}
+
+int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err)
+{
+    // A locked chip (2) still shows and takes its fuses.
+    if (connect_target(s) == 1 || require_answer(s) != 0) {
+        report_failure(s);
+        return kExitFailure;
+    }
+    const std::string device = s.CurrentDevice ? s.CurrentDevice->name : std::string();
+    const fuses::PartFuses* part = fuses::find_part_fuses(device);
+    if (!part) {
+        err << "tavrik-cli: fuses: no fuse bits are known for " << (device.empty() ? "this chip" : device)
+            << " (only for the page-mode parts of the device list)\n";
+        return kExitFailure;
+    }
+    const FuseRead before = read_fuse_cells(s, *part);
+    if (!before.problem.empty()) {
+        err << "tavrik-cli: fuses: " << before.problem << ": nothing is written\n";
+        return kExitFailure;
+    }
+    FuseCells request;
+    for (unsigned c = 0; c < kFuseCells; ++c)
+        if (o.fuse_request[c] && cell_bits(*part, static_cast<FuseCell>(c)) != 0)
+            request[c] = o.fuse_request[c];
+        else if (o.fuse_request[c])
+            err << "tavrik-cli: fuses: the " << device << " has no " << fuse_cell_name(static_cast<FuseCell>(c))
+                << ": not written\n";
+    if (!any(o.fuse_request)) {
+        out << device << '\n';
+        print_cells(out, *part, before.values);
+        return kExitSuccess;
+    }
+    out << "before:\n";
+    print_cells(out, *part, before.values);
+    const FuseVerdict verdict = judge_fuse_request(*part, before.values, request, o.unsafe_fuses);
+    if (!verdict.refusals.empty()) {
+        for (const FuseVerdict::Refusal& refusal : verdict.refusals)
+            err << "tavrik-cli: fuses: refused: " << refusal.text
+                << (refusal.unsafe_writes_it ? " (--unsafe-fuses writes it all the same)" : "") << '\n';
+        err << "tavrik-cli: fuses: nothing was written\n";
+        return kExitFailure;
+    }
+    for (const std::string& note : verdict.notes)
+        err << "tavrik-cli: fuses: " << note << '\n';
+    const FuseWrite written = write_fuse_cells(s, *part, before.values, verdict.to_write);
+    out << "after:\n";
+    print_cells(out, *part, written.after);
+    if (written.written.empty())
+        err << "tavrik-cli: fuses: the chip holds these values already: nothing was written\n";
+    if (!written.problem.empty()) {
+        err << "tavrik-cli: fuses: " << written.problem << '\n';
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+} // namespace tavrik::cli

@@ -1,0 +1,19 @@
+// tavrik-cli fuses: the chip's fuse and lock bytes read (three times each)
+// and printed bit by bit, or written as the command line asks, with the
+// guard of runs/fuse_access and the bytes printed before and after.
+#pragma once
+
+#include <ostream>
+
+#include "cli/cli_options.h"
+#include "tavrik/app/app_state.h"
+
+namespace tavrik::cli {
+
+// Parses one argument of the command ("lfuse=0xE2"); an error text when it
+// does not fit.
+std::string take_fuse_arg(CliOptions& o, const std::string& arg);
+// Runs the command on the window's connection; the exit status.
+int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err);
+
+} // namespace tavrik::cli
