@@ -19,25 +19,6 @@ void WindowReporter::device_id(const std::string& text)
         window_->set_text(id::kDevId, text);
 }
 
-// The core's boxes have no owner window.
-void WindowReporter::show_error(const std::string& text, const std::string& caption)
-{
-    platform_->ui->message_box(text, caption, MsgButtons::Ok, nullptr);
-}
-
-bool WindowReporter::ask(const std::string& text, const std::string& caption)
-{
-    return platform_->ui->message_box(text, caption, MsgButtons::OkCancel, nullptr) == MsgAnswer::Ok;
-}
-
-void WindowReporter::end_program()
-{
-    if (window_)
-        window_->end(1);
-}
-
-bool WindowReporter::program_ending() const { return window_ && window_->ended(); }
-
 bool WindowReporter::autodetection() const { return !window_ || window_->checked(id::kAutodetection); }
 
 void WindowReporter::list(std::vector<std::string> names)
