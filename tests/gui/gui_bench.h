@@ -76,6 +76,19 @@ public:
     DialogModel& window() { return *state.window; }
     void click(int id) { click_control(view(), id); }
     void choose(int menu_id) { choose_menu(view(), menu_id); }
+    // Chooses `menu_id` and hands the tool dialog it opens, shown, to `use`
+    // in place of the user; whether a dialog opened.
+    bool choose_and_use_dialog(int menu_id, const std::function<void(gui::DialogView&)>& use)
+    {
+        bool opened = false;
+        ui.dialog_hook = [&](gui::DialogView& d) {
+            opened = true;
+            use(d);
+        };
+        choose(menu_id);
+        ui.dialog_hook = nullptr;
+        return opened;
+    }
 
     // Answers for the next OK/Cancel boxes; OK when none is left.
     void answer(QMessageBox::StandardButton b) { answers_.push_back(b); }

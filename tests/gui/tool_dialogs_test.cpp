@@ -69,9 +69,7 @@ TEST(ToolDialogsOnScreen, FuseBitsWritesBothLockBitsThroughTheWidgets)
     GuiBench b("AT90S2313");
     ASSERT_TRUE(b.start());
     b.enable_trace_of_chip();
-    bool opened = false;
-    b.ui.dialog_hook = [&](gui::DialogView& d) {
-        opened = true;
+    const bool opened = b.choose_and_use_dialog(id::kFuseBits, [&](gui::DialogView& d) {
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Serial Programming Instructions"));
         EXPECT_EQ(d.parentWidget(), &b.view());
@@ -97,8 +95,7 @@ TEST(ToolDialogsOnScreen, FuseBitsWritesBothLockBitsThroughTheWidgets)
         EXPECT_FALSE(d.control(kStatus)->isEnabled());
         test::click_control(d, kDone);
         EXPECT_TRUE(d.model().ended());
-    };
-    b.choose(id::kFuseBits);
+    });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(b.chip().lock1_programmed());
     EXPECT_TRUE(b.chip().lock2_programmed());
@@ -149,9 +146,7 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
     GuiBench b("AT90S1200");
     ASSERT_TRUE(b.start());
     b.enable_trace_of_chip();
-    bool opened = false;
-    b.ui.dialog_hook = [&](gui::DialogView& d) {
-        opened = true;
+    const bool opened = b.choose_and_use_dialog(id::kDataWindow, [&](gui::DialogView& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("EEPROM (max. 2048 bytes)"));
         EXPECT_EQ(d.parentWidget(), &b.view());
         EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
@@ -184,8 +179,7 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
         EXPECT_EQ(gui::to_std(qobject_cast<QLineEdit*>(d.control(kStatus))->text()), " ");
         test::click_control(d, kExit);
         EXPECT_TRUE(d.model().ended());
-    };
-    b.choose(id::kDataWindow);
+    });
     EXPECT_TRUE(opened);
     EXPECT_EQ(b.chip().eeprom()[5], 0x5A);
     std::vector<std::string> writes;
