@@ -23,6 +23,9 @@ struct AvrState : LinkState {
     // the chip: none in the socket, MISO not wired, or a frame out of step.
     uint16_t UnechoedReadWord = 0;
     int32_t UnechoedReadAddress = 0;
+    // The FLASH block of 128 KB last loaded with Load Extended Address Byte
+    // since the connection (-1: none, as after a reset).
+    int32_t LoadedFlashBlock = -1;
 
     // The line buffer of the text-line readers, long enough for the longest
     // Intel HEX record (255 data bytes: 521 characters and the terminator);

@@ -68,6 +68,7 @@ int connect_target(AvrState& s)
     s.EchoReceived = false;
     s.DeviceFound = false;
     s.UnechoedReadWord = 0;
+    s.LoadedFlashBlock = -1;
     if (isp_adapter(s).detect(s) != 0)
         return 1;
     lines_low(s);

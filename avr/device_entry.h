@@ -33,7 +33,7 @@ struct DeviceEntry {
     std::string box_name;
     // None when the code is not six uppercase hex digits: the entry is never detected.
     std::optional<Signature> signature;
-    // Capped at the 64 KB the 16-bit addresses reach (a problem of the list says so).
+    // Capped at the 256 KB the word addresses reach (a problem of the list says so).
     std::optional<int32_t> flash_bytes;
     // The FLASH page in 16-bit words; used only in page mode.
     std::optional<int32_t> page_words;
@@ -41,7 +41,7 @@ struct DeviceEntry {
     // The address bits within a page: the line's own, else those of the
     // nearest line above that states them.
     std::optional<int32_t> page_shift;
-    // Capped as flash_bytes.
+    // Capped at the 64 KB the 16-bit addresses reach.
     std::optional<int32_t> eeprom_bytes;
 };
 

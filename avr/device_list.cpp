@@ -160,4 +160,15 @@ ListedDevices listed_devices(AvrState& s)
     return read_device_list(s, file).value_or(ListedDevices{});
 }
 
+std::optional<int32_t> expected_flash_bytes(AvrState& s)
+{
+    if (s.DeviceFound)
+        return 2 * s.FlashWords;
+    if (autodetection_on(s))
+        return std::nullopt;
+    const ListedDevices list = listed_devices(s);
+    const auto found = find_by_name(list, s.devices->chosen_name());
+    return found ? list.entries[*found].flash_bytes : std::nullopt;
+}
+
 } // namespace tavrik

@@ -28,5 +28,9 @@ int lookup_device(AvrState& s);
 // The list as it is now, nothing current changes; empty when the list
 // cannot be opened.
 ListedDevices listed_devices(AvrState& s);
+// The FLASH bytes of the part a command will meet, as far as it is known
+// before connecting: the part found at the last connection, else the part
+// chosen in the device box (autodetection off); none otherwise.
+std::optional<int32_t> expected_flash_bytes(AvrState& s);
 
 } // namespace tavrik

@@ -11,8 +11,9 @@ namespace {
 // Characters of a field that count for the 'k' scaling and the page shift.
 constexpr std::size_t kScaleWindow = 7;
 constexpr std::size_t kMaxNumberDigits = 6;
-// What the 16-bit word addresses of FLASH and byte addresses of EEPROM reach.
-constexpr int32_t kMaxFlashBytes = 64 * 1024;
+// What the word addresses of FLASH (16 bits and the extended address
+// bit) and the 16-bit byte addresses of EEPROM reach.
+constexpr int32_t kMaxFlashBytes = 256 * 1024;
 constexpr int32_t kMaxEepromBytes = 64 * 1024;
 // Characters of a device name shown in a message.
 constexpr std::size_t kShownNameLength = 20;
@@ -91,7 +92,7 @@ std::optional<int32_t> number_of(std::string_view field)
     return static_cast<int32_t>(value);
 }
 
-// A size beyond what the 16-bit addresses of the instructions reach is a
+// A size beyond what the addresses of the instructions reach is a
 // typo in the list: it is capped, and the problem says so, so that it never
 // starts a read of hours over addresses that wrap around.
 std::optional<int32_t> capped_size(ListedDevices& list, const DeviceEntry& e, std::optional<int32_t> bytes,

@@ -31,7 +31,7 @@ private:
 };
 
 // Every line that begins with "AT" is a device entry; the others are
-// comments. Sizes beyond the 64 KB the 16-bit addresses reach are capped,
+// comments. Sizes beyond what the addresses reach (FLASH 256 KB, EEPROM 64 KB) are capped,
 // each with a problem that names the entry.
 ListedDevices parse_device_list(std::string_view text);
 

@@ -11,7 +11,7 @@ namespace {
 uint32_t memory_instruction(LinkState& link, uint32_t opcode, int32_t address, uint8_t data,
                             bool high_select = false)
 {
-    uint32_t first = opcode + static_cast<uint32_t>(address >> 8);
+    uint32_t first = opcode + (static_cast<uint32_t>(address >> 8) & 0xFF);
     if (high_select)
         first |= OP_HIGH_BYTE_SELECT;
     const uint32_t reply = exchange_word(link, first);
@@ -25,7 +25,7 @@ uint32_t memory_instruction(LinkState& link, uint32_t opcode, int32_t address, u
 // documented) is taken as it answers, as before: its reads are not checked.
 uint8_t read_instruction(AvrState& s, uint32_t opcode, int32_t address)
 {
-    const uint32_t first_word = (opcode + static_cast<uint32_t>(address >> 8)) & 0xFFFF;
+    const uint32_t first_word = opcode + (static_cast<uint32_t>(address >> 8) & 0xFF);
     const uint32_t reply = memory_instruction(s, opcode, address, 0);
     const bool checked = s.EchoReceived || !s.DeviceFound;
     if (checked && ((reply >> 8) & 0xFFFF) != first_word && s.UnechoedReadWord == 0) {
@@ -95,8 +95,25 @@ std::optional<uint8_t> read_lock_byte(LinkState& link)
     return static_cast<uint8_t>(reply & 0xFF);
 }
 
+void load_extended_address(LinkState& link, uint8_t block)
+{
+    exchange(link, OP_LOAD_EXTENDED_ADDRESS << 16 | static_cast<uint32_t>(block) << 8);
+}
+
+void select_flash_block(AvrState& s, int32_t word_address)
+{
+    if (s.FlashWords <= kWordsPerFlashBlock)
+        return;
+    const int32_t block = word_address / kWordsPerFlashBlock;
+    if (block == s.LoadedFlashBlock)
+        return;
+    load_extended_address(s, static_cast<uint8_t>(block));
+    s.LoadedFlashBlock = block;
+}
+
 uint8_t read_flash(AvrState& s, int32_t word_address, bool high)
 {
+    select_flash_block(s, word_address);
     return read_instruction(s, high ? OP_READ_PROGRAM_HIGH : OP_READ_PROGRAM_LOW, word_address);
 }
 

@@ -26,6 +26,7 @@ inline constexpr uint32_t OP_READ_EEPROM = 0xA000;
 inline constexpr uint32_t OP_WRITE_EEPROM = 0xC000;
 inline constexpr uint32_t OP_READ_SIGNATURE = 0x3000;
 inline constexpr uint32_t OP_WRITE_PAGE = 0x4C00;
+inline constexpr uint32_t OP_LOAD_EXTENDED_ADDRESS = 0x4D00;
 inline constexpr uint32_t OP_READ_LOCK_BITS = 0x5800;
 inline constexpr uint32_t OP_WRITE_RCEN_UNPROGRAMMED = 0xACBF;
 inline constexpr uint32_t OP_WRITE_RCEN_PROGRAMMED = 0xACBE;
@@ -44,8 +45,20 @@ void chip_erase(LinkState& link);
 // Byte `index` (0..2) of the signature: 30 00 index 00.
 uint8_t read_signature_byte(LinkState& link, uint32_t index);
 
+// The 16-bit word address of the FLASH instructions reaches 128 KB. A part
+// with more FLASH takes the block of 128 KB its FLASH reads, page loads and
+// page writes address from Load Extended Address Byte (4D 00 e 00), which it
+// keeps until it is loaded again or the chip is reset.
+inline constexpr int32_t kWordsPerFlashBlock = 0x10000;
+void load_extended_address(LinkState& link, uint8_t block);
+// On a part of more than 128 KB: sends Load Extended Address Byte for the
+// block of `word_address` unless that block is loaded since the connection.
+// Nothing on the smaller parts.
+void select_flash_block(AvrState& s, int32_t word_address);
+
 // The memory reads: FLASH by word address and half (`high`: the high byte),
-// EEPROM by byte address. Each checks the chip's echo (see reads_echoed).
+// EEPROM by byte address. A FLASH read selects its block first
+// (select_flash_block). Each checks the chip's echo (see reads_echoed).
 uint8_t read_flash(AvrState& s, int32_t word_address, bool high);
 uint8_t read_eeprom(AvrState& s, int32_t address);
 // Write Program Memory of one byte: into the FLASH of a byte-mode part, into
@@ -55,7 +68,8 @@ inline void load_page_byte(LinkState& link, int32_t word_in_page, bool high, uin
 {
     write_flash(link, word_in_page, high, value);
 }
-// 4C, the high and low byte of the page's first word address, 00.
+// 4C, the high and low byte of the page's first word address, 00; the
+// block above 16 bits is select_flash_block's.
 void write_page(LinkState& link, uint32_t first_word);
 void write_eeprom(LinkState& link, int32_t address, uint8_t value);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/hex_digits.h"
@@ -75,14 +76,15 @@ bool data_record_follows(const HexImage& image)
 using RecordSink = std::function<void(const HexRecord&)>;
 using ByteSink = std::function<void(uint32_t, uint8_t, int)>;
 
-RunWalk walk_run(const HexImage& image, const RecordSink& data = {}, const ByteSink& byte = {})
+RunWalk walk_run(const HexImage& image, Addressing addressing, const RecordSink& data = {},
+                 const ByteSink& byte = {})
 {
     RunWalk walk;
     if (!image.opened)
         return walk;
     for (const HexRecord& record : image.records) {
         walk.last_record = record.number;
-        const RecordUse use = record_use(record);
+        const RecordUse use = record_use(record, addressing);
         if (use == RecordUse::Refused) {
             walk.end = RunEnd::Refused;
             walk.refused = &record;
@@ -120,8 +122,9 @@ RunWalk walk_run(const HexImage& image, const RecordSink& data = {}, const ByteS
     return walk;
 }
 
-// The record as it stands in the file up to its data.
-std::string record_text(const HexRecord& record)
+} // namespace
+
+std::string record_head_text(const HexRecord& record)
 {
     std::string text = ":";
     append_hex(text, static_cast<uint32_t>(record.count), 2);
@@ -132,6 +135,8 @@ std::string record_text(const HexRecord& record)
         append_hex(text, record.data[i], 2);
     return record.data.size() > kShownBytes ? text + "..." : text;
 }
+
+namespace {
 
 enum class LineCheck { Good, WrongFormat, WrongChecksum };
 
@@ -167,7 +172,12 @@ LineCheck check_record_line(const std::string& line)
 
 } // namespace
 
-RecordUse record_use(const HexRecord& record)
+Addressing addressing_for(long flash_bytes)
+{
+    return flash_bytes > 0x10000 ? Addressing::Linear32 : Addressing::First64K;
+}
+
+RecordUse record_use(const HexRecord& record, Addressing addressing)
 {
     if (start_record(record.type))
         return RecordUse::Skipped;
@@ -176,6 +186,8 @@ RecordUse record_use(const HexRecord& record)
     if (record.data.size() < static_cast<std::size_t>(record.count))
         return RecordUse::FormatError;
     if (record.count == 2 && record.data[0] == 0 && record.data[1] == 0)
+        return RecordUse::Skipped;
+    if (record.count == 2 && addressing == Addressing::Linear32)
         return RecordUse::Skipped;
     return RecordUse::Refused;
 }
@@ -187,7 +199,7 @@ std::string refusal_text(const HexRecord& record)
         std::snprintf(head, sizeof head, "The file addresses memory beyond 64 KB:\nrecord %d, ", record.number);
     else
         std::snprintf(head, sizeof head, "Record %d is no valid address record:\n", record.number);
-    return head + record_text(record) + "\n";
+    return head + record_head_text(record) + "\n";
 }
 
 std::string precheck_text(const HexImage& image)
@@ -207,15 +219,15 @@ std::string precheck_text(const HexImage& image)
     return {};
 }
 
-std::string first_64k_text(const HexImage& image)
+std::string first_64k_text(const HexImage& image, Addressing addressing)
 {
-    const RunWalk walk = walk_run(image);
+    const RunWalk walk = walk_run(image, addressing);
     return walk.end == RunEnd::Refused ? refusal_text(*walk.refused) : std::string();
 }
 
-std::string unread_records_text(const HexImage& image)
+std::string unread_records_text(const HexImage& image, Addressing addressing)
 {
-    const RunWalk walk = walk_run(image);
+    const RunWalk walk = walk_run(image, addressing);
     // An empty file holds no record, not even the end record: it is no HEX
     // file (a build that failed leaves one), and a write would only erase.
     if (walk.end == RunEnd::FormatError || walk.end == RunEnd::Empty)
@@ -234,20 +246,19 @@ std::string unread_records_text(const HexImage& image)
            " that would be neither written nor verified.\n";
 }
 
-std::string second_value_text(const HexImage& image)
+std::string second_value_text(const HexImage& image, Addressing addressing)
 {
-    // Addresses run up to 0xFFFF plus the longest record.
-    std::vector<int16_t> given(0x10000 + 0x100, -1);
+    std::unordered_map<uint32_t, uint8_t> given;
     long address = -1;
     int record_number = 0;
-    walk_run(image, {}, [&](uint32_t a, uint8_t value, int record) {
-        if (address >= 0 || a >= given.size())
+    walk_run(image, addressing, {}, [&](uint32_t a, uint8_t value, int record) {
+        if (address >= 0)
             return;
-        if (given[a] >= 0 && given[a] != value) {
+        const auto [at, first] = given.emplace(a, value);
+        if (!first && at->second != value) {
             address = a;
             record_number = record;
         }
-        given[a] = value;
     });
     if (address < 0)
         return {};
@@ -257,10 +268,10 @@ std::string second_value_text(const HexImage& image)
     return text;
 }
 
-HexExtent hex_extent(const HexImage& image)
+HexExtent hex_extent(const HexImage& image, Addressing addressing)
 {
     HexExtent extent;
-    walk_run(image, [&extent](const HexRecord& r) {
+    walk_run(image, addressing, [&extent](const HexRecord& r) {
         extent.bytes += r.count;
         extent.end = std::max(extent.end, static_cast<long>(r.address) + r.count);
     });
@@ -269,13 +280,13 @@ HexExtent hex_extent(const HexImage& image)
     return extent;
 }
 
-long first_byte_beyond(const HexImage& image, long size)
+ByteBeyond first_beyond(const HexImage& image, long size, Addressing addressing)
 {
-    long first = -1;
-    walk_run(image, [&first, size](const HexRecord& r) {
+    ByteBeyond first;
+    walk_run(image, addressing, [&first, size](const HexRecord& r) {
         const long start = static_cast<long>(r.address);
-        if (first < 0 && start + r.count > size)
-            first = std::max(start, size);
+        if (first.address < 0 && start + r.count > size)
+            first = {std::max(start, size), &r};
     });
     return first;
 }

@@ -96,7 +96,7 @@ int eeprom_pass(Pass& p)
             break;
         }
         const HexRecord& record = *next;
-        const RecordUse use = sort_record(p.records, record, s);
+        const RecordUse use = sort_record(p.records, record, s, Addressing::First64K);
         if (ends_run(use))
             return 1;
         if (use == RecordUse::Data && program_record(p, record) != 0)

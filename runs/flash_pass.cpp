@@ -132,6 +132,7 @@ int load_record_page(Pass& p, const HexRecord& record)
             p.PollWord = b.word;
             p.PollHigh = b.high;
         }
+        select_flash_block(s, b.word);
         load_page_byte(s, b.word - page * page_words, b.high, value);
         p.PageLoaded = true;
     }
@@ -165,7 +166,9 @@ void wait_page_written(Pass& p)
 int write_page(Pass& p)
 {
     ImageState& s = p.s;
-    write_page(s, static_cast<uint32_t>(p.CurrentPage) << page_shift(s));
+    const uint32_t first_word = static_cast<uint32_t>(p.CurrentPage) << page_shift(s);
+    select_flash_block(s, static_cast<int32_t>(first_word));
+    write_page(s, first_word);
     wait_ms(s, 40);
     wait_page_written(p);
     p.PageLoaded = false;
@@ -193,7 +196,7 @@ int flash_pass(Pass& p)
             break;
         }
         const HexRecord& record = *next;
-        const RecordUse use = sort_record(p.records, record, s);
+        const RecordUse use = sort_record(p.records, record, s, addressing_for(2L * s.FlashWords));
         if (ends_run(use))
             return fail(p);
         if (use == RecordUse::Data) {

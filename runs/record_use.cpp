@@ -2,9 +2,9 @@
 
 namespace tavrik {
 
-RecordUse sort_record(RecordStream& records, const HexRecord& record, ImageState& s)
+RecordUse sort_record(RecordStream& records, const HexRecord& record, ImageState& s, Addressing addressing)
 {
-    const RecordUse use = record_use(record);
+    const RecordUse use = record_use(record, addressing);
     if (use == RecordUse::Refused)
         s.ErrorText = refusal_text(record);
     if (use == RecordUse::FormatError)

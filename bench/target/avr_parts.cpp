@@ -143,6 +143,10 @@ constexpr AvrPartInfo kMegaX4 = with(kPollingMega, [](AvrPartInfo& p) {
     p.eeprom_write_us = 9000;
 });
 
+// The ATmega1280/1281/2560/2561: the ATmega164/324/644 family's times and
+// EEPROM page, the extended fuse unprogrammed.
+constexpr AvrPartInfo kBigMega = with(kMegaX4, [](AvrPartInfo& p) { p.default_fuse_ext = 0xFF; });
+
 constexpr AvrPartInfo kParts[] = {
     part(kClassicAt90s, {"AT90S1200", {0x1E, 0x90, 0x01}, 1024, 64}, [](AvrPartInfo& p) {
         p.lock_read = L::None;
@@ -274,6 +278,22 @@ constexpr AvrPartInfo kParts[] = {
         p.flash_write_us = 5000;
         p.eeprom_write_us = 10000;
         p.chip_erase_us = 10000;
+    }),
+    part(kBigMega, {"ATmega1280", {0x1E, 0x97, 0x03}, 131072, 4096, 128}),
+    part(kBigMega, {"ATmega1281", {0x1E, 0x97, 0x04}, 131072, 4096, 128}),
+    part(kMegaX4, {"ATmega1284P", {0x1E, 0x97, 0x05}, 131072, 4096, 128}),
+    part(kMegaX4, {"ATmega1284", {0x1E, 0x97, 0x06}, 131072, 4096, 128}),
+    part(kBigMega, {"ATmega2560", {0x1E, 0x98, 0x01}, 262144, 4096, 128}),
+    part(kBigMega, {"ATmega2561", {0x1E, 0x98, 0x02}, 262144, 4096, 128}),
+    part(kOlderMegaExtendedFuse, {"ATmega162", {0x1E, 0x94, 0x04}, 16384, 512, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_low = 0x62;
+        p.default_fuse_ext = 0xFF;
+        p.fuse_ext_fixed_ones = 0xE1;
+    }),
+    part(kMegaX8, {"ATmega328PB", {0x1E, 0x95, 0x16}, 32768, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_high = 0xD9;
+        p.default_fuse_ext = 0xF7;
+        p.fuse_ext_fixed_ones = 0xF0;
     }),
 };
 

@@ -132,6 +132,7 @@ void AvrTarget::reset_fell(uint64_t t)
 {
     reset_fell_ns_ = t;
     enabled_ = false;
+    extended_address_ = 0;
     wait_reset_ = false;
     pending_ = false;
     rx_ = 0;

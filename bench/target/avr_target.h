@@ -173,6 +173,8 @@ private:
     void execute(uint64_t t);
     uint8_t read_byte4(uint64_t t, bool& handled);
     void execute_write(uint64_t t);
+    // The FLASH word address of the instruction in bytes_.
+    uint32_t flash_word() const;
     void execute_mega_fuse_or_lock(uint64_t t, bool programming_locked);
     void execute_classic_fuse_or_lock(uint64_t t);
     uint8_t fuse_as_written(int fuse, uint8_t value) const;
@@ -229,6 +231,9 @@ private:
     // What the chip drove on MISO during each byte; -1: nothing, MISO floated.
     int replies_[4] = {-1, -1, -1, -1};
     bool enabled_ = false;
+    // Load Extended Address Byte: bits 16 and up of the FLASH word address,
+    // kept until loaded again or RESET.
+    uint8_t extended_address_ = 0;
     bool frame_valid_ = false;
     bool wait_reset_ = false;      // after Chip Erase on classic parts
     bool pulled_off_ = false;

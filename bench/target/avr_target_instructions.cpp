@@ -12,12 +12,24 @@ namespace tavrik::sim {
 
 namespace {
 
+// The FLASH that 16-bit word addresses reach; a larger part has Load
+// Extended Address Byte for the rest.
+constexpr uint32_t kBytesPerFlashBlock = 128 * 1024;
+
 uint32_t address_of(const uint8_t* bytes)
 {
     return static_cast<uint32_t>((bytes[1] << 8) | bytes[2]);
 }
 
 } // namespace
+
+// The extended address byte gives the word address its bits above 16; the
+// 16 bits of the instruction wrap within the block it selects.
+uint32_t AvrTarget::flash_word() const
+{
+    const uint32_t words = part_->flash_bytes / 2;
+    return (static_cast<uint32_t>(extended_address_) << 16 | address_of(bytes_)) % words;
+}
 
 uint8_t AvrTarget::settled(FuseCell cell, uint8_t committed) const
 {
@@ -115,8 +127,7 @@ uint8_t AvrTarget::read_byte4(uint64_t t, bool& handled)
         return 0xFF;
     }
     if (b1 == 0x20 || b1 == 0x28) {
-        const uint32_t words = part_->flash_bytes / 2;
-        const uint32_t a = (address_of(bytes_) % words) * 2 + (b1 == 0x28 ? 1 : 0);
+        const uint32_t a = flash_word() * 2 + (b1 == 0x28 ? 1 : 0);
         if (busy_now && busy_.memory == AvrMemory::Flash && !busy_.chip_erase &&
             !busy_.fuse_or_lock) {
             if (busy_.page && a >= busy_.page_first && a <= busy_.page_last)
@@ -298,6 +309,15 @@ void AvrTarget::execute(uint64_t t)
     case 0x30: trace_instruction(t, "Read Signature Byte"); return;
     case 0x58: trace_instruction(t, "Read Lock bits"); return;
     case 0x50: trace_instruction(t, "Read Fuse bits"); return;
+    case 0x4D:
+        // Only the parts above 128 KB know it; the smaller ones take it for nothing.
+        if (part_->flash_bytes <= kBytesPerFlashBlock)
+            break;
+        extended_address_ = bytes_[2];
+        char text[40];
+        std::snprintf(text, sizeof text, "Load Extended Address Byte %u", extended_address_);
+        trace_instruction(t, text);
+        return;
     case 0xF0: trace_instruction(t, "Poll RDY/BSY"); return;
     case 0x38: trace_instruction(t, "Read Calibration Byte"); return;
     default: break;
@@ -431,8 +451,7 @@ void AvrTarget::execute_write(uint64_t t)
             trace_instruction(t, "Load Program Memory Page");
             return;
         }
-        const uint32_t words = part_->flash_bytes / 2;
-        const uint32_t a = (address_of(bytes_) % words) * 2 + high;
+        const uint32_t a = flash_word() * 2 + high;
         program_flash_byte(a, b4);
         BusyWrite w;
         w.memory = AvrMemory::Flash;
@@ -446,8 +465,7 @@ void AvrTarget::execute_write(uint64_t t)
             trace_instruction(t, "unknown instruction");
             return;
         }
-        const uint32_t words = part_->flash_bytes / 2;
-        const uint32_t word = address_of(bytes_) % words;
+        const uint32_t word = flash_word();
         const uint32_t first = (word - word % part_->page_words) * 2;
         for (std::size_t i = 0; i < page_buffer_.size(); ++i)
             program_flash_byte(first + static_cast<uint32_t>(i), page_buffer_[i]);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "avr/connection.h"
+#include "avr/device_list.h"
 #include "base/hex_digits.h"
 #include "avr/instructions.h"
 #include "runs/failure_texts.h"
@@ -76,6 +77,34 @@ bool file_readable_within_64k(AppState& s, const HexImage& image)
     return passes(s, first_64k_text(image)) && passes(s, unread_records_text(image));
 }
 
+// The same for the FLASH file, except that a file with address records
+// beyond the first 64 KB is judged by the size of the part it is for: now
+// the part expected (found at the last connection, or chosen in the device
+// box), and again the connected one before anything is written
+// (file_takes_addressing). With no part expected, the first 64 KB are all a
+// file may address, as on every part until a bigger one is known.
+bool flash_file_readable(AppState& s, const HexImage& image)
+{
+    if (s.EepromFile || first_64k_text(image).empty())
+        return file_readable_within_64k(s, image);
+    const Addressing addressing = addressing_for(expected_flash_bytes(s).value_or(0));
+    return passes(s, first_64k_text(image, addressing)) && passes(s, unread_records_text(image, addressing));
+}
+
+// The checks of file_ready for a FLASH file with address records beyond the
+// first 64 KB, by the connected part's addressing: a part of 64 KB or less
+// refuses the file naming the first such record, a larger one reads it
+// through its address records.
+bool file_takes_addressing(AppState& s, const CommandFiles& files)
+{
+    if (files.dump || s.EepromFile || first_64k_text(files.file).empty())
+        return true;
+    const Addressing addressing = addressing_for(2L * s.FlashWords);
+    return passes(s, first_64k_text(files.file, addressing)) &&
+           passes(s, unread_records_text(files.file, addressing)) &&
+           passes(s, second_value_text(files.file, addressing));
+}
+
 bool file_selected(AppState& s)
 {
     if (s.FileSelected)
@@ -113,7 +142,7 @@ bool file_ready(AppState& s, const CommandFiles& files)
         if (ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
             return false;
     }
-    if (!file_readable_within_64k(s, files.file))
+    if (!flash_file_readable(s, files.file))
         return false;
     // FLASH cannot take a second value without an erase: a FLASH file that
     // gives a byte two values would fail after the erase. An EEPROM byte
@@ -128,7 +157,9 @@ bool file_ready(AppState& s, const CommandFiles& files)
 bool fits_part(AppState& s, const HexImage& image, bool eeprom)
 {
     const long size = eeprom ? s.EepromBytes : 2L * s.FlashWords;
-    const long first = first_byte_beyond(image, size);
+    const Addressing addressing = eeprom ? Addressing::First64K : addressing_for(size);
+    const ByteBeyond beyond = first_beyond(image, size, addressing);
+    const long first = beyond.address;
     if (first < 0)
         return true;
     set_out_of_memory(s, static_cast<uint32_t>(eeprom ? first : first / 2));
@@ -136,6 +167,11 @@ bool fits_part(AppState& s, const HexImage& image, bool eeprom)
     // was done, which the user should know.
     s.ErrorText += "\nThe file holds data beyond the " + std::string(eeprom ? "EEPROM" : "FLASH") +
                    " of this chip (" + std::to_string(size) + " bytes): nothing was written.\n";
+    // Where address records place the data, the address alone does not find
+    // the record in the file.
+    if (addressing == Addressing::Linear32)
+        s.ErrorText += "The first such byte is in record " + std::to_string(beyond.record->number) + ", " +
+                       record_head_text(*beyond.record) + "\n";
     return step_done(s, 1);
 }
 
@@ -271,7 +307,8 @@ void cmd_write(AppState& s)
     repaint(s);
     if (!connected(s) || !step_done(s, require_answer(s)))
         return;
-    if (!write_fits_part(s, *files) || !dump_eeprom_whole(s, *files, "Nothing was written.\n"))
+    if (!file_takes_addressing(s, *files) || !write_fits_part(s, *files) ||
+        !dump_eeprom_whole(s, *files, "Nothing was written.\n"))
         return;
     enable_current_file_box(s, true);
     s.VerifyOnly = false;
@@ -324,7 +361,8 @@ void cmd_verify(AppState& s)
         return;
     enable_activity_line(s, true);
     repaint(s);
-    if (!connected(s) || !dump_eeprom_whole(s, *files, "Nothing was verified.\n") ||
+    if (!connected(s) || !file_takes_addressing(s, *files) ||
+        !dump_eeprom_whole(s, *files, "Nothing was verified.\n") ||
         !signature_fits(s, *files, "Nothing was verified.\n"))
         return;
     // A chip in lock mode 3 would differ at every byte the file gives that

@@ -94,16 +94,16 @@ TEST(DeviceListParser, ALineWithoutAPageShiftTakesTheOneOfTheLineAbove)
 
 TEST(DeviceListParser, SizesBeyondSixteenBitAddressingAreCappedWithAProblemOfTheirEntry)
 {
-    const ListedDevices list = parse_device_list("ATfit\t1E9998\t64k\t0\t0\t0\tB:0\t64k\n"
+    const ListedDevices list = parse_device_list("ATfit\t1E9998\t256k\t0\t0\t0\tB:0\t64k\n"
                                                  "ATbig\t1E9999\t999999k\t0\t0\t0\tB:0\t99999k\n");
     ASSERT_EQ(list.entries.size(), 2u);
-    EXPECT_EQ(list.entries[0].flash_bytes, 65536);
-    EXPECT_EQ(list.entries[1].flash_bytes, 65536);
+    EXPECT_EQ(list.entries[0].flash_bytes, 262144);
+    EXPECT_EQ(list.entries[1].flash_bytes, 262144);
     EXPECT_EQ(list.entries[1].eeprom_bytes, 65536);
     EXPECT_TRUE(problems_of(list, 0).empty());
     EXPECT_EQ(problems_of(list, 1),
-              (std::vector<std::string>{"tavrik.ini: the FLASH size of ATbig (1023998976 bytes) is beyond the 64 KB "
-                                        "the programming instructions reach; 64 KB are used.",
+              (std::vector<std::string>{"tavrik.ini: the FLASH size of ATbig (1023998976 bytes) is beyond the 256 KB "
+                                        "the programming instructions reach; 256 KB are used.",
                                         "tavrik.ini: the EEPROM size of ATbig (102398976 bytes) is beyond the 64 KB "
                                         "the programming instructions reach; 64 KB are used."}));
 }

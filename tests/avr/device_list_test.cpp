@@ -129,8 +129,9 @@ TEST_F(DeviceList, TheShippedListFillsTheBoxAndDescribesTheParts)
         {"1E9101 ", "AT90S2313", 1024, false, 0, 0, 128},
         {"1E9007 ", "ATtiny13", 512, true, 16, 4, 64},
         {"1E950F ", "ATmega328P", 16384, true, 64, 6, 1024},
-        // Only the first 64 KB of the ATmega128 are reachable with 16-bit addresses.
-        {"1E9702 ", "ATmega128", 32768, true, 128, 7, 4096},
+        // The ATmega128 whole, and a part above 128 KB.
+        {"1E9702 ", "ATmega128", 65536, true, 128, 7, 4096},
+        {"1E9801 ", "ATmega2560", 131072, true, 128, 7, 4096},
     };
     for (const auto& p : parts) {
         s.PageWords = 0;
@@ -150,7 +151,7 @@ TEST_F(DeviceList, TheShippedListFillsTheBoxAndDescribesTheParts)
         s.PageWords = 0;
         ASSERT_EQ(choose(i), 0) << names[i];
         EXPECT_GT(s.FlashWords, 0) << names[i];
-        EXPECT_LE(s.FlashWords, 32768) << names[i];
+        EXPECT_LE(s.FlashWords, 131072) << names[i];
         EXPECT_GT(s.EepromBytes, 0) << names[i];
         EXPECT_EQ(s.PageMode, s.PageWords > 0 && (s.PageWords == (1 << s.PageShift))) << names[i];
     }
@@ -377,8 +378,7 @@ TEST(ShippedDeviceList, CheckIdentifiesEveryPartOnTheBench)
         EXPECT_EQ(app.window().text(id::kDeviceBox), name);
         const AppState& s = app.state;
         EXPECT_TRUE(s.DeviceFound);
-        // 16-bit addresses reach only the first 64 KB of larger parts.
-        EXPECT_EQ(s.FlashWords, static_cast<int32_t>(std::min<uint32_t>(part.flash_bytes, 65536) / 2));
+        EXPECT_EQ(s.FlashWords, static_cast<int32_t>(part.flash_bytes / 2));
         EXPECT_EQ(s.EepromBytes, static_cast<int32_t>(part.eeprom_bytes));
         EXPECT_EQ(s.PageMode, part.page_mode());
         if (part.page_mode()) {
@@ -429,19 +429,19 @@ TEST(ShippedDeviceList, WithoutTheListTheProgramEndsAndStillStoresItsSettings)
     EXPECT_EQ(app.settings_bytes(), std::string("0378\0\0\0\0", 8));
 }
 
-// A size beyond the 64 KB the 16-bit addresses reach is a typo: it is capped
-// with a warning, once, instead of starting a read of hours.
+// A size beyond what the addresses reach (FLASH 256 KB, EEPROM 64 KB) is a
+// typo: it is capped with a warning, once, instead of starting a read of hours.
 TEST_F(DeviceList, SizesBeyondSixteenBitAddressingAreCappedWithAWarning)
 {
     write_list("ATbig\t1E9999\t999999k\t0\t0\t0\tB:0\t99999k\n"
-               "ATfit\t1E9998\t64k\t0\t0\t0\tB:0\t64k\n");
+               "ATfit\t1E9998\t256k\t0\t0\t0\tB:0\t64k\n");
     device_list_startup(s);
     ASSERT_EQ(detect("1E9999 "), 0);
-    EXPECT_EQ(s.FlashWords, 32768);
+    EXPECT_EQ(s.FlashWords, 131072);
     EXPECT_EQ(s.EepromBytes, 65536);
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0].text, "tavrik.ini: the FLASH size of ATbig (1023998976 bytes) is beyond the 64 KB "
-                                "the programming instructions reach; 64 KB are used.");
+    EXPECT_EQ(ui.boxes[0].text, "tavrik.ini: the FLASH size of ATbig (1023998976 bytes) is beyond the 256 KB "
+                                "the programming instructions reach; 256 KB are used.");
     EXPECT_EQ(ui.boxes[0].caption, "Warning:");
     EXPECT_EQ(ui.boxes[1].text, "tavrik.ini: the EEPROM size of ATbig (102398976 bytes) is beyond the 64 KB "
                                 "the programming instructions reach; 64 KB are used.");
@@ -449,7 +449,7 @@ TEST_F(DeviceList, SizesBeyondSixteenBitAddressingAreCappedWithAWarning)
     ASSERT_EQ(detect("1E9999 "), 0);
     EXPECT_EQ(ui.boxes.size(), 2u);
     ASSERT_EQ(detect("1E9998 "), 0);
-    EXPECT_EQ(s.FlashWords, 32768);
+    EXPECT_EQ(s.FlashWords, 131072);
     EXPECT_EQ(s.EepromBytes, 65536);
     EXPECT_EQ(ui.boxes.size(), 2u);
 }

@@ -312,10 +312,10 @@ TEST(DataWindowDialog, AnEepromSizeBeyondAnyPartListsTheFirst2048)
 {
     DataWindow w("ATmega128");
     std::string ini = test::read_file(w.app.dir.file("tavrik.ini"));
-    const std::string entry = "1E9702\t65536\t128\t0\t1\tP:7\t4096";
+    const std::string entry = "1E9702\t131072\t128\t0\t1\tP:7\t4096";
     const auto at = ini.find(entry);
     ASSERT_NE(at, std::string::npos);
-    ini.replace(at, entry.size(), "1E9702\t65536\t128\t0\t1\tP:7\t9000");
+    ini.replace(at, entry.size(), "1E9702\t131072\t128\t0\t1\tP:7\t9000");
     test::write_file(w.app.dir.file("tavrik.ini"), ini);
     w.app.chip().eeprom()[2047] = 0x47;
     std::string listing;
