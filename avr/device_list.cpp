@@ -167,7 +167,7 @@ std::optional<int32_t> expected_flash_bytes(AvrState& s)
     if (autodetection_on(s))
         return std::nullopt;
     const ListedDevices list = listed_devices(s);
-    const auto found = find_by_name(list, s.devices->chosen_name());
+    const auto found = find_by_name(list, s.device_choice->chosen_name());
     return found ? list.entries[*found].flash_bytes : std::nullopt;
 }
 
