@@ -10,7 +10,12 @@ namespace tavrik {
 namespace {
 
 constexpr int kItemsPerLine = 8;
-constexpr std::size_t kFirstItemColumn = 6;  // "0000: " comes before the first word or byte
+// A line is headed by the address of its first word or byte in four hex
+// digits, five from 10000 on (the upper half of a 256 KB FLASH), a ':' and
+// a blank before the first item.
+constexpr std::size_t kShortHeading = 4;
+constexpr std::size_t kLongHeading = 5;
+constexpr long kFirstLongHeading = 0x10000;
 constexpr int kSectionSearchLines = 4;
 constexpr const char* kWrongInput = "Wrong input file!\n";
 
@@ -20,12 +25,12 @@ constexpr const char* kWrongInput = "Wrong input file!\n";
 struct Section {
     const char* memory;
     std::size_t digits;  // of one word or byte
-    uint32_t max_lines;  // 16-bit record addresses: the lines that reach 64 KB
+    uint32_t max_lines;  // the lines of the largest memory: FLASH of 256 KB, EEPROM of 64 KB
     // The last line of the dump has no line end: the EEPROM section reads it too.
     bool unended_last_line;
 };
 
-constexpr Section kFlashSection{"FLASH", 4, 4096, false};
+constexpr Section kFlashSection{"FLASH", 4, 16384, false};
 constexpr Section kEepromSection{"EEPROM", 2, 8192, true};
 
 uint32_t line_span(const Section& sec) { return static_cast<uint32_t>(kItemsPerLine * sec.digits / 2); }
@@ -44,11 +49,11 @@ bool is_blank(const std::string& line) { return blank_from(line, 0); }
 // first. A shorter line (the last one of a memory size that is not a
 // multiple of 8) gives fewer; anything but hex digits where one stands is
 // refused.
-bool line_bytes(const Section& sec, const std::string& line, std::vector<uint8_t>& bytes)
+bool line_bytes(const Section& sec, const std::string& line, std::size_t heading, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     for (int k = 0; k < kItemsPerLine; ++k) {
-        const std::size_t pos = kFirstItemColumn + (sec.digits + 1) * static_cast<std::size_t>(k);
+        const std::size_t pos = heading + 2 + (sec.digits + 1) * static_cast<std::size_t>(k);
         if (blank_from(line, pos - 1))
             break;
         if (pos + sec.digits > line.size())
@@ -65,21 +70,42 @@ bool line_bytes(const Section& sec, const std::string& line, std::vector<uint8_t
     return true;
 }
 
-// The address a line is headed with ("0010:"), -1 when its first four
-// characters are not hex digits.
+// The digits of the line's heading: five when a ':' follows five hex
+// digits, else four.
+std::size_t heading_digits(const std::string& line)
+{
+    const bool long_heading = line.size() > kLongHeading && line[kLongHeading] == ':' &&
+                              std::all_of(line.begin(), line.begin() + kLongHeading,
+                                          [](char c) { return hex_digit_value(c) >= 0; });
+    return long_heading ? kLongHeading : kShortHeading;
+}
+
+// The address a line is headed with ("0010:", "1FFF8:"), -1 when its
+// heading's characters are not hex digits, or five stand for an address
+// that four would hold.
 long line_address(const std::string& line)
 {
-    if (line.size() < 4)
+    const std::size_t digits = heading_digits(line);
+    if (line.size() < digits)
         return -1;
-    const int high = hex_pair_value(line[0], line[1]);
-    const int low = high < 0 ? -1 : hex_pair_value(line[2], line[3]);
-    return low < 0 ? -1 : static_cast<long>(high) << 8 | low;
+    long address = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        const int value = hex_digit_value(line[i]);
+        if (value < 0)
+            return -1;
+        address = address << 4 | value;
+    }
+    return digits == kLongHeading && address < kFirstLongHeading ? -1 : address;
 }
 
 bool starts_section(const std::string& line) { return line.compare(0, 5, "0000:") == 0; }
 
-// The fifth character of a line of words or bytes is ':'; an empty or shorter line ends the section.
-bool is_section_line(const std::string& line) { return line.size() >= 5 && line[4] == ':'; }
+// The character after the heading of a line of words or bytes is ':'; an
+// empty or shorter line ends the section.
+bool is_section_line(const std::string& line)
+{
+    return (line.size() >= 5 && line[kShortHeading] == ':') || heading_digits(line) == kLongHeading;
+}
 
 // Reads the dump's lines in order; `line` holds the last one read.
 class DumpReader {
@@ -117,7 +143,7 @@ public:
             if (lines_read == sec.max_lines)
                 return "Dump too long: more than " + std::to_string(sec.max_lines) + " " + sec.memory +
                        " lines.\n";
-            if (!line_bytes(sec, line, bytes))
+            if (!line_bytes(sec, line, heading_digits(line), bytes))
                 return kWrongInput;
             // Each line's words go where its heading says, and the records are
             // numbered by line: a line removed, repeated or moved would put all
@@ -127,9 +153,9 @@ public:
                 std::string text = "Wrong input file!\nThe ";
                 text += sec.memory;
                 text += " line headed ";
-                text += line.substr(0, 5);
+                text += line.substr(0, heading_digits(line) + 1);
                 text += " stands where ";
-                append_hex(text, static_cast<uint32_t>(expected), 4);
+                append_hex(text, static_cast<uint32_t>(expected), expected < kFirstLongHeading ? 4 : 5);
                 text += ": belongs.\n";
                 return text;
             }
@@ -139,8 +165,9 @@ public:
                 record.number = static_cast<int>(image.records.size()) + 1;
                 record.line = line_number;
                 record.count = static_cast<int>(bytes.size());
-                record.offset = lines_read * line_span(sec);
-                record.address = record.offset;
+                record.address = lines_read * line_span(sec);
+                // hex.tmp gives the upper 16 bits in extended linear address records.
+                record.offset = record.address & 0xFFFF;
                 record.data = bytes;
                 image.records.push_back(std::move(record));
             }

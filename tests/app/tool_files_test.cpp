@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,6 +74,25 @@ void fill_with_leftovers(sim::AvrTarget& chip)
         chip.flash()[i] = static_cast<uint8_t>(i * 13 + 5);
     for (std::size_t i = 0; i < chip.eeprom().size(); ++i)
         chip.eeprom()[i] = static_cast<uint8_t>(i * 3 + 1);
+}
+
+// Presses Read and returns the dump it saved, with no box shown.
+std::string read_back(test::BenchApp& app)
+{
+    const std::size_t boxes = app.boxes().size();
+    app.press(id::kRead);
+    EXPECT_EQ(app.boxes().size(), boxes);
+    EXPECT_EQ(app.activity().back(), "Readback.txt saved");
+    return test::read_file(app.dir.file(kReadbackFile));
+}
+
+// The FLASH words of a chip image, low byte first.
+std::vector<uint16_t> words_of(const std::vector<unsigned char>& image)
+{
+    std::vector<uint16_t> words(image.size() / 2);
+    for (std::size_t w = 0; w < words.size(); ++w)
+        words[w] = static_cast<uint16_t>(image[2 * w] | (image[2 * w + 1] << 8));
+    return words;
 }
 
 // The number of the line of `text` that is `record` (from 1), 0 when absent.
@@ -567,14 +587,8 @@ TEST(ToolFiles, FirmwareOfTodaysPartsIsWrittenVerifiedAndReadBackByteExact)
         EXPECT_TRUE(ends_ok(app, id::kVerify));
 
         // Read: the dump holds every word of the image, high byte first.
-        const std::size_t boxes = app.boxes().size();
-        app.press(id::kRead);
-        EXPECT_EQ(app.boxes().size(), boxes);
-        EXPECT_EQ(app.activity().back(), "Readback.txt saved");
-        std::vector<uint16_t> words(image.size() / 2);
-        for (std::size_t w = 0; w < words.size(); ++w)
-            words[w] = static_cast<uint16_t>(image[2 * w] | (image[2 * w + 1] << 8));
-        const std::string dump = test::read_file(app.dir.file(kReadbackFile));
+        const std::string dump = read_back(app);
+        const std::vector<uint16_t> words = words_of(image);
         const std::string flash_section = dump.substr(0, dump.find("\r\n\r\n\r\nEEPROM"));
         EXPECT_EQ(flash_section.substr(flash_section.rfind('\n') + 1).substr(0, 5),
                   c.part == std::string("ATmega644P") ? "7FF8:" : "0FF8:");
@@ -706,6 +720,154 @@ TEST(ToolFiles, AnElfFileOfAnotherPartOrWithoutFlashIsRefusedBeforeTheChipIsTouc
             EXPECT_EQ(app.last_box()->caption, "Error");
             EXPECT_TRUE(app.last_box()->text.starts_with(c.refusal)) << app.last_box()->text;
         }
+        EXPECT_TRUE(chip_files(app) == before);
+    }
+}
+
+namespace {
+
+// The FLASH instructions of a traced run (read, load, write page) and the
+// Load Extended Address Byte instructions, in order.
+std::vector<std::string> flash_instructions(test::BenchApp& app)
+{
+    std::vector<std::string> out;
+    for (const std::string& i : test::instructions_seen(app.bench)) {
+        const std::string b1 = i.substr(0, 2);
+        if (b1 == "20" || b1 == "28" || b1 == "40" || b1 == "48" || b1 == "4C" || b1 == "4D")
+            out.push_back(i.substr(0, 11));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ToolFiles, ImagesBeyond64KOfBothToolsAreWrittenVerifiedAndReadBackByteExact)
+{
+    SKIP_WITHOUT_TOOLS();
+    // The part, the tool's file and srec_cat's image of it.
+    using Case = std::array<std::string, 3>;
+    for (const Case& c : {Case{"ATmega128", "big128-linear.hex", "big128.bin"},
+                          Case{"ATmega1284P", "big128-segment.hex", "big128.bin"},
+                          Case{"ATmega2560", "big256-linear.hex", "big256.bin"},
+                          Case{"ATmega2561", "big256-segment.hex", "big256.bin"}}) {
+        const std::string &part = c[0], &file = c[1];
+        SCOPED_TRACE(part + ", " + file);
+        const std::vector<unsigned char> image = test::read_bytes(tool_file(c[2]));
+        test::BenchApp app(part);
+        fill_with_leftovers(app.chip());
+        ASSERT_TRUE(app.start());
+        // With autodetection, the part found by Check is the one a file is for.
+        EXPECT_TRUE(ends_ok(app, id::kCheck));
+        open_tool_file(app, file, "firmware.hex");
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+        EXPECT_TRUE(chip_files(app).flash == image);
+        EXPECT_EQ(app.chip().ignored_writes(), 0u);
+        EXPECT_TRUE(ends_ok(app, id::kVerify));
+
+        // Read: the dump holds every word, the upper half of 256 KB headed
+        // with five digits; written back, it leaves the chip as it was.
+        const std::string dump = read_back(app);
+        const std::vector<uint16_t> words = words_of(image);
+        EXPECT_TRUE(dump == test::dump_text(words, app.chip().eeprom()));
+        const std::string flash_section = dump.substr(0, dump.find("\r\n\r\n\r\nEEPROM"));
+        EXPECT_EQ(flash_section.substr(flash_section.rfind('\n') + 1).substr(0, 6),
+                  image.size() > 0x20000 ? "1FFF8:" : "FFF8: ");
+        fill_with_leftovers(app.chip());
+        app.ui.choose_file(app.dir.file(kReadbackFile).string());
+        app.press(id::kFileOpen);
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+        EXPECT_TRUE(chip_files(app).flash == image);
+        EXPECT_TRUE(ends_ok(app, id::kVerify));
+    }
+}
+
+// A file for the upper half of an ATmega2560 alone: the chip's own log shows
+// Load Extended Address Byte 1 before any FLASH instruction of the write and
+// of its verify, and the lower half stays erased.
+TEST(ToolFiles, TheUpperHalfAloneOfAnAtmega2560LandsThereAfterTheExtendedAddress)
+{
+    SKIP_WITHOUT_TOOLS();
+    const std::vector<unsigned char> image = test::read_bytes(tool_file("big256.bin"));
+    test::BenchApp app("ATmega2560");
+    fill_with_leftovers(app.chip());
+    ASSERT_TRUE(app.start());
+    EXPECT_TRUE(ends_ok(app, id::kCheck));
+    open_tool_file(app, "upper-half.hex", "upper.hex");
+    app.bench.enable_trace(true);
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    const ChipFiles after = chip_files(app);
+    EXPECT_TRUE(std::all_of(after.flash.begin(), after.flash.begin() + 0x20000, [](unsigned char b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::equal(after.flash.begin() + 0x20000, after.flash.end(), image.begin() + 0x20000));
+    const std::vector<std::string> flash = flash_instructions(app);
+    ASSERT_FALSE(flash.empty());
+    EXPECT_EQ(flash.front(), "4D 00 01 00");
+    EXPECT_EQ(std::count(flash.begin(), flash.end(), "4D 00 01 00"), 1) << "kept from the write to its verify";
+    EXPECT_EQ(std::count(flash.begin(), flash.end(), "4D 00 00 00"), 0);
+}
+
+// The bootloader of the Arduino Mega lands at 0x3E000 (an avr-objcopy file
+// with segment records), and is verified there.
+TEST(ToolFiles, TheArduinoMegaBootloaderLandsAt3E000)
+{
+    SKIP_WITHOUT_TOOLS();
+    if (!std::filesystem::exists(tool_file("mega-boot.bin")))
+        GTEST_SKIP() << "Debian's arduino-core-avr is needed for the Arduino Mega's bootloader";
+    const std::vector<unsigned char> image = test::read_bytes(tool_file("mega-boot.bin"));
+    ASSERT_EQ(image.size(), 0x40000u);
+    ASSERT_TRUE(std::all_of(image.begin(), image.begin() + 0x3E000, [](unsigned char b) { return b == 0xFF; }));
+    test::BenchApp app("ATmega2560");
+    fill_with_leftovers(app.chip());
+    ASSERT_TRUE(app.start());
+    EXPECT_TRUE(ends_ok(app, id::kCheck));
+    open_tool_file(app, "mega-boot.hex", "stk500boot_v2_mega2560.hex");
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    EXPECT_TRUE(chip_files(app).flash == image);
+    EXPECT_EQ(app.chip().flash()[0x3E000], 0x0D) << "its first instruction, a jump";
+    EXPECT_TRUE(ends_ok(app, id::kVerify));
+}
+
+// Data beyond the chip are refused right after connecting, naming the record
+// they are in, before anything is erased or written: a 256 KB image on the
+// parts of 128 KB, and a file running 128 bytes past an ATmega2560.
+TEST(ToolFiles, AFileRunningPastABigPartIsRefusedNamingTheRecordWithTheChipUnchanged)
+{
+    SKIP_WITHOUT_TOOLS();
+    struct Case {
+        const char* part;
+        const char* file;
+        const char* text;  // the start of the refusal
+        const char* record;  // the record named, as it stands in the file
+    } cases[] = {
+        {"ATmega128", "big256-linear.hex", "Out of memory: 10000\n\nThe file holds data beyond the FLASH of this chip "
+                                           "(131072 bytes): nothing was written.\nThe first such byte is in record ",
+         ":20000000"},
+        {"ATmega1284", "big256-segment.hex", "Out of memory: 10000\n\nThe file holds data beyond the FLASH of this "
+                                             "chip (131072 bytes): nothing was written.\nThe first such byte is in "
+                                             "record ",
+         ":10000000"},
+        {"ATmega2560", "past-chip.hex", "Out of memory: 20000\n\nThe file holds data beyond the FLASH of this chip "
+                                        "(262144 bytes): nothing was written.\nThe first such byte is in record ",
+         ":20000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + ", " + c.file);
+        test::BenchApp app(c.part);
+        fill_with_leftovers(app.chip());
+        const ChipFiles before = chip_files(app);
+        ASSERT_TRUE(app.start());
+        // With autodetection, the part found by Check is the one a file is for.
+        EXPECT_TRUE(ends_ok(app, id::kCheck));
+        open_tool_file(app, c.file, "firmware.hex");
+        app.bench.enable_trace(true);
+        app.press(id::kWrite);
+        ASSERT_TRUE(app.last_box());
+        const std::string& text = app.last_box()->text;
+        EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+        EXPECT_NE(text.find(std::string(", ") + c.record), std::string::npos) << text;
+        for (const std::string& i : test::instructions_seen(app.bench))
+            EXPECT_TRUE(i.rfind("AC 53", 0) == 0 || i.rfind("30 00", 0) == 0 || i.rfind("4D", 0) == 0 ||
+                        i.rfind("58 00", 0) == 0)
+                << "only the connection's instructions: " << i;
         EXPECT_TRUE(chip_files(app) == before);
     }
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (!misplaced_line)
             fuzz::expect_one_of(s.ErrorText,
                                 {"Wrong input file!\n", "Wrong input file!\nThe dump ends within its FLASH lines.\n",
-                                 "Dump too long: more than 4096 FLASH lines.\n"},
+                                 "Dump too long: more than 16384 FLASH lines.\n"},
                                 "conversion text");
         fuzz::expect(!std::filesystem::exists(hex_tmp), "no hex.tmp after a failed conversion");
         return 0;

@@ -190,17 +190,26 @@ TEST_F(DumpConversion, AShortLastLineGivesAShorterRecordAndBadWordsAreRefused)
     EXPECT_EQ(hex_tmp(), hex_record(0, 0, {2, 1, 4, 3}) + "\r\n");
 }
 
-TEST_F(DumpConversion, Takes4096FlashLinesAndRefusesMoreThanSixteenAddressBitsReach)
+// The FLASH of 256 KB, the most a part has: lines from 10000 on are headed
+// with five digits, and hex.tmp places them with extended linear address
+// records.
+TEST_F(DumpConversion, Takes16384FlashLinesAndRefusesMoreThan256KReach)
 {
-    std::vector<uint16_t> words(4096 * 8, 0x0000);
-    ASSERT_EQ(convert(dump_text(words, {})), 0) << s.ErrorText;
+    std::vector<uint16_t> words(16384 * 8, 0x0000);
+    const std::string dump = dump_text(words, {});
+    EXPECT_NE(dump.find("\r\nFFF8: "), std::string::npos);
+    EXPECT_NE(dump.find("\r\n10000: "), std::string::npos);
+    ASSERT_EQ(convert(dump), 0) << s.ErrorText;
     const std::string all = hex_tmp();
-    EXPECT_EQ(all.size(), 4096u * 45);
+    EXPECT_EQ(all.size(), 16384u * 45 + 3 * 17);
     EXPECT_EQ(all.substr(all.size() - 45), hex_record(0xFFF0, 0, std::vector<uint8_t>(16, 0)) + "\r\n");
+    for (const uint8_t upper : std::vector<uint8_t>{1, 2, 3})
+        EXPECT_NE(all.find(hex_record(0, 4, {0, upper}) + "\r\n" + hex_record(0, 0, std::vector<uint8_t>(16, 0))),
+                  std::string::npos);
 
-    words.resize(4097 * 8);
+    words.resize(16385 * 8);
     EXPECT_EQ(convert(dump_text(words, {})), 1);
-    EXPECT_EQ(s.ErrorText, "Dump too long: more than 4096 FLASH lines.\n");
+    EXPECT_EQ(s.ErrorText, "Dump too long: more than 16384 FLASH lines.\n");
 }
 
 TEST_F(DumpConversion, ReportsInputAndOutputThatCannotBeOpened)

@@ -312,5 +312,51 @@ TEST(TargetFaults, MisoFaultsAndATargetPulledOff)
     EXPECT_EQ(c.target.eeprom()[0], 0xFF);
 }
 
+// Parts above 128 KB: Load Extended Address Byte (4D 00 e 00) gives the
+// word address its bit 16 for the reads, page loads and page writes that
+// follow, until it is loaded again or RESET; the 16-bit address of an
+// instruction wraps within the block it selects.
+TEST(TargetFlash, TheUpperHalfAbove128KIsReachedOnlyThroughTheExtendedAddress)
+{
+    Chip c("ATmega2560");
+    auto& flash = c.target.flash();
+    flash[0x00100] = 0x11;
+    flash[0x20100] = 0x22;
+    flash[0x1FFFE] = 0x33;
+    auto read_low = [&c](uint32_t word) {
+        return c.pins.instruction(0x20, static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word), 0x00)[3];
+    };
+    EXPECT_EQ(read_low(0x0080), 0x11) << "without the extended address: the lower half";
+    c.pins.instruction(0x4D, 0x00, 0x01, 0x00);
+    EXPECT_EQ(read_low(0x0080), 0x22);
+    EXPECT_EQ(read_low(0xFFFF), 0xFF) << "the last word of the chip";
+
+    // A page loaded and written while the upper block is selected lands there.
+    c.erase();
+    c.pins.instruction(0x4D, 0x00, 0x01, 0x00);
+    c.load_page_byte(0, 0x5A);
+    c.write_page(0x0100);
+    c.pins.wait_ms(10);
+    EXPECT_EQ(flash[0x20200], 0x5A);
+    EXPECT_EQ(flash[0x00200], 0xFF);
+
+    // Loaded again, the lower block; RESET forgets the upper one.
+    flash[0x1FFFE] = 0x33;
+    c.pins.instruction(0x4D, 0x00, 0x00, 0x00);
+    EXPECT_EQ(read_low(0xFFFF), 0x33);
+    c.pins.instruction(0x4D, 0x00, 0x01, 0x00);
+    EXPECT_TRUE(c.pins.enter_programming());
+    EXPECT_EQ(read_low(0x0100), 0xFF);
+    flash[0x00200] = 0x44;
+    EXPECT_EQ(read_low(0x0100), 0x44);
+
+    // A part of 128 KB reaches all of its FLASH with 16 bits and knows no 4D.
+    Chip small("ATmega1284P");
+    small.target.flash()[0x1FFFE] = 0x66;
+    small.pins.instruction(0x4D, 0x00, 0x01, 0x00);
+    EXPECT_EQ(small.pins.instruction(0x20, 0xFF, 0xFF, 0x00)[3], 0x66);
+    EXPECT_EQ(small.pins.instruction(0x20, 0x00, 0x00, 0x00)[3], 0xFF);
+}
+
 } // namespace
 } // namespace tavrik::sim
