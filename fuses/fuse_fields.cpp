@@ -34,6 +34,7 @@ constexpr Meaning kMeanings[] = {
     {"SPMEN", "Self-programming enabled (SPM)"},
     {"HWBE", "Hardware boot enable (HWB pin)"},
     {"M103C", "ATmega103 compatibility mode"},
+    {"M161C", "ATmega161 compatibility mode"},
     {"S8515C", "AT90S8515 compatibility mode"},
 };
 

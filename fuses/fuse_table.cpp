@@ -20,6 +20,7 @@ constexpr DefaultCorrection kDefaultCorrections[] = {
     {"ATmega164P", {0x62, 0x99, 0xFF}},
     {"ATmega644", {0x62, 0x99, 0xFF}},
     {"ATmega644P", {0x62, 0x99, 0xFF}},
+    {"ATmega1284P", {0x62, 0x99, 0xFF}},
     // avr-libc programs the CKSEL bits the datasheet leaves unprogrammed, and
     // misses JTAGEN, BOOTSZ1 and the brown-out level.
     {"ATmega32U4", {0x5E, 0x99, 0xF3}},

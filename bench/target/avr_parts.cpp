@@ -290,11 +290,6 @@ constexpr AvrPartInfo kParts[] = {
         p.default_fuse_ext = 0xFF;
         p.fuse_ext_fixed_ones = 0xE1;
     }),
-    part(kMegaX8, {"ATmega328PB", {0x1E, 0x95, 0x16}, 32768, 1024, 64}, [](AvrPartInfo& p) {
-        p.default_fuse_high = 0xD9;
-        p.default_fuse_ext = 0xF7;
-        p.fuse_ext_fixed_ones = 0xF0;
-    }),
 };
 
 } // namespace

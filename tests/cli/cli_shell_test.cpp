@@ -116,7 +116,7 @@ TEST(CliShell, TheCompletionOffersWhatComesNext)
         {{"tavrik-cli", "--port", "COM"},
          {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}},
         {{"tavrik-cli", "--speed", ""}, {"0", "1", "2", "3"}},
-        {{"tavrik-cli", "--device", "ATmega32"}, {"ATmega32", "ATmega324P", "ATmega328", "ATmega328P", "ATmega328PB", "ATmega32U4"}},
+        {{"tavrik-cli", "--device", "ATmega32"}, {"ATmega32", "ATmega324P", "ATmega328", "ATmega328P", "ATmega32U4"}},
         {{"tavrik-cli", "--sim-fault", "s"}, {"slow-write"}},
         {{"tavrik-cli", "--sim", "ve"}, {"verify"}},
         {{"tavrik-cli", "--device", "ATmega8", "b"}, {"bulk-erase"}},

@@ -123,7 +123,7 @@ TEST(FuseTable, DatasheetDefaultsAgreeWithTheBenchChipsAndCorrectOnlyRealDiffere
         for (unsigned b = part.byte_count; b < max_fuse_bytes; ++b)
             EXPECT_EQ(defaults[b], 0xFF) << "fuse byte " << b;
     }
-    EXPECT_EQ(corrected, 8u);
+    EXPECT_EQ(corrected, 9u);
 }
 
 TEST(FuseTable, EveryBitHasAMeaning)

@@ -3,7 +3,6 @@
 // preprocesses them for each part.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -46,9 +45,6 @@ struct HeaderSlip {
     uint8_t family, number;  // as the header has them
 };
 constexpr HeaderSlip kHeaderSlips[] = {{"AT90S4434", 0x93, 0x03}, {"ATmega164P", 0x94, 0x0F}};
-// Parts avr-gcc knows but avr-libc 2.0 has no device header for: its
-// preprocessed facts keep the macro names.
-constexpr std::string_view kWithoutHeader[] = {"ATmega328PB"};
 
 TEST(PartCatalogue, SignaturesAndSizesAgreeWithAvrLibc)
 {
@@ -67,10 +63,6 @@ TEST(PartCatalogue, SignaturesAndSizesAgreeWithAvrLibc)
         while (facts >> word)
             n.push_back(header_number(word));
         ASSERT_EQ(n.size(), 6u);
-        if (std::find(std::begin(kWithoutHeader), std::end(kWithoutHeader), part.name) != std::end(kWithoutHeader)) {
-            EXPECT_FALSE(n[0]) << "avr-libc has a header for it now: check it";
-            continue;
-        }
         uint8_t family = part.signature[1], number = part.signature[2];
         for (const auto& slip : kHeaderSlips)
             if (slip.part == part.name) {
