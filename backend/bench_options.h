@@ -17,7 +17,7 @@ namespace tavrik::backend {
 enum class SimAdapter { Kavix1, Kavix2, None, AvrDirect, An589, P16Pro, P16ProInverted };
 inline constexpr SimAdapter kDefaultSimAdapter = SimAdapter::Kavix2;
 
-enum class SimFault { None, NoTarget, MisoLow, MisoHigh, OutOfStep, SlowWrite, EndlessWrite };
+enum class SimFault { None, NoTarget, MisoLow, MisoHigh, MisoFlip, OutOfStep, SlowWrite, EndlessWrite };
 
 inline constexpr const char* kDefaultSimFolder = "tavrik-sim";
 inline constexpr const char* kDefaultSimPart = "ATmega8";

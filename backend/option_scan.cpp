@@ -47,6 +47,7 @@ constexpr Named<SimAdapter> kAdapters[] = {
 constexpr Named<SimFault> kFaults[] = {
     {"no-target", SimFault::NoTarget},   {"miso-low", SimFault::MisoLow},     {"miso-high", SimFault::MisoHigh},
     {"out-of-step", SimFault::OutOfStep}, {"slow-write", SimFault::SlowWrite}, {"endless-write", SimFault::EndlessWrite},
+    {"miso-flip", SimFault::MisoFlip},
 };
 
 // The value named `name` in `table`; nothing when the table has no such name.

@@ -60,6 +60,8 @@ void SimBackend::apply_fault(SimFault fault)
     case SimFault::NoTarget: bench_.remove_target(); break;
     case SimFault::MisoLow: t->faults().miso = sim::MisoFault::StuckLow; break;
     case SimFault::MisoHigh: t->faults().miso = sim::MisoFault::StuckHigh; break;
+    // A flaky line: one bit of every seventh answer inverted.
+    case SimFault::MisoFlip: t->faults().miso_flip_every = 7; break;
     // A few stray edges: the connection has to find the frame again.
     case SimFault::OutOfStep: t->faults().out_of_step_bits = 3; break;
     // A slow chip: every write and erase takes four times its datasheet time.

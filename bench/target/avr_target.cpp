@@ -218,6 +218,11 @@ void AvrTarget::byte_complete(uint64_t t)
         const uint8_t data = read_byte4(t, handled);
         if (handled)
             next = data;
+        if (faults_.miso_flip_every != 0 && (instructions_ + 1) % faults_.miso_flip_every == 0) {
+            next ^= 0x01;
+            if (trace_ && trace_->enabled())
+                trace_->add(t, "MISO fault: the last bit of this answer is inverted");
+        }
     }
     if (byte_index_ == 3) {
         ++instructions_;

@@ -43,6 +43,9 @@ struct TargetFaults {
     // Writes and erases take this many times their datasheet time (a slow
     // chip: its writes still finish).
     double busy_time_factor = 1.0;
+    // Every this many instructions (0: never) the last bit the chip sends,
+    // bit 0 of byte 4, reaches the programmer inverted: a flaky MISO line.
+    uint32_t miso_flip_every = 0;
     // Writes and erases never end (until power is removed).
     bool write_never_finishes = false;
     // The target is pulled out of the socket after this many complete

@@ -174,3 +174,20 @@ TEST(CliFuses, ArgumentsThatNameNoByteOrNoValueAreRefusedBeforeTheChipIsTouched)
 }
 
 } // namespace
+
+TEST(CliFuses, ReadsThatDisagreeOverAFlakyLineStopTheRunBeforeAnythingIsWritten)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--sim-part", "ATmega328P", "-q", "fuses"}).status, 0);
+    for (const char* write : {"lfuse=0xE2", "lock=0xFC"}) {
+        SCOPED_TRACE(write);
+        CliRun flaky = f.sim({"--sim-fault", "miso-flip", "-q", "fuses", write});
+        EXPECT_EQ(flaky.status, 1) << flaky.err;
+        EXPECT_TRUE(has(flaky.err, "tavrik-cli: fuses: the three reads of ")) << flaky.err;
+        EXPECT_TRUE(has(flaky.err, " disagree: ")) << flaky.err;
+        EXPECT_TRUE(has(flaky.err, ": nothing is written")) << flaky.err;
+        EXPECT_FALSE(has(flaky.out, "after:")) << flaky.out;
+    }
+    CliRun r = f.sim({"-q", "fuses"});
+    EXPECT_TRUE(has(r.out, "\nlfuse 0x62\n") && has(r.out, "\nlock  0xFF\n")) << r.out;
+}
