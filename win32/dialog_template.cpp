@@ -13,6 +13,9 @@ constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kListBoxClass = 0x0083;
 constexpr WORD kComboBoxClass = 0x0085;
 
+// The height of one line of label text, in dialog units.
+constexpr int kLabelLineHeight = 8;
+
 WORD class_atom(ControlKind kind)
 {
     switch (kind) {
@@ -92,7 +95,9 @@ DWORD control_style(const ControlResource& c)
     // buttons do not mark themselves.
     case ControlKind::RadioButton:
     case ControlKind::AutoRadioButton: style |= BS_RADIOBUTTON | WS_TABSTOP; break;
-    case ControlKind::Label: style |= SS_LEFT; break;
+    // A label with room for more than one line wraps its text at words, as
+    // in the Qt view; a one-line label keeps its text on its line.
+    case ControlKind::Label: style |= c.h >= 2 * kLabelLineHeight ? SS_LEFT : SS_LEFTNOWORDWRAP; break;
     case ControlKind::Edit: style |= WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP; break;
     case ControlKind::MultiLineEdit:
         style |= WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP;

@@ -34,6 +34,10 @@
 //   ink ID                      the text of edit box ID is drawn in the system's window
 //                               text colour on its window colour: its client area as
 //                               the screen shows it holds both and no other colour
+//   layout FONT POINTS          every label and radio button or check box of the window
+//                               has room for its text in the window's font (FONT at
+//                               POINTS), and no control crosses the frame of a group box
+//                               (it lies inside the frame or beside it)
 //   shot FILE.png               screenshot of the window as the screen shows it
 //   mark ID                     remembers how control ID looks while the program waits
 //   repainted ID                control ID looks different from its mark on the screen
@@ -414,6 +418,106 @@ void ink(HWND c)
     }
 }
 
+// The controls of a window with their rectangles in the window's client
+// coordinates.
+struct Child {
+    HWND w;
+    RECT r;
+    std::string kind;  // "label", "check" (radio button or check box), "group" or "other"
+};
+
+std::vector<Child> children(HWND window)
+{
+    std::vector<Child> out;
+    for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c))
+            continue;
+        Child child{c, {}, "other"};
+        GetWindowRect(c, &child.r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&child.r), 2);
+        const LONG style = GetWindowLongA(c, GWL_STYLE);
+        const std::string cls = class_of(c);
+        if (cls == "Static" && (style & SS_TYPEMASK) <= SS_LEFTNOWORDWRAP)
+            child.kind = "label";
+        else if (cls == "Button" && (style & BS_TYPEMASK) == BS_GROUPBOX)
+            child.kind = "group";
+        else if (cls == "Button" && (style & BS_TYPEMASK) >= BS_CHECKBOX && (style & BS_TYPEMASK) <= BS_AUTORADIOBUTTON)
+            child.kind = "check";
+        out.push_back(child);
+    }
+    return out;
+}
+
+// What is wrong with how `c` shows its text, or nothing: the text laid out
+// as the control lays it out (wrapped at words where its style says so)
+// must fit its client area beside the mark of a radio button or check box.
+std::string text_room(const Child& c, HFONT font)
+{
+    const std::string text = text_of(c.w);
+    if (text.empty())
+        return {};
+    RECT client{};
+    GetClientRect(c.w, &client);
+    if (c.kind == "check")
+        client.right -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    const LONG style = GetWindowLongA(c.w, GWL_STYLE);
+    const bool wraps = c.kind == "label" ? (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP : (style & BS_MULTILINE) != 0;
+    HDC dc = GetDC(c.w);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT need = client;
+    DrawTextA(dc, text.c_str(), -1, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(c.w, dc);
+    if (need.right - need.left <= client.right - client.left && need.bottom - need.top <= client.bottom - client.top)
+        return {};
+    return escaped(text) + " needs " + std::to_string(need.right - need.left) + "x" +
+           std::to_string(need.bottom - need.top) + " pixels, it has " + std::to_string(client.right - client.left) +
+           "x" + std::to_string(client.bottom - client.top);
+}
+
+// The font of a dialog template: a font handle is the program's own, so the
+// driver makes the same font.
+HFONT dialog_font(const std::string& name, int points)
+{
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+}
+
+// Whether `inner` lies inside the etched frame of a group box at `outer`
+// (two pixels wide), clear of its lines.
+bool within(const RECT& inner, const RECT& outer)
+{
+    constexpr int kFrame = 2;
+    return inner.left >= outer.left + kFrame && inner.right <= outer.right - kFrame &&
+           inner.top >= outer.top + kFrame && inner.bottom <= outer.bottom - kFrame;
+}
+
+void check_layout(const std::string& font_name, int points)
+{
+    wait_for("the program to wait for the user", idle);
+    HFONT font = dialog_font(font_name, points);
+    const std::vector<Child> all = children(g_main);
+    std::string faults;
+    for (const Child& c : all) {
+        if (c.kind == "label" || c.kind == "check")
+            if (const std::string fault = text_room(c, font); !fault.empty())
+                faults += "\n  " + fault;
+        for (const Child& g : all) {
+            if (g.kind != "group" || g.w == c.w)
+                continue;
+            RECT overlap{};
+            if (IntersectRect(&overlap, &c.r, &g.r) && !within(c.r, g.r) && !within(g.r, c.r))
+                faults += "\n  " + escaped(text_of(c.w)) + " crosses the frame of " + escaped(text_of(g.w));
+        }
+    }
+    DeleteObject(font);
+    if (!faults.empty())
+        throw Failure{"the layout does not fit:" + faults};
+}
+
 // What `mark` saw of a control.
 std::vector<uint8_t> g_marked;
 
@@ -543,6 +647,9 @@ void step(const std::vector<std::string>& w)
     } else if (verb == "ink") {
         need(w, 2);
         ink(control(w[1]));
+    } else if (verb == "layout") {
+        need(w, 3);
+        check_layout(w[1], std::atoi(w[2].c_str()));
     } else if (verb == "shot") {
         need(w, 2);
         wait_for("the program to wait for the user", idle);

@@ -313,6 +313,7 @@ window AVR-Programmer
 enabled 1018 no
 enabled 1153 no
 text 1153 "AT90S1200"
+layout "MS Shell Dlg" 8
 shot main-window.png
 press 2
 exit 0
@@ -489,8 +490,9 @@ SCRIPT
     cmp - chip/eeprom.bin || fail "the chip's EEPROM does not hold 5A at address 5 alone"
   ;;
 sondel_window)
-  # Sondel's window on the tester's AN589 adapter at PP 0378: the interface
-  # dialog opens over it with the choice and confirms the adapter.
+  # Sondel's window on the tester's AN589 adapter at PP 0378, its texts
+  # whole and its buttons clear of the frames: the interface dialog opens
+  # over it with the choice and confirms the adapter.
   new_case
   with_sim_dll an589
   printf '03780003' > sondel.cfg
@@ -499,9 +501,11 @@ start sondel.exe
 window "$sondel_caption"
 checked 1094 yes
 enabled 1018 no
+layout "MS Shell Dlg" 8
 shot sondel-window.png
 press 1033
 dialog "Parallelport Interface"
+layout "MS Sans Serif" 8
 checked 1101 no
 press 1101
 checked 1101 yes
