@@ -279,6 +279,22 @@ no_window)
       fail "$program.exe did not say that its window cannot be created: $(cat stderr.txt)"
   done
   ;;
+started_elsewhere)
+  # tavrik.exe started in a folder of files (as a file association starts
+  # it) finds no device list there, and says in which folder it looked.
+  new_case
+  mkdir program
+  mv tavrik.exe tavrik.ini program/
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  folder=$(windows_path "$PWD" | sed 's/\\/\\\\/g')  # as drive.exe reads a text
+  drive <<SCRIPT
+start $(windows_path "$PWD/program/tavrik.exe") blink.hex
+window AVR-Programmer
+box "Tavrik" "Tavrik looks for its device list tavrik.ini in the folder it is started in:\n$folder\n\nThere is none there. Start tavrik.exe in its own folder, where tavrik.ini is." ok ok unowned
+box "Error!" "Open Error 'tavrik.ini !'" ok ok unowned
+exit 0
+SCRIPT
+  ;;
 verify_and_read)
   # The last file is offered at start; Verify and Read on the chip written before.
   new_case
