@@ -310,6 +310,16 @@ bool TextFile::read_line(std::string& out, std::size_t max)
     return !out.empty();
 }
 
+std::optional<std::string> TextFile::read_field(long offset, std::size_t max)
+{
+    std::string text;
+    if (!seek(offset) || !read_line(text, max))
+        return std::nullopt;
+    if (text.back() == '\n')
+        text.pop_back();
+    return text.substr(0, text.find('\0'));
+}
+
 ReplacingTextFile::ReplacingTextFile(std::string path) : path_(std::move(path)), temp_(path_ + ".new") {}
 
 ReplacingTextFile::~ReplacingTextFile()

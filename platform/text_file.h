@@ -86,6 +86,10 @@ public:
     // Reads up to `max` characters, stopping after a line feed (the role of
     // fgets). Returns false when nothing could be read.
     bool read_line(std::string& out, std::size_t max);
+    // The text of a fixed-offset field: up to `max` characters at `offset`,
+    // ending at a line feed (the file's, left out) or a zero byte. Nothing
+    // when nothing could be read there.
+    std::optional<std::string> read_field(long offset, std::size_t max);
 
 private:
     void switch_to(bool writing);

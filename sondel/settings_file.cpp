@@ -29,13 +29,8 @@ void put_at(TextFile& file, long offset, char c)
 
 void read_fields(TesterState& s, TextFile& file)
 {
-    std::string name;
-    if (file.seek(kPortNameOffset) && file.read_line(name, kPortNameLength)) {
-        // The line end that stops a short name belongs to the file.
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        s.PortName = name.substr(0, name.find('\0'));
-    }
+    if (const auto name = file.read_field(kPortNameOffset, kPortNameLength))
+        s.PortName = *name;
     const int a = char_at(file, kFlagAOffset);
     s.FlagA = (a == '0' || a == '1') ? static_cast<char>(a) : '0';
     if (const int b = char_at(file, kFlagBOffset); b >= 0)

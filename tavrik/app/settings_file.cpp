@@ -112,14 +112,10 @@ void settings_read_at_startup(AppState& s)
         }
     }
 
-    std::string name;
-    if (file.is_open() && file.seek(kPortNameOffset) && file.read_line(name, kPortNameLength)) {
-        // The line feed that ends a short name is the file's, not the name's:
-        // leaving it out keeps the write-back below from changing any byte.
-        if (!name.empty() && name.back() == '\n')
-            name.pop_back();
-        s.PortName = up_to_zero(name);
-    }
+    // The line feed that ends a short name is the file's, not the name's:
+    // leaving it out keeps the write-back below from changing any byte.
+    if (const auto name = file.read_field(kPortNameOffset, kPortNameLength))
+        s.PortName = *name;
     if (!has_parallel_access(s) && (s.PortName.empty() || s.PortName[0] != 'C'))
         s.PortName = "COM2";
     if (writable) {
@@ -214,12 +210,8 @@ bool settings_read_stored_file(AppState& s, int& selected)
         return false;
     // Read as many characters as may be stored, so that a path of the
     // longest storable length comes back whole.
-    std::string path;
-    if (file.seek(kPathOffset) && file.read_line(path, kMaxStoredPathLength)) {
-        if (!path.empty() && path.back() == '\n')
-            path.pop_back();
-        s.CurrentFilePath = up_to_zero(path);
-    }
+    if (const auto path = file.read_field(kPathOffset, kMaxStoredPathLength))
+        s.CurrentFilePath = *path;
     if (file.seek(kFileSelectedOffset)) {
         int c = file.get();
         selected = c < 0 ? 0 : c;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -54,6 +56,29 @@ TEST(TextFile, WritingBeyondTheEndFillsWithZerosAndReadOnlyRefusesUpdate)
     TextFile ro;
     EXPECT_FALSE(ro.open("t.txt", TextFile::Mode::Update));
     EXPECT_TRUE(ro.open("t.txt", TextFile::Mode::Read));
+}
+
+// A fixed-offset field ends at its length, at a line feed (CR LF in the
+// file) or at a zero byte, whichever comes first; past the end there is none.
+TEST(TextFile, AFieldEndsAtItsLengthALineEndOrAZeroByte)
+{
+    test::TempDir dir;
+    test::write_file("t.txt", std::string("COM10378\r\nAB\0CD", 15));
+    TextFile f("t.txt", TextFile::Mode::Read);
+    const struct {
+        long offset;
+        std::size_t max;
+        std::optional<std::string> field;
+    } cases[] = {
+        {0, 4, "COM1"},
+        {4, 8, "0378"},
+        {10, 8, "AB"},
+        {16, 4, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(f.read_field(c.offset, c.max), c.field);
+    }
 }
 
 TEST(DelayMs, WaitsOnTheVirtualClockAcrossTheTickWrap)
