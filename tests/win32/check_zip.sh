@@ -28,6 +28,11 @@ for f in tavrik.ini:data/tavrik.ini DLPORTIO.txt:data/windows/DLPORTIO.txt \
   cmp -s <(tr -d '\r' < "$packed") <(tr -d '\r' < "$source") || fail "${f%%:*} is not the text of ${f#*:}"
 done
 
+# DLPORTIO.txt says where the driver comes from: the download page the
+# programs name when it is missing.
+grep -qF "$DRIVER_DOWNLOAD" <(tr -d '\r' < "$unpacked/DLPORTIO.txt") ||
+  fail "DLPORTIO.txt does not name the driver's download page $DRIVER_DOWNLOAD"
+
 windows_dlls='^(KERNEL32|USER32|GDI32|COMDLG32|SHELL32|msvcrt)\.(dll|DLL)$'
 for binary in "$TAVRIK_EXE" "$SONDEL_EXE" "$DLPORTIO_DLL"; do
   while read -r dll; do
