@@ -803,6 +803,15 @@ TEST(ToolFiles, TheUpperHalfAloneOfAnAtmega2560LandsThereAfterTheExtendedAddress
     EXPECT_EQ(flash.front(), "4D 00 01 00");
     EXPECT_EQ(std::count(flash.begin(), flash.end(), "4D 00 01 00"), 1) << "kept from the write to its verify";
     EXPECT_EQ(std::count(flash.begin(), flash.end(), "4D 00 00 00"), 0);
+
+    // The activity line and the messages show word addresses above FFFF in full.
+    const std::vector<std::string> shown = app.activity();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Contr-Adr: 1FFF0"), shown.end());
+    app.chip().flash()[0x34001] ^= 0x01;
+    app.ui.answer(MsgAnswer::Cancel);
+    app.press(id::kVerify);
+    ASSERT_TRUE(app.last_box());
+    EXPECT_EQ(app.last_box()->text.rfind("Verify failed at Adr: 1A000\n", 0), 0u) << app.last_box()->text;
 }
 
 // The bootloader of the Arduino Mega lands at 0x3E000 (an avr-objcopy file
