@@ -24,9 +24,10 @@ std::string seconds_text(uint32_t ms)
 }
 
 // "2346 bytes FLASH from blink.hex".
-std::string file_part(const HexImage& image, const std::string& path, bool eeprom, const char* linking)
+std::string file_part(const HexImage& image, const std::string& path, bool eeprom, const char* linking,
+                      Addressing addressing)
 {
-    const long bytes = hex_extent(image).bytes;
+    const long bytes = hex_extent(image, eeprom ? Addressing::First64K : addressing).bytes;
     const std::string what = bytes >= 0 ? bytes_text(bytes, eeprom ? "EEPROM" : "FLASH")
                                         : std::string(eeprom ? "EEPROM" : "FLASH");
     return what + " " + linking + " " + file_name_of(path);
@@ -44,7 +45,11 @@ FileEnds file_ends(const RunFiles& files)
     FileEnds ends;
     if (files.file.empty() || files.dump || !files.images)
         return ends;
-    const long end = std::max(hex_extent(files.images->file).end, 0L);
+    // Before the command the part is not known: a FLASH file's address
+    // records are taken as a big part takes them (a small one refuses the
+    // file before any progress).
+    const long end =
+        std::max(hex_extent(files.images->file, files.eeprom ? Addressing::First64K : Addressing::Linear32).end, 0L);
     if (files.eeprom) {
         ends.eeprom_bytes = static_cast<int>(end);
         return ends;
@@ -74,11 +79,12 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
     case Command::Write:
     case Command::Verify: {
         const bool write = command == Command::Write;
+        const Addressing addressing = addressing_for(2L * s.FlashWords);
         const char* linking = write ? "from" : "of";
         line = (write ? "wrote " : "verified ") +
-               file_part(files.images->main(), files.file, files.eeprom, linking);
+               file_part(files.images->main(), files.file, files.eeprom, linking, addressing);
         if (!files.companion.empty())
-            line += " and " + file_part(files.images->companion, files.companion, true, linking);
+            line += " and " + file_part(files.images->companion, files.companion, true, linking, addressing);
         if (files.dump_eeprom)
             line += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
         break;

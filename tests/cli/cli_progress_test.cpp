@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli_fixture.h"
+#include "support/hex_records.h"
 
 using namespace tavrik::test;
 
@@ -203,4 +204,26 @@ TEST(CliEepVerify, AMissingCompanionIsSaid)
                          "written"),
               std::string::npos)
         << r.err;
+}
+
+// A whole ATmega2560 from a file with extended linear address records: the
+// progress runs to the end of the chip and the summary counts every byte.
+TEST(CliProgress, AWholeAtmega2560IsCountedInTheSummary)
+{
+    CliFolder f;
+    std::string text;
+    std::vector<uint8_t> image;
+    for (uint8_t block = 0; block < 4; ++block) {
+        const std::vector<uint8_t> bytes = byte_pattern(0x10000, static_cast<uint8_t>(block * 61 + 3));
+        text += hex_record(0, 4, {0, block});
+        text += hex_image(0, bytes, block == 3);
+        image.insert(image.end(), bytes.begin(), bytes.end());
+    }
+    write_file(f.file("mega.hex"), text);
+    CliRun w = f.sim({"--sim-part", "ATmega2560", "--device", "ATmega2560", "write", "mega.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_TRUE(std::regex_match(w.out, std::regex(R"(^wrote 262144 bytes FLASH from mega\.hex in \d+\.\d\d s\n$)")))
+        << w.out;
+    EXPECT_NE(w.err.find(" 100 %\nOK\n"), std::string::npos) << w.err.substr(w.err.size() > 400 ? w.err.size() - 400 : 0);
+    EXPECT_TRUE(padded(f.chip_file("flash.bin"), 0x40000) == image);
 }
