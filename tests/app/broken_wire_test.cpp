@@ -36,6 +36,16 @@ std::pair<std::vector<unsigned char>, std::vector<unsigned char>> fill_chip(test
     return {chip_file(app, "flash.bin"), chip_file(app, "eeprom.bin")};
 }
 
+// Chooses `file` of the start folder with File Open, as a user opens a
+// file before a command; nothing when `file` is null.
+void open_file_if_named(test::BenchApp& app, const char* file)
+{
+    if (!file)
+        return;
+    app.ui.choose_file(app.dir.file(file).string());
+    app.press(id::kFileOpen);
+}
+
 struct Command {
     const char* name;
     int id;
@@ -78,10 +88,7 @@ TEST(BrokenWire, NoCommandChangesTheChipWithMisoStuckLowOrHigh)
                 const std::string what = std::string(part) +
                                          (fault == sim::MisoFault::StuckLow ? ", MISO low, " : ", MISO high, ") +
                                          c.name;
-                if (c.file) {
-                    app.ui.choose_file(app.dir.file(c.file).string());
-                    app.press(id::kFileOpen);
-                }
+                open_file_if_named(app, c.file);
                 const std::size_t boxes = app.boxes().size();
                 app.press(c.id);
                 if (c.box) {
@@ -125,10 +132,7 @@ TEST(BrokenWire, WithAutodetectionOffNothingIsSentIntoSilence)
             test::write_file(app.dir.file("prog.eep"), test::hex_image(0, std::vector<uint8_t>(8, 0x34)));
             ASSERT_TRUE(app.start());
             app.ui.default_answer = MsgAnswer::Ok;
-            if (c.file) {
-                app.ui.choose_file(app.dir.file(c.file).string());
-                app.press(id::kFileOpen);
-            }
+            open_file_if_named(app, c.file);
             app.press(id::kAutodetection);
             chip.faults().miso = fault;
             const std::size_t boxes = app.boxes().size();
@@ -194,10 +198,7 @@ TEST(BrokenWire, NoCommandSucceedsOnReadsTheChipDidNotAnswer)
         test::write_file(app.dir.file("Readback.txt"), old_dump);
         ASSERT_TRUE(app.start());
         app.ui.default_answer = MsgAnswer::Ok;
-        if (c.file) {
-            app.ui.choose_file(app.dir.file(c.file).string());
-            app.press(id::kFileOpen);
-        }
+        open_file_if_named(app, c.file);
         if (c.manual) {
             app.press(id::kAutodetection);
             app.bench.remove_target();

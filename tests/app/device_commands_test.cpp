@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -126,10 +127,9 @@ TEST(ReadSignature, WithoutTargetTheInfoBoxStillShowsWhatTheLinkReturned)
     app.bench.remove_target();
     ASSERT_TRUE(app.start());
     app.press(id::kReadSignature);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->caption, "Info:");
-    EXPECT_EQ(app.last_box()->text,
-              "Vendor Code: FF\nPart Family: FF\nPart Number: FF\nNo echo 53 received");
+    ASSERT_TRUE(test::box_says(
+        app.last_box(), "Vendor Code: FF\nPart Family: FF\nPart Number: FF\nNo echo 53 received",
+        "Info:"));
 }
 
 TEST(ReadSignature, ShowsTheBytesOfAnyDevice)

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "support/hex_records.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
@@ -61,9 +62,7 @@ TEST(Write, RefusesWithoutAFileAndAsksAboutABadChecksum)
     test::BenchApp app;
     ASSERT_TRUE(app.start());
     app.press(id::kWrite);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "No File selected!");
-    EXPECT_EQ(app.last_box()->caption, "ERROR!");
+    ASSERT_TRUE(test::box_says(app.last_box(), "No File selected!", "ERROR!"));
 
     std::string hex = test::hex_image(0, {1, 2, 3, 4});
     hex[hex.find('\n') - 1] ^= 1;  // spoil the first checksum
@@ -128,10 +127,11 @@ TEST(Write, AFailingCompanionIsReportedAndTheCurrentFileStays)
     open_file(app, "x.hex");
     app.press(id::kProgramEepAfterHex);
     app.press(id::kWrite);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->caption, "Error");
-    EXPECT_EQ(app.last_box()->text, "Out of memory: 1000\n\nThe file holds data beyond the EEPROM of this chip "
-                                    "(512 bytes): nothing was written.\n");
+    ASSERT_TRUE(
+        test::box_says(app.last_box(),
+                       "Out of memory: 1000\n\nThe file holds data beyond the EEPROM of this chip "
+                       "(512 bytes): nothing was written.\n",
+                       "Error"));
     EXPECT_EQ(app.chip().flash()[0], 0xFF);  // refused before the FLASH was written
     EXPECT_EQ(app.state.CurrentFilePath, app.dir.file("x.hex").string());
     EXPECT_FALSE(app.state.EepromFile);
@@ -145,10 +145,9 @@ TEST(Verify, MismatchCancelledEndsBlankWithoutSound)
     open_file(app, "p.hex");
     app.ui.answer(MsgAnswer::Cancel);
     app.press(id::kVerify);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text,
-              "Verify failed at Adr: 0012\n\n     File:    0C\n     Read: FF\n");
-    EXPECT_EQ(app.last_box()->caption, "Error");
+    ASSERT_TRUE(test::box_says(app.last_box(),
+                               "Verify failed at Adr: 0012\n\n     File:    0C\n     Read: FF\n",
+                               "Error"));
     EXPECT_EQ(app.last_box()->buttons, MsgButtons::OkCancel);
     EXPECT_EQ(app.activity().back(), "");
     EXPECT_EQ(app.ui.beeps, 0);
@@ -341,9 +340,7 @@ TEST(Read, AnEditedOrCutDumpIsRefusedBeforeTheChipIsTouched)
         d.app.bench.enable_trace(true);
         for (int button : {id::kWrite, id::kVerify}) {
             d.app.press(button);
-            ASSERT_TRUE(d.app.last_box());
-            EXPECT_EQ(d.app.last_box()->caption, "Error");
-            EXPECT_EQ(d.app.last_box()->text, c.text);
+            ASSERT_TRUE(test::box_says(d.app.last_box(), c.text, "Error"));
             EXPECT_NE(d.app.activity().back(), "OK");
         }
         EXPECT_TRUE(test::instructions_seen(d.app.bench).empty());
@@ -473,9 +470,7 @@ TEST(Read, ALockedPageModeChipKeepsTheOldDumpAndSaysSo)
             EXPECT_EQ(dump.rfind("FLASH-Memory:\r\n\r\n0000: 2821 362F", 0), 0u) << dump.substr(0, 40);
             continue;
         }
-        ASSERT_TRUE(app.last_box());
-        EXPECT_EQ(app.last_box()->caption, "Error");
-        EXPECT_EQ(app.last_box()->text, c.box);
+        ASSERT_TRUE(test::box_says(app.last_box(), c.box, "Error"));
         EXPECT_FALSE(saved);
         EXPECT_EQ(dump, old_dump);
         EXPECT_EQ(files_in(app.dir.path()), files_before) << "no temporary dump is left";
@@ -654,9 +649,9 @@ TEST(Write, AVerifyMismatchLetPassFailsTheWrite)
     open_file(app, "p.hex");
     app.ui.default_answer = MsgAnswer::Ok;
     app.press(id::kWrite);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->caption, "Error");
-    EXPECT_EQ(app.last_box()->text, "Verify failed at Adr: 0010\n\n     File:    00\n     Read: FF\n");
+    ASSERT_TRUE(test::box_says(app.last_box(),
+                               "Verify failed at Adr: 0010\n\n     File:    00\n     Read: FF\n",
+                               "Error"));
     EXPECT_NE(app.activity().back(), "OK");
 }
 

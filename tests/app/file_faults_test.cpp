@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "support/disk_full.h"
 #include "support/hex_records.h"
 #include "tavrik/app/tavrik_app.h"
@@ -34,10 +35,9 @@ TEST(ReadOnAFullDisk, IsReportedAndKeepsThePreviousDump)
         test::DiskFull disk(1000);
         app.press(id::kRead);
     }
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text,
-              "Cannot write Readback.txt (disk full?); the previous Readback.txt is kept.\n");
-    EXPECT_EQ(app.last_box()->caption, "Error");
+    ASSERT_TRUE(test::box_says(
+        app.last_box(),
+        "Cannot write Readback.txt (disk full?); the previous Readback.txt is kept.\n", "Error"));
     EXPECT_EQ(count(app.activity(), "Readback.txt saved"), 0);
     EXPECT_EQ(test::read_file(app.dir.file("Readback.txt")), "the dump of yesterday");
     EXPECT_FALSE(std::filesystem::exists(app.dir.file("Readback.txt.new")));
@@ -170,9 +170,8 @@ TEST(OddFilesInThePlaceOfTheProgramsOwn, AreRefusedWithTheReasonAndLeftAsTheyAre
 
     app.ui.choose_file(app.dir.file("prog.hex").string());
     app.press(id::kFileOpen);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "Open Error!\n\n" + app.dir.file("prog.hex").string() + reason);
-    EXPECT_EQ(app.last_box()->caption, "Error");
+    ASSERT_TRUE(test::box_says(
+        app.last_box(), "Open Error!\n\n" + app.dir.file("prog.hex").string() + reason, "Error"));
     EXPECT_FALSE(app.state.FileSelected);
     EXPECT_TRUE(std::filesystem::is_directory(app.dir.file("tavrik.cfg")));
 }

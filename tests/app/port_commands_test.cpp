@@ -3,6 +3,7 @@
 
 #include "build_settings.h"
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -15,10 +16,10 @@ TEST(PortMenu, ParallelPortWithoutParallelAccessIsRefused)
     ASSERT_TRUE(app.start());
     ASSERT_EQ(app.state.PortName, "COM2");
     app.press(id::kPort0378);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text,
-              std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") + TAVRIK_DRIVER_DOWNLOAD);
-    EXPECT_EQ(app.last_box()->caption, "ERROR!");
+    ASSERT_TRUE(test::box_says(app.last_box(),
+                               std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") +
+                                   TAVRIK_DRIVER_DOWNLOAD,
+                               "ERROR!"));
     EXPECT_EQ(app.state.PortName, "COM2");
     EXPECT_TRUE(app.window().menu_checked(id::kCom2));
     EXPECT_FALSE(app.window().menu_checked(id::kPort0378));
@@ -46,9 +47,7 @@ TEST(PortMenu, NoAdapterOnCom3ShowsTheErrorAndKeepsTheCheckMark)
     app.bench.set_com_port(3, sim::ComPortState::Present);
     ASSERT_TRUE(app.start());
     app.press(id::kCom3);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "No Adaptor found at COM3\n");
-    EXPECT_EQ(app.last_box()->caption, "Error");
+    ASSERT_TRUE(test::box_says(app.last_box(), "No Adaptor found at COM3\n", "Error"));
     EXPECT_TRUE(app.window().menu_checked(id::kCom3));
     EXPECT_EQ(app.state.PortName, "COM3");
 }
@@ -103,9 +102,7 @@ TEST(HelpMenu, HelpTopicsNeedsThePageInTheStartFolder)
     test::BenchApp app;
     ASSERT_TRUE(app.start());
     app.press(id::kHelpTopics);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "tavrik-hlp.htm not found!");
-    EXPECT_EQ(app.last_box()->caption, "Error");
+    ASSERT_TRUE(test::box_says(app.last_box(), "tavrik-hlp.htm not found!", "Error"));
     EXPECT_TRUE(app.ui.shell_opens.empty());
 
     test::write_file(app.dir.file("tavrik-hlp.htm"), "<html></html>");
@@ -144,9 +141,7 @@ TEST(HelpMenu, NewVersionAndAbout)
     ASSERT_EQ(app.ui.shell_opens.size(), 1u);
     EXPECT_EQ(app.ui.shell_opens[0], TAVRIK_MAKER_PAGE);
     app.press(id::kAbout);
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->caption, "Tavrik  V3.1");
-    EXPECT_EQ(app.last_box()->text, credits_text());
+    ASSERT_TRUE(test::box_says(app.last_box(), credits_text(), "Tavrik  V3.1"));
     EXPECT_FALSE(app.last_box()->owned);
 }
 

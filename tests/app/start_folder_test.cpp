@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "support/other_program.h"
 #include "tavrik/app/start_folder.h"
 #include "tavrik/app/tavrik_app.h"
@@ -24,9 +25,7 @@ TEST(StartFolderInUse, CommandsThatWriteThereWaitTheirTurn)
         ASSERT_TRUE(other.holding());
         const uint64_t instructions = app.chip().instructions_seen();
         app.press(id::kRead);
-        ASSERT_TRUE(app.last_box());
-        EXPECT_EQ(app.last_box()->text, busy);
-        EXPECT_EQ(app.last_box()->caption, "Tavrik:");
+        ASSERT_TRUE(test::box_says(app.last_box(), busy, "Tavrik:"));
         EXPECT_FALSE(std::filesystem::exists(app.dir.file("Readback.txt")));
         EXPECT_EQ(app.chip().instructions_seen(), instructions);
 

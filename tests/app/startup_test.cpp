@@ -6,6 +6,7 @@
 
 #include "avr/avr_state.h"
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -38,9 +39,7 @@ TEST(StartUp, WithoutTheDeviceListTheProgramEndsAndStillStoresTheSettings)
     std::filesystem::remove(app.dir.file("tavrik.ini"));
     test::write_file(app.dir.file("tavrik.cfg"), "COM1");
     ASSERT_TRUE(app.start());
-    ASSERT_TRUE(app.last_box());
-    EXPECT_EQ(app.last_box()->text, "Open Error 'tavrik.ini !'");
-    EXPECT_EQ(app.last_box()->caption, "Error!");
+    ASSERT_TRUE(test::box_says(app.last_box(), "Open Error 'tavrik.ini !'", "Error!"));
     EXPECT_TRUE(main_window_ended(app.state));
     end_program(app.state);
     EXPECT_EQ(app.settings_bytes(), std::string("COM1\0\0\0\0", 8));

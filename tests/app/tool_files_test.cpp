@@ -13,6 +13,7 @@
 #include "runs/dump_text.h"
 #include "runs/readback.h"
 #include "support/bench_app.h"
+#include "support/box_checks.h"
 #include "support/hex_records.h"
 #include "imagefile/elf/elf_sections.h"
 #include "tavrik/app/tavrik_app.h"
@@ -169,9 +170,7 @@ TEST(ToolFiles, AFileAddressingBeyond64KIsRefusedNamingTheRecordWithTheChipUncha
             open_tool_file(app, c.file, "far.hex");
             for (int button : {id::kWrite, id::kVerify}) {
                 app.press(button);
-                ASSERT_TRUE(app.last_box());
-                EXPECT_EQ(app.last_box()->caption, "Error");
-                EXPECT_EQ(app.last_box()->text, expected);
+                ASSERT_TRUE(test::box_says(app.last_box(), expected, "Error"));
                 EXPECT_NE(app.activity().back(), "OK");
             }
             // Refused before the chip was spoken to at all.
@@ -249,9 +248,7 @@ TEST(ToolFiles, AFileBeyondTheConnectedPartIsRefusedBeforeTheChipIsErased)
         if (c.companion)
             app.press(id::kProgramEepAfterHex);
         app.press(id::kWrite);
-        ASSERT_TRUE(app.last_box());
-        EXPECT_EQ(app.last_box()->caption, "Error");
-        EXPECT_EQ(app.last_box()->text, c.text);
+        ASSERT_TRUE(test::box_says(app.last_box(), c.text, "Error"));
         EXPECT_NE(app.activity().back(), "OK");
         EXPECT_TRUE(chip_files(app) == before);
     }
@@ -293,9 +290,7 @@ TEST(ToolFiles, AFileARunCannotReadThroughIsRefusedBeforeTheChipIsTouched)
             if (c.checksum_question)
                 app.ui.answer(MsgAnswer::Ok);
             app.press(button);
-            ASSERT_TRUE(app.last_box());
-            EXPECT_EQ(app.last_box()->caption, "Error");
-            EXPECT_EQ(app.last_box()->text, "No Intel Int.8/MDS-Format\n");
+            ASSERT_TRUE(test::box_says(app.last_box(), "No Intel Int.8/MDS-Format\n", "Error"));
             EXPECT_NE(app.activity().back(), "OK");
         }
         EXPECT_TRUE(test::instructions_seen(app.bench).empty());
@@ -425,10 +420,10 @@ TEST(ToolFiles, AFlashFileGivingAByteTwoValuesIsRefusedBeforeTheChipIsTouched)
         app.press(id::kFileOpen);
         for (int button : {id::kWrite, id::kVerify}) {
             app.press(button);
-            ASSERT_TRUE(app.last_box());
-            EXPECT_EQ(app.last_box()->caption, "Error");
-            EXPECT_EQ(app.last_box()->text, "The file gives one byte two different values:\nrecord " +
-                                                std::to_string(record) + ", byte address 0008\n");
+            ASSERT_TRUE(test::box_says(app.last_box(),
+                                       "The file gives one byte two different values:\nrecord " +
+                                           std::to_string(record) + ", byte address 0008\n",
+                                       "Error"));
         }
         EXPECT_TRUE(test::instructions_seen(app.bench).empty());
         EXPECT_TRUE(chip_files(app) == before);
