@@ -38,10 +38,10 @@ constexpr std::array<const char*, 11> kPortNames{
 
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
-    kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses,
+    kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
 };
 
-constexpr std::array<backend::ProgramOption, 16> kOptions{{
+constexpr std::array<backend::ProgramOption, 17> kOptions{{
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -58,6 +58,7 @@ constexpr std::array<backend::ProgramOption, 16> kOptions{{
     {.name = "format", .takes_value = true, .code = kFormat},
     {.name = "output", .takes_value = true, .code = kOutput, .short_name = 'o'},
     {.name = "unsafe-fuses", .takes_value = false, .code = kUnsafeFuses},
+    {.name = "fuses", .takes_value = false, .code = kFuses},
 }};
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -87,6 +88,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         break;
     case kNoErase: o.no_erase = true; break;
     case kEep: o.eep = true; break;
+    case kFuses: o.fuses = true; break;
     case kYes: o.yes = true; break;
     case kWait: o.wait = true; break;
     case kForce: o.force = true; break;
@@ -274,6 +276,8 @@ std::string usage_text()
            "  -o, --output FILE    read: also FLASH into FILE as its name says (.hex Intel\n"
            "                       HEX, .srec/.s19/.s28/.s37 S-records, .bin raw) and the\n"
            "                       EEPROM beside it (x.eep, x.eep.srec, x.eep.bin)\n"
+           "  --fuses              write: an ELF file's .fuse and .lock sections too, after\n"
+           "                       the memories, each read back and compared\n"
            "  --format binary      take FILE as a raw binary image from address 0 whatever\n"
            "                       its name (a .bin file is one anyway); Intel HEX,\n"
            "                       S-records and ELF are told by their content\n"

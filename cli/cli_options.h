@@ -42,6 +42,7 @@ struct CliOptions {
     bool no_erase = false;
     bool eep = false;
     bool binary = false;  // --format binary
+    bool fuses = false;   // an ELF file's fuses and lock byte too
     bool yes = false;
     bool wait = false;  // for a start folder or chip folder another program holds
     bool force = false;  // a chip of another listed part than --device is used all the same

@@ -101,6 +101,7 @@ bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream
     if (o.no_erase)
         s.window->set_checked(id::kEraseBeforeWrite, false);
     s.BinaryFile = o.binary;
+    s.ProgramFusesFromFile = o.fuses;
     if (o.eep && !s.ProgramEepAfterHex)
         went_wrong = !step(s, id::kProgramEepAfterHex) || went_wrong;
     if (went_wrong || main_window_ended(s))

@@ -17,6 +17,8 @@ struct CommandFiles;
 
 struct AppItems : ImageState {
     bool ProgramEepAfterHex = false;
+    // An ELF file's .fuse and .lock sections are written after its memories.
+    bool ProgramFusesFromFile = false;
     bool ExitAfterWrite = false;
     // The last file of tavrik.cfg is reopened at start without the question
     // "Open '...' ?" (a batch run, which must not unmark it by declining).

@@ -16,6 +16,7 @@
 #include "portio/link.h"
 #include "tavrik/app/command_files.h"
 #include "tavrik/app/commands.h"
+#include "tavrik/app/file_fuses.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
@@ -337,6 +338,10 @@ void cmd_write(AppState& s)
     bool sound = true;
     if (!write_eep_companion(s, *files, sound))
         return;
+    if (!write_file_fuses(s, *files)) {
+        report_failure(s);
+        return;
+    }
     if (sound)
         default_sound(s);
     s.outcome.note(OutcomeKind::Ok);

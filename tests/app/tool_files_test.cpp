@@ -875,3 +875,23 @@ TEST(ToolFiles, AFileRunningPastABigPartIsRefusedNamingTheRecordWithTheChipUncha
         EXPECT_TRUE(chip_files(app) == before);
     }
 }
+
+TEST(ToolFiles, WithTheFuseOptionAnElfFilesFusesAndLockByteAreWrittenAfterTheMemories)
+{
+    SKIP_WITHOUT_TOOLS();
+    if (!elf_reading_available())
+        GTEST_SKIP() << "built without libelf";
+    for (bool fuses : {false, true}) {
+        SCOPED_TRACE(fuses ? "fuses on" : "fuses off");
+        test::BenchApp app("ATmega8");
+        ASSERT_TRUE(app.start());
+        const uint8_t low = app.chip().fuse_low(), high = app.chip().fuse_high();
+        app.state.ProgramFusesFromFile = fuses;
+        open_tool_file(app, "sections-atmega8.elf", "firmware.elf");
+        EXPECT_TRUE(ends_ok(app, id::kWrite));
+        // FUSES = {.low = 0xE4, .high = 0xD9}, LOCKBITS = 0xFC (LB1 and LB2 programmed).
+        EXPECT_EQ(app.chip().fuse_low(), fuses ? 0xE4 : low);
+        EXPECT_EQ(app.chip().fuse_high(), fuses ? 0xD9 : high);
+        EXPECT_EQ(app.chip().lock1_programmed() && app.chip().lock2_programmed(), fuses);
+    }
+}

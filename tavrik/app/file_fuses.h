@@ -1,0 +1,16 @@
+// The fuse and lock bytes an ELF file carries (.fuse: low, high, extended;
+// .lock), written after the memories when asked for, each read back and
+// compared. All of it is here, so that a guard over the fuse values can take
+// its place.
+#pragma once
+
+#include "tavrik/app/app_state.h"
+#include "tavrik/app/command_files.h"
+
+namespace tavrik {
+
+// True when there is nothing to write or everything read back as written;
+// false with ErrorText set (nothing more is written after a mismatch).
+bool write_file_fuses(AppState& s, const CommandFiles& files);
+
+} // namespace tavrik
