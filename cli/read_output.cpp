@@ -1,51 +1,15 @@
 #include "cli/read_output.h"
 
-#include <vector>
-
-#include "imagefile/dump_image.h"
-#include "imagefile/memory_writer.h"
-#include "platform/text_file.h"
+#include "imagefile/readback_copy.h"
 
 namespace tavrik::cli {
 
-namespace {
-
-// The bytes of the records at their addresses, gaps 0xFF.
-std::vector<uint8_t> memory_of(const HexImage& image)
-{
-    std::vector<uint8_t> memory;
-    for (const HexRecord& r : image.records) {
-        if (memory.size() < r.address + r.data.size())
-            memory.resize(r.address + r.data.size(), 0xFF);
-        std::copy(r.data.begin(), r.data.end(), memory.begin() + r.address);
-    }
-    return memory;
-}
-
-bool write_memory(const std::vector<uint8_t>& memory, const std::string& path, std::ostream& err)
-{
-    const OutputFormat format = output_format_of(path).value_or(OutputFormat::Binary);
-    const std::string text = memory_file_text(memory, format, path);
-    ReplacingTextFile file(path);
-    const bool written = file.open() &&
-                         (format == OutputFormat::Binary ? file.file().write_bytes(text) : file.file().write(text)) &&
-                         file.commit();
-    if (!written)
-        err << "tavrik-cli: read: cannot write " << path << "; a previous file of that name is kept\n";
-    return written;
-}
-
-} // namespace
-
 bool write_read_output(const std::string& readback, const std::string& output, std::ostream& err)
 {
-    const DumpImage dump = read_dump_file(readback);
-    if (!dump.flash_error.empty() || !dump.eeprom_error.empty()) {
-        err << "tavrik-cli: read: " << readback << " cannot be read back: " << dump.flash_error << dump.eeprom_error;
-        return false;
-    }
-    return write_memory(memory_of(dump.flash), output, err) &&
-           write_memory(memory_of(dump.eeprom), eeprom_output_path(output), err);
+    const std::string error = write_readback_copy(readback, output);
+    if (!error.empty())
+        err << "tavrik-cli: read: " << error;
+    return error.empty();
 }
 
 } // namespace tavrik::cli

@@ -18,6 +18,7 @@ struct OpenFileRequest {
     std::string filter_pattern;  // ';'-separated patterns, e.g. "*.hex;*.eep;readback.txt"
     std::string initial_dir;     // empty: no initial folder
     std::string title;
+    bool save = false;           // a name to save under (it may be new; an old file is replaced)
 };
 
 // The procedure of a tool dialog: what it does when the dialog has been

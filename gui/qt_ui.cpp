@@ -80,7 +80,7 @@ void QtUi::beep()
 std::optional<std::string> QtUi::open_file(const OpenFileRequest& request)
 {
     QFileDialog dialog(nullptr, to_qstring(request.title));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The chosen name need not exist; the program checks it.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

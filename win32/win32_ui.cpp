@@ -45,8 +45,8 @@ std::optional<std::string> Win32Ui::open_file(const OpenFileRequest& request)
     ofn.nMaxFile = sizeof name;
     ofn.lpstrInitialDir = request.initial_dir.empty() ? nullptr : request.initial_dir.c_str();
     ofn.lpstrTitle = request.title.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_SHOWHELP;
-    if (!GetOpenFileNameA(&ofn) || name[0] == '\0')
+    ofn.Flags = OFN_EXPLORER | OFN_SHOWHELP | (request.save ? OFN_OVERWRITEPROMPT : 0);
+    if (!(request.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) || name[0] == '\0')
         return std::nullopt;
     return std::string(name);
 }

@@ -21,6 +21,8 @@ void dispatch(AppState& s, int command)
     case id::kVerify: cmd_verify(s); return;
     case id::kBulkEraseData: cmd_bulk_erase(s); return;
     case id::kProgramEepAfterHex: cmd_toggle_eep_after_hex(s); return;
+    case id::kProgramFusesFromFile: cmd_toggle_fuses_from_file(s); return;
+    case id::kSaveReadbackAs: cmd_save_readback_as(s); return;
     case id::kFileOpen: cmd_file_open(s); return;
     case id::kHelpTopics: cmd_help_topics(s); return;
     case id::kNewVersion: cmd_new_version(s); return;

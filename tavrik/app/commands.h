@@ -73,6 +73,11 @@ void cmd_write(AppState& s);
 void cmd_verify(AppState& s);
 void cmd_bulk_erase(AppState& s);
 void cmd_toggle_eep_after_hex(AppState& s);
+// "Program fuses from ELF file": Write of an ELF file writes its fuses and lock byte too.
+void cmd_toggle_fuses_from_file(AppState& s);
+// File > "Save read-back as...": the last Readback.txt as HEX, S-records or
+// a binary (and its EEPROM beside it), by the name chosen.
+void cmd_save_readback_as(AppState& s);
 void command_line_mode(AppState& s, const std::string& argument);
 
 } // namespace tavrik

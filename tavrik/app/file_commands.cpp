@@ -9,6 +9,8 @@
 #include "runs/failure_texts.h"
 #include "runs/hex_tmp.h"
 #include "imagefile/hex_checks.h"
+#include "imagefile/memory_writer.h"
+#include "imagefile/readback_copy.h"
 #include "runs/readback.h"
 #include "runs/runs.h"
 #include "platform/text_file.h"
@@ -432,6 +434,33 @@ void cmd_toggle_eep_after_hex(AppState& s)
 {
     s.ProgramEepAfterHex = !s.ProgramEepAfterHex;
     s.window->check_menu(id::kProgramEepAfterHex, s.ProgramEepAfterHex);
+}
+
+void cmd_toggle_fuses_from_file(AppState& s)
+{
+    s.ProgramFusesFromFile = !s.ProgramFusesFromFile;
+    s.window->check_menu(id::kProgramFusesFromFile, s.ProgramFusesFromFile);
+}
+
+void cmd_save_readback_as(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    OpenFileRequest request;
+    request.filter_label = "Intel HEX, S-records, binary";
+    request.filter_pattern = "*.hex;*.srec;*.s19;*.s28;*.s37;*.mot;*.bin";
+    request.title = "Save read-back as";
+    request.initial_dir = s.StartDirectory;
+    request.save = true;
+    const auto chosen = s.platform->ui->open_file(request);
+    if (!chosen || chosen->empty())
+        return;
+    std::string error;
+    if (!output_format_of(*chosen))
+        error = "Save read-back as: the name must end in .hex, .srec, .s19, .s28, .s37, .mot or .bin.\n";
+    else
+        error = write_readback_copy((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *chosen);
+    if (!error.empty())
+        refuse(s, error, "Error");
 }
 
 void command_line_mode(AppState& s, const std::string& argument)

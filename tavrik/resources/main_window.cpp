@@ -40,7 +40,10 @@ DialogResource build()
                               .bitmap = id::kBitmapDot});
     }
     d.menu = {
-        {.text = "File", .items = {{.text = "Open", .id = id::kFileOpen}, {.text = "Exit", .id = id::kFileExit}}},
+        {.text = "File",
+         .items = {{.text = "Open", .id = id::kFileOpen},
+                   {.text = "Save read-back as...", .id = id::kSaveReadbackAs},
+                   {.text = "Exit", .id = id::kFileExit}}},
         port_menu(kPortItems),
         {.text = "Memory",
          .items = {{.text = "Disable Codeprotection (Erase all)", .id = id::kEraseAll},
@@ -54,6 +57,7 @@ DialogResource build()
                               {.text = "Normal", .id = id::kSpeedNormal},
                               {.text = "High", .id = id::kSpeedHigh}}},
                    {.text = "Program eep- after hexfile", .id = id::kProgramEepAfterHex},
+                   {.text = "Program fuses from ELF file", .id = id::kProgramFusesFromFile},
                    {.text = "Read Signature Bytes", .id = id::kReadSignature}}},
         {.text = "Help",
          .items = {{.text = "Help Topics", .id = id::kHelpTopics},

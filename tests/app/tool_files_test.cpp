@@ -886,7 +886,8 @@ TEST(ToolFiles, WithTheFuseOptionAnElfFilesFusesAndLockByteAreWrittenAfterTheMem
         test::BenchApp app("ATmega8");
         ASSERT_TRUE(app.start());
         const uint8_t low = app.chip().fuse_low(), high = app.chip().fuse_high();
-        app.state.ProgramFusesFromFile = fuses;
+        if (fuses)
+            app.press(id::kProgramFusesFromFile);
         open_tool_file(app, "sections-atmega8.elf", "firmware.elf");
         EXPECT_TRUE(ends_ok(app, id::kWrite));
         // FUSES = {.low = 0xE4, .high = 0xD9}, LOCKBITS = 0xFC (LB1 and LB2 programmed).
