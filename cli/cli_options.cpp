@@ -277,7 +277,7 @@ std::string usage_text()
            "                       HEX, .srec/.s19/.s28/.s37 S-records, .bin raw) and the\n"
            "                       EEPROM beside it (x.eep, x.eep.srec, x.eep.bin)\n"
            "  --fuses              write: an ELF file's .fuse and .lock sections too, after\n"
-           "                       the memories, each read back and compared\n"
+           "                       the memories, through the guard of the command fuses\n"
            "  --format binary      take FILE as a raw binary image from address 0 whatever\n"
            "                       its name (a .bin file is one anyway); Intel HEX,\n"
            "                       S-records and ELF are told by their content\n"

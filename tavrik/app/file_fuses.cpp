@@ -1,59 +1,60 @@
 #include "tavrik/app/file_fuses.h"
 
-#include <cstdio>
-
-#include "avr/instructions.h"
+#include "fuses/fuse_table.h"
+#include "runs/fuse_access.h"
 #include "tavrik/app/commands.h"
 
 namespace tavrik {
 
 namespace {
 
-// The fuse and lock instructions of the page-mode parts: write with the
-// value in byte 4, read it from byte 4 of the reply; fuse writes and lock
-// writes take 4.5 ms (waited for twice over: a wait of N ms may end early by a tick).
-struct FuseByte {
-    const char* name;
-    uint32_t write;
-    uint32_t read;
-};
-constexpr FuseByte kFuseBytes[] = {
-    {"low fuse", 0xACA00000, 0x50000000},
-    {"high fuse", 0xACA80000, 0x58080000},
-    {"extended fuse", 0xACA40000, 0x50080000},
-};
-constexpr FuseByte kLockByte = {"lock byte", 0xACE00000, 0x58000000};
-constexpr uint32_t kFuseWriteMs = 10;
-
-bool write_and_compare(AppState& s, const FuseByte& byte, uint8_t value)
+// The file's .fuse bytes (low, high, extended) and .lock byte as a request.
+FuseCells requested_cells(const CommandFiles& files)
 {
-    exchange(s, byte.write | value);
-    wait_ms(s, kFuseWriteMs);
-    const auto found = static_cast<uint8_t>(exchange(s, byte.read) & 0xFF);
-    if (found == value)
-        return true;
-    char text[128];
-    std::snprintf(text, sizeof text, "The %s of the ELF file, %02X, reads back as %02X.\n", byte.name, value, found);
-    s.ErrorText = text;
-    return false;
+    FuseCells request;
+    for (std::size_t i = 0; i < files.fuses.size() && i < 3; ++i)
+        request[i] = files.fuses[i];
+    if (!files.lock.empty())
+        request[static_cast<unsigned>(FuseCell::Lock)] = files.lock[0];
+    return request;
 }
 
 } // namespace
 
+// Through the fuse guard: read three times, refused when the change would end
+// serial programming or leave the chip without a clock, only changed bytes
+// written, each read back.
 bool write_file_fuses(AppState& s, const CommandFiles& files)
 {
     if (!s.ProgramFusesFromFile || !files.elf || (files.fuses.empty() && files.lock.empty()))
         return true;
-    if (!s.PageMode) {
-        s.ErrorText = "The fuses and lock byte of the ELF file are written only into the parts of the "
-                      "page-mode families: nothing was written of them.\n";
+    const std::string device = s.CurrentDevice ? s.CurrentDevice->name : std::string();
+    const fuses::PartFuses* part = fuses::find_part_fuses(device);
+    if (!part) {
+        s.ErrorText = "No fuse bits are known for " + (device.empty() ? std::string("this chip") : device) +
+                      ": the fuses and lock byte of the ELF file were not written.\n";
         return false;
     }
     set_activity_line(s, "writing fuses.....");
-    for (std::size_t i = 0; i < files.fuses.size() && i < std::size(kFuseBytes); ++i)
-        if (!write_and_compare(s, kFuseBytes[i], files.fuses[i]))
-            return false;
-    return files.lock.empty() || write_and_compare(s, kLockByte, files.lock[0]);
+    const FuseRead before = read_fuse_cells(s, *part);
+    if (!before.problem.empty()) {
+        s.ErrorText = before.problem + ": the fuses and lock byte of the ELF file were not written.\n";
+        return false;
+    }
+    const FuseVerdict verdict = judge_fuse_request(*part, before.values, requested_cells(files), false);
+    if (!verdict.refusals.empty()) {
+        s.ErrorText.clear();
+        for (const FuseVerdict::Refusal& refusal : verdict.refusals)
+            s.ErrorText += "Refused: " + refusal.text + "\n";
+        s.ErrorText += "The fuses and lock byte of the ELF file were not written.\n";
+        return false;
+    }
+    const FuseWrite written = write_fuse_cells(s, *part, before.values, verdict.to_write);
+    if (!written.problem.empty()) {
+        s.ErrorText = written.problem + "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace tavrik

@@ -1,7 +1,6 @@
 // The fuse and lock bytes an ELF file carries (.fuse: low, high, extended;
-// .lock), written after the memories when asked for, each read back and
-// compared. All of it is here, so that a guard over the fuse values can take
-// its place.
+// .lock), written after the memories when asked for, through the fuse guard
+// of runs/fuse_access (each read back and compared).
 #pragma once
 
 #include "tavrik/app/app_state.h"
