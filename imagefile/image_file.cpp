@@ -1,5 +1,7 @@
 #include "imagefile/image_file.h"
 
+#include <utility>
+
 #include "imagefile/file_format.h"
 #include "imagefile/elf/elf_sections.h"
 #include "imagefile/elf_image.h"
@@ -33,25 +35,33 @@ HexImage refused(const FileText& file, Memory memory, FileFormat format)
     return image;
 }
 
+// A file that is only its image: no ELF sections beside it.
+ProgramFile image_only(HexImage image)
+{
+    ProgramFile file;
+    file.image = std::move(image);
+    return file;
+}
+
 } // namespace
 
 ProgramFile read_program_file(const std::string& path, Memory memory, bool binary)
 {
     const FileText file = read_file_text(path);
     if (!file.opened)
-        return {read_hex_image(file, memory)};
+        return image_only(read_hex_image(file, memory));
     const FileFormat format = recognise_format(file, binary);
     switch (format) {
-    case FileFormat::IntelHex: return {read_hex_image(file, memory)};
-    case FileFormat::SRecord: return {read_srec_image(file, memory)};
-    case FileFormat::Binary: return {read_binary_image(file, memory)};
+    case FileFormat::IntelHex: return image_only(read_hex_image(file, memory));
+    case FileFormat::SRecord: return image_only(read_srec_image(file, memory));
+    case FileFormat::Binary: return image_only(read_binary_image(file, memory));
     case FileFormat::Elf:
         if (elf_reading_available())
             return read_elf_program(file, memory);
         break;
     default: break;
     }
-    return {refused(file, memory, format)};
+    return image_only(refused(file, memory, format));
 }
 
 HexImage read_image_file(const std::string& path, Memory memory, bool binary)
