@@ -122,6 +122,8 @@ constexpr AvrPartInfo kPollingMega = with(kMegaInstructionSet, [](AvrPartInfo& p
 // only SELFPRGEN and the lock byte only LB1 and LB2.
 constexpr AvrPartInfo kNewerTiny = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_high = 0xDF;
+    p.rstdisbl_mask = 0x80;
+    p.dwen_mask = 0x40;
     p.fuse_ext_fixed_ones = 0xFE;
     p.lock_bits_present = 0x03;
     p.eeprom_page_bytes = 4;
@@ -131,6 +133,8 @@ constexpr AvrPartInfo kNewerTiny = with(kPollingMega, [](AvrPartInfo& p) {
 // The ATmega48/88/168/328 family.
 constexpr AvrPartInfo kMegaX8 = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_high = 0xDF;
+    p.rstdisbl_mask = 0x80;
+    p.dwen_mask = 0x40;
     p.default_fuse_ext = 0xF9;
     p.eeprom_page_bytes = 4;
     p.eeprom_write_us = 3600;
@@ -205,12 +209,16 @@ constexpr AvrPartInfo kParts[] = {
         p.spien_mask = 0x80;
         p.fuse_high_fixed_ones = 0xE0;
         p.fuse_ext_fixed_ones = 0x00;
+        p.rstdisbl_mask = 0x01;
+        p.dwen_mask = 0x08;
         p.calibration_bytes = 2;  // 9.6 MHz and 4.8 MHz
         p.default_clock_hz = 1200000;
     }),
     part(kNewerTiny, {"ATtiny2313", {0x1E, 0x91, 0x0A}, 2048, 128, 16}, [](AvrPartInfo& p) {
         p.default_fuse_low = 0x64;
         p.eesave_mask = 0x40;
+        p.rstdisbl_mask = 0x01;
+        p.dwen_mask = 0x80;
         p.calibration_bytes = 2;  // 8 MHz and 4 MHz
         p.chip_erase_us = 4000;
     }),
@@ -222,6 +230,8 @@ constexpr AvrPartInfo kParts[] = {
     part(kNewerTiny, {"ATtiny4313", {0x1E, 0x92, 0x0D}, 4096, 256, 32}, [](AvrPartInfo& p) {
         p.default_fuse_low = 0x64;
         p.eesave_mask = 0x40;
+        p.rstdisbl_mask = 0x01;
+        p.dwen_mask = 0x80;
     }),
     part(kNewerTiny, {"ATtiny84", {0x1E, 0x93, 0x0C}, 8192, 512, 32}),
     part(kNewerTiny, {"ATtiny85", {0x1E, 0x93, 0x0B}, 8192, 512, 32}),
@@ -230,8 +240,10 @@ constexpr AvrPartInfo kParts[] = {
          [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
     part(kNewerTiny, {"ATmega48P", {0x1E, 0x92, 0x0A}, 4096, 256, 32},
          [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
-    part(kOlderMega, {"ATmega8", {0x1E, 0x93, 0x07}, 8192, 512, 32},
-         [](AvrPartInfo& p) { p.default_fuse_high = 0xD9; }),
+    part(kOlderMega, {"ATmega8", {0x1E, 0x93, 0x07}, 8192, 512, 32}, [](AvrPartInfo& p) {
+        p.default_fuse_high = 0xD9;
+        p.rstdisbl_mask = 0x80;
+    }),
     part(kOlderMega, {"ATmega8515", {0x1E, 0x93, 0x06}, 8192, 512, 32},
          [](AvrPartInfo& p) { p.default_fuse_high = 0xD9; }),
     part(kMegaX8, {"ATmega88", {0x1E, 0x93, 0x0A}, 8192, 512, 32}),

@@ -55,6 +55,11 @@ struct AvrPartInfo {
     // SPIEN, which serial programming cannot unprogram: -1 none, 0 low fuse, 1 high fuse.
     int8_t spien_fuse = -1;
     uint8_t spien_mask = 0;
+    // RSTDISBL and DWEN in the high fuse (0: the part has none): programmed
+    // at a power-up or RESET release, RESET is no longer RESET and serial
+    // programming is over.
+    uint8_t rstdisbl_mask = 0;
+    uint8_t dwen_mask = 0;
     // Fuse bits the part does not have: they always read 1 and ignore writes.
     uint8_t fuse_low_fixed_ones = 0;
     uint8_t fuse_high_fixed_ones = 0;

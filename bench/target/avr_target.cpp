@@ -58,6 +58,7 @@ void AvrTarget::power_cycle()
     enabled_ = false;
     wait_reset_ = false;
     pulled_off_ = false;
+    latched_fuse_high_.reset();
     page_buffer_.assign(page_buffer_.size(), 0xFF);
     eeprom_page_buffer_.assign(eeprom_page_buffer_.size(), std::nullopt);
     reset_fell(clock_->now_ns());
@@ -109,6 +110,8 @@ void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
         if (reset_) {
             reset_rose_ns_ = t;
             pending_ = false;
+            // Released, the chip starts and takes its fuses as they are now.
+            latched_fuse_high_ = fuse_high();
         } else if (t - reset_rose_ns_ >= 2 * (1000000000ull / clock_hz_)) {
             reset_fell(t);
         } else if (trace_ && trace_->enabled()) {
@@ -245,8 +248,19 @@ void AvrTarget::byte_complete(uint64_t t)
 
 bool AvrTarget::starts_enable(uint8_t b1) const
 {
-    // A classic part after Chip Erase waits for RESET before anything else.
-    return b1 == 0xAC && !wait_reset_;
+    // A classic part after Chip Erase waits for RESET before anything else;
+    // a chip whose RESET is no longer RESET never again.
+    return b1 == 0xAC && !wait_reset_ && reset_pin_lost().empty();
+}
+
+std::string_view AvrTarget::reset_pin_lost() const
+{
+    const uint8_t high = latched_fuse_high_ ? *latched_fuse_high_ : fuse_high();
+    if (part_->rstdisbl_mask && !(high & part_->rstdisbl_mask))
+        return "RSTDISBL is programmed: RESET is an I/O pin and serial programming is over";
+    if (part_->dwen_mask && !(high & part_->dwen_mask))
+        return "DWEN is programmed: RESET is the debugWIRE line and serial programming is over";
+    return {};
 }
 
 void AvrTarget::trace_instruction(uint64_t t, const char* what)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
@@ -191,6 +192,9 @@ private:
     void trace_instruction(uint64_t t, const char* what);
     bool fully_locked() const;
     bool starts_enable(uint8_t b1) const;
+    // Why RESET is no longer RESET since the last power-up or RESET release
+    // (RSTDISBL or DWEN programmed then); empty while it is.
+    std::string_view reset_pin_lost() const;
     bool classic_locked_any() const;
 
     const AvrPartInfo* part_;
@@ -239,6 +243,9 @@ private:
     uint8_t extended_address_ = 0;
     bool frame_valid_ = false;
     bool wait_reset_ = false;      // after Chip Erase on classic parts
+    // The high fuse as the last RESET release latched it; empty since the
+    // power-up, when the fuse as it is counts.
+    std::optional<uint8_t> latched_fuse_high_;
     bool pulled_off_ = false;
     uint64_t instructions_ = 0;
     BusyWrite busy_;

@@ -290,6 +290,10 @@ void AvrTarget::execute(uint64_t t)
         return;
     }
     if (b1 == 0xAC && b2 == 0x53) {
+        if (const std::string_view lost = reset_pin_lost(); !lost.empty() && !enabled_) {
+            trace_instruction(t, ("ignored: " + std::string(lost)).c_str());
+            return;
+        }
         if (frame_start_ns_ - reset_fell_ns_ < enable_delay_ns_) {
             trace_instruction(t, "Programming Enable too early after RESET: ignored");
             return;

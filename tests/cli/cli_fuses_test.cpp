@@ -191,3 +191,20 @@ TEST(CliFuses, ReadsThatDisagreeOverAFlakyLineStopTheRunBeforeAnythingIsWritten)
     CliRun r = f.sim({"-q", "fuses"});
     EXPECT_TRUE(has(r.out, "\nlfuse 0x62\n") && has(r.out, "\nlock  0xFF\n")) << r.out;
 }
+
+TEST(CliFuses, AfterAnUnsafeRstdisblOrDwenTheChipAnswersNoMore)
+{
+    struct Case { const char* part; const char* write; };
+    for (const Case c : {Case{"ATtiny85", "hfuse=0x5F"}, Case{"ATmega328P", "hfuse=0x99"}}) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.write);
+        CliFolder f;
+        // Written and read back while RESET is still held.
+        CliRun w = f.sim({"--sim-part", c.part, "-q", "--unsafe-fuses", "fuses", c.write});
+        ASSERT_EQ(w.status, 0) << w.err;
+        CliRun check = f.sim({"--trace", "check.vcd", "check"});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_TRUE(has(check.err, "No Connection!")) << check.err;
+        EXPECT_TRUE(has(read_file(f.file("check.chip.txt")), "ignored: ")) << "the chip's log says why";
+        EXPECT_EQ(f.sim({"-q", "fuses"}).status, 1);
+    }
+}

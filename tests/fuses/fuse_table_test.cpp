@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrik::fuses {
@@ -84,15 +85,21 @@ struct HiddenBit {
 };
 constexpr HiddenBit kNotSeenBySerialReads[] = {{"ATmega163", LowFuse, 0x20}};
 
-TEST(FuseTable, EachBitIsInTheByteWhereTheBenchChipHasIt)
+// Calls `check` with each part's table and the bench catalogue's chip of that part.
+template <typename Check>
+void for_each_part_on_the_bench(Check check)
 {
     for (const PartFuses& part : part_fuse_tables()) {
         SCOPED_TRACE(part.part);
-        const sim::AvrPartInfo* chip = sim::find_avr_part(part.part);
-        if (!chip)
-            continue;
-        const uint8_t fixed_ones[] = {chip->fuse_low_fixed_ones, chip->fuse_high_fixed_ones,
-                                      chip->fuse_ext_fixed_ones};
+        if (const sim::AvrPartInfo* chip = sim::find_avr_part(part.part))
+            check(part, *chip);
+    }
+}
+
+TEST(FuseTable, EachBitIsInTheByteWhereTheBenchChipHasIt)
+{
+    for_each_part_on_the_bench([](const PartFuses& part, const sim::AvrPartInfo& chip) {
+        const uint8_t fixed_ones[] = {chip.fuse_low_fixed_ones, chip.fuse_high_fixed_ones, chip.fuse_ext_fixed_ones};
         for (unsigned b = 0; b < part.byte_count; ++b) {
             uint8_t present = present_bits(part, b);
             for (const HiddenBit& hidden : kNotSeenBySerialReads)
@@ -100,7 +107,7 @@ TEST(FuseTable, EachBitIsInTheByteWhereTheBenchChipHasIt)
                     present = static_cast<uint8_t>(present & ~hidden.mask);
             EXPECT_EQ(present, static_cast<uint8_t>(~fixed_ones[b])) << "fuse byte " << b;
         }
-    }
+    });
 }
 
 // The datasheet defaults against those the bench catalogue holds, typed
@@ -124,6 +131,17 @@ TEST(FuseTable, DatasheetDefaultsAgreeWithTheBenchChipsAndCorrectOnlyRealDiffere
             EXPECT_EQ(defaults[b], 0xFF) << "fuse byte " << b;
     }
     EXPECT_EQ(corrected, 9u);
+}
+
+// The bench's chip ends serial programming on the bits the tables name.
+TEST(FuseTable, TheBenchChipLosesItsResetOnTheBitsNamedRstdisblAndDwen)
+{
+    for_each_part_on_the_bench([](const PartFuses& part, const sim::AvrPartInfo& chip) {
+        for (auto [name, mask] : {std::pair{"RSTDISBL", chip.rstdisbl_mask}, std::pair{"DWEN", chip.dwen_mask}}) {
+            const FuseBit* bit = find_bit(part, name);
+            EXPECT_EQ(mask, bit && bit->byte == HighFuse ? bit->mask() : 0) << name;
+        }
+    });
 }
 
 TEST(FuseTable, EveryBitHasAMeaning)
