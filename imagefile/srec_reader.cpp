@@ -146,15 +146,23 @@ private:
     bool ended_ = false;
 };
 
+// The image of `file` before any record is read: its memory and kind, and
+// whether the file opened.
+HexImage unread_image(const FileText& file, Memory memory, FileFormat format)
+{
+    HexImage image;
+    image.memory = memory;
+    image.format = format;
+    image.opened = file.opened;
+    image.not_regular = file.not_regular;
+    return image;
+}
+
 } // namespace
 
 HexImage read_srec_image(const FileText& file, Memory memory)
 {
-    HexImage image;
-    image.memory = memory;
-    image.format = FileFormat::SRecord;
-    image.opened = file.opened;
-    image.not_regular = file.not_regular;
+    HexImage image = unread_image(file, memory, FileFormat::SRecord);
     if (file.opened)
         SrecReader(file, image).read();
     return image;
@@ -162,11 +170,7 @@ HexImage read_srec_image(const FileText& file, Memory memory)
 
 HexImage read_binary_image(const FileText& file, Memory memory)
 {
-    HexImage image;
-    image.memory = memory;
-    image.format = FileFormat::Binary;
-    image.opened = file.opened;
-    image.not_regular = file.not_regular;
+    HexImage image = unread_image(file, memory, FileFormat::Binary);
     if (!file.opened)
         return image;
     const std::string& bytes = file.bytes;
