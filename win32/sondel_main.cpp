@@ -23,10 +23,5 @@ int main()
         .on_command = [&](int id) { sondel::on_command(state, id); },
         .on_end = [&] { sondel::end_program(state); },
     });
-    ui.attach(window);
-    window.run(nullptr);
-    ui.detach(window);
-    if (window.failed())
-        return win32::window_failure_exit("Sondel", window);
-    return 0;
+    return win32::run_main_window("Sondel", window, ui);
 }

@@ -53,10 +53,5 @@ int main(int argc, char** argv)
         .on_command = [&](int id) { on_command(state, id); },
         .on_end = [&] { end_program(state); },
     });
-    ui.attach(window);
-    window.run(nullptr);
-    ui.detach(window);
-    if (window.failed())
-        return win32::window_failure_exit("Tavrik", window);
-    return 0;
+    return win32::run_main_window("Tavrik", window, ui);
 }

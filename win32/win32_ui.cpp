@@ -76,4 +76,14 @@ int Win32Ui::run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
     return dialog.end_result();
 }
 
+int run_main_window(const char* program, DialogWindow& window, Win32Ui& ui)
+{
+    ui.attach(window);
+    window.run(nullptr);
+    ui.detach(window);
+    if (window.failed())
+        return window_failure_exit(program, window);
+    return 0;
+}
+
 } // namespace tavrik::win32

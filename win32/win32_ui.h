@@ -25,4 +25,9 @@ private:
     std::map<const DialogModel*, DialogWindow*> windows_;
 };
 
+// Runs `program`'s main window to its end, attached to `ui` meanwhile; the
+// program's exit code: 0, or window_failure_exit's when the window cannot be
+// created.
+int run_main_window(const char* program, DialogWindow& window, Win32Ui& ui);
+
 } // namespace tavrik::win32
