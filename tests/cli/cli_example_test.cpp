@@ -52,8 +52,8 @@ TEST(CliExample, WriteVerifyAndReadBackTheExample)
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
     EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), hex_image(f.file("blink.eep"), kMega8EepromBytes));
     // The ATmega8 is written page by page and verified in a second pass.
-    EXPECT_NE(w.err.find("writing....."), std::string::npos) << w.err;
-    EXPECT_NE(w.err.find("verifying....."), std::string::npos) << w.err;
+    EXPECT_TRUE(holds(w.err, "writing....."));
+    EXPECT_TRUE(holds(w.err, "verifying....."));
     EXPECT_EQ(count_lines_with(w.err, "Error"), 0) << w.err;
 
     CliRun v = f.sim({"verify", "blink.hex"});
@@ -62,7 +62,7 @@ TEST(CliExample, WriteVerifyAndReadBackTheExample)
 
     CliRun r = f.sim({"read"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("Readback.txt saved"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Readback.txt saved"));
     EXPECT_EQ(flash_of_readback(read_file(f.file("Readback.txt"))),
               padded(f.file("blink.bin"), kMega8FlashBytes));
 }
@@ -95,14 +95,14 @@ TEST(CliExample, WithEepTheReadbackDumpRestoresTheEepromToo)
     CliRun w = f.sim({"--eep", "write", "Readback.txt"});
     ASSERT_EQ(w.status, 0) << w.err;
     EXPECT_EQ(w.err.find("the EEPROM was not written"), std::string::npos) << w.err;
-    EXPECT_NE(w.out.find("and EEPROM from Readback.txt"), std::string::npos) << w.out;
+    EXPECT_TRUE(holds(w.out, "and EEPROM from Readback.txt"));
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
     EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), eeprom);
     EXPECT_FALSE(std::filesystem::exists(f.file("eep.tmp")));
 
     CliRun v = f.sim({"--eep", "verify", "Readback.txt"});
     EXPECT_EQ(v.status, 0) << v.err;
-    EXPECT_NE(v.out.find("and EEPROM of Readback.txt"), std::string::npos) << v.out;
+    EXPECT_TRUE(holds(v.out, "and EEPROM of Readback.txt"));
 }
 
 TEST(CliExample, ProgressIsAFewLinesPerPassWhenNotOnATerminal)
@@ -130,13 +130,12 @@ TEST(CliExample, OnATerminalTheProgressIsOneBarRedrawnInPlace)
     // lone CR and ends with the line feed that precedes the next text.
     const std::string full = "[" + std::string(30, '#') + "]";
     ASSERT_NE(r.err.find("\r  reading   FLASH  ["), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("reading   FLASH  " + full + " 0FF0 100 %"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("reading   EEPROM " + full + " 01F0 100 %"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "reading   FLASH  " + full + " 0FF0 100 %"));
+    EXPECT_TRUE(holds(r.err, "reading   EEPROM " + full + " 01F0 100 %"));
     // Both bars start empty.
-    EXPECT_NE(r.err.find("reading   EEPROM [" + std::string(30, '.') + "] 0000   0 %"),
-              std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "reading   EEPROM [" + std::string(30, '.') + "] 0000   0 %"));
     // Two bars (FLASH, EEPROM), each on one screen line.
     EXPECT_EQ(count_lines_with(r.err, "FLASH "), 1) << r.err;
     EXPECT_EQ(count_lines_with(r.err, "EEPROM "), 1) << r.err;
-    EXPECT_NE(r.err.find("Readback.txt saved"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Readback.txt saved"));
 }

@@ -70,4 +70,11 @@ int count_lines_with(const std::string& text, const std::string& needle)
     return n;
 }
 
+::testing::AssertionResult holds(const std::string& text, const std::string& part)
+{
+    if (text.find(part) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not in:\n" << text;
+}
+
 } // namespace tavrik::test

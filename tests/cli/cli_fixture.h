@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cli_process.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +39,10 @@ public:
 private:
     TempDir dir_;
 };
+
+// Success when `text` (what a run printed) holds `part`; else `text` in
+// full, to show what was printed instead.
+::testing::AssertionResult holds(const std::string& text, const std::string& part);
 
 // The bytes of an Intel HEX file placed at their addresses in a memory of
 // `size` bytes filled with 0xFF.

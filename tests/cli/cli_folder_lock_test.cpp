@@ -43,8 +43,7 @@ TEST(CliFolderInUse, ASecondRunOnTheSimulatedChipIsRefused)
     const auto flash = bytes_of(folder.chip_file("flash.bin"));
     const CliRun r = folder.sim({"--yes", "erase"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("another Tavrik is working in the simulated chip"), std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "another Tavrik is working in the simulated chip"));
     EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), flash);
 }
 
@@ -77,8 +76,7 @@ TEST(CliFolderInUse, OfTwoRealRunsTheOneThatCannotWaitIsRefused)
                                       });
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_NE(second.err.find("another Tavrik is working in the start folder"), std::string::npos)
-        << second.err;
+    EXPECT_TRUE(holds(second.err, "another Tavrik is working in the start folder"));
     // The second wrote nothing, and the first read the chip it found.
     EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), erased);
     EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
@@ -98,7 +96,7 @@ TEST(CliChipFolder, IsSavedOnlyWhenTheCommandChangedIt)
 
     const CliRun write = folder.sim({"write", "blink.hex"});
     EXPECT_EQ(write.status, 1);
-    EXPECT_NE(write.err.find("the simulated chip cannot be saved"), std::string::npos) << write.err;
+    EXPECT_TRUE(holds(write.err, "the simulated chip cannot be saved"));
     // The chip of before stays whole and no temporary file is left.
     EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), flash);
     EXPECT_FALSE(std::filesystem::exists(folder.chip_file("flash.bin.tmp")));
@@ -113,7 +111,7 @@ TEST(CliChipFolder, AFifoNamedChipIniIsRefusedInsteadOfWaitingForAWriter)
     ASSERT_EQ(::mkfifo(folder.chip_file("chip.ini").c_str(), 0600), 0);
     const CliRun r = folder.sim({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("chip.ini is not a regular file."), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "chip.ini is not a regular file."));
     EXPECT_EQ(std::filesystem::status(folder.chip_file("chip.ini")).type(),
               std::filesystem::file_type::fifo);
 }

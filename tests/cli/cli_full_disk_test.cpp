@@ -129,7 +129,7 @@ TEST_F(FullDisk, WriteOfADumpIsReportedAndTheChipIsNotTouched)
 
     const CliRun r = run({"--yes", "write", "Readback.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Cannot write hex.tmp (disk full?)."), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Cannot write hex.tmp (disk full?)."));
     EXPECT_EQ(r.err.find("writing"), std::string::npos) << r.err;
     EXPECT_EQ(bytes_of(dir_.file("chip") / "flash.bin"), erased);
     EXPECT_FALSE(fs::exists(disk_ / "hex.tmp"));

@@ -70,7 +70,7 @@ TEST(CliIdentity, APartTheListDoesNotKnowIsNamedByItsSignature)
     CliRun r = f.sim({"--device-list", list_without(f, "ATmega8").string(), "check"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "1E 93 07: a part not in the device list\n");
-    EXPECT_NE(r.err.find("Unknown Device Code!"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Unknown Device Code!"));
 }
 
 TEST(CliIdentity, ALockedChipGivesNoPartToName)
@@ -90,10 +90,9 @@ TEST(CliDeviceGuard, AChipOfAnotherListedPartIsRefusedBeforeAnythingIsWritten)
 
     CliRun r = f.sim({"--device", "ATmega16", "write", "blink.hex"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("tavrik-cli: the chip is an ATmega8 (1E 93 07), not the ATmega16 named "
-                         "with --device: nothing was done (--force uses it as ATmega16)"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err,
+                      "tavrik-cli: the chip is an ATmega8 (1E 93 07), not the ATmega16 named "
+                      "with --device: nothing was done (--force uses it as ATmega16)"));
     EXPECT_EQ(r.err.find("writing"), std::string::npos) << r.err;
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), erased);
 }
@@ -103,10 +102,8 @@ TEST(CliDeviceGuard, ForceUsesTheChipAsTheNamedPart)
     CliFolder f;
     CliRun r = f.sim({"--device", "ATmega16", "--force", "check"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("the chip is an ATmega8 (1E 93 07), used as ATmega16 all the same "
-                         "(--force)"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "the chip is an ATmega8 (1E 93 07), used as ATmega16 all the same "
+                             "(--force)"));
 }
 
 TEST(CliDeviceGuard, TheRightPartAndAnUnlistedChipPass)

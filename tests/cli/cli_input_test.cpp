@@ -30,7 +30,7 @@ TEST_P(CliRefusal, SaysWhyAndTouchesNothing)
 
     CliRun r = f.run(c.args);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, c.message));
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), flash_before);
     EXPECT_EQ(read_file(f.file("tavrik.cfg")), cfg_before);
 }
@@ -67,7 +67,7 @@ TEST(CliStartFolder, WithoutTavrikIniTheWindowsErrorIsShown)
     std::filesystem::remove(f.file("tavrik.ini"));
     CliRun r = f.sim({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Error!: Open Error 'tavrik.ini !'"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Error!: Open Error 'tavrik.ini !'"));
 }
 
 TEST(CliSimFolder, ChipFilesOfTheWrongSizeAreRefusedAndKept)
@@ -79,7 +79,7 @@ TEST(CliSimFolder, ChipFilesOfTheWrongSizeAreRefusedAndKept)
 
     CliRun r = f.sim({"check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("flash.bin has 100 bytes"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "flash.bin has 100 bytes"));
     EXPECT_EQ(read_file(f.chip_file("flash.bin")), shortened);
 }
 
@@ -88,24 +88,24 @@ TEST(CliSimFolder, ANewChipIsTheNamedPartAndAnUnknownPartIsRefused)
     CliFolder f;
     CliRun r = f.sim({"--sim-part", "ATmega16", "signature"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("Part Family: 94\nPart Number: 03"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Part Family: 94\nPart Number: 03"));
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")).size(), 16384u);
     // The folder now holds that chip; --sim-part no longer matters.
     CliRun again = f.sim({"--sim-part", "ATmega8", "signature"});
-    EXPECT_NE(again.err.find("Part Family: 94"), std::string::npos) << again.err;
+    EXPECT_TRUE(holds(again.err, "Part Family: 94"));
     EXPECT_NE(again.err.find("is an ATmega16; --sim-part ATmega8 applies to a new chip"),
               std::string::npos)
         << again.err;
     // A part the bench does not know is refused also when a chip is kept.
     CliRun kept_unknown = f.sim({"--sim-part", "ATmega9", "check"});
     EXPECT_EQ(kept_unknown.status, 1);
-    EXPECT_NE(kept_unknown.err.find("knows no part 'ATmega9'"), std::string::npos) << kept_unknown.err;
+    EXPECT_TRUE(holds(kept_unknown.err, "knows no part 'ATmega9'"));
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")).size(), 16384u);
 
     CliFolder g;
     CliRun unknown = g.sim({"--sim-part", "ATmega9", "check"});
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("knows no part 'ATmega9'"), std::string::npos) << unknown.err;
+    EXPECT_TRUE(holds(unknown.err, "knows no part 'ATmega9'"));
     EXPECT_FALSE(std::filesystem::exists(g.chip_file("chip.ini")));
 }
 
@@ -114,7 +114,7 @@ TEST(CliHelp, HelpAndVersionGoToStandardOutput)
     CliFolder f;
     CliRun help = f.run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: tavrik-cli [OPTIONS] COMMAND [FILE]"), std::string::npos);
+    EXPECT_TRUE(holds(help.out, "Usage: tavrik-cli [OPTIONS] COMMAND [FILE]"));
     CliRun version = f.run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tavrik-cli ", 0), 0u) << version.out;

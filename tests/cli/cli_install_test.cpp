@@ -72,7 +72,7 @@ TEST_F(InstalledTree, DeviceListNamesAnotherList)
     // The device box holds what that list holds.
     CliRun other = run({"--sim", "--device-list", "mine.ini", "--device", "ATmega16", "check"});
     EXPECT_EQ(other.status, 1);
-    EXPECT_NE(other.err.find("it lists: ATmega8\n"), std::string::npos) << other.err;
+    EXPECT_TRUE(holds(other.err, "it lists: ATmega8\n"));
 
     CliRun missing = run({"--sim", "--device-list", "nowhere.ini", "check"});
     EXPECT_EQ(missing.status, 1);

@@ -65,7 +65,7 @@ TEST_P(CliStatus, EndsWithTheStatusAndTheWindowsMessage)
         f.write_chip_ini(c.chip_ini);
     CliRun r = f.sim(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,12 +145,10 @@ TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)
 
     CliRun erase = f.sim({"--yes", "erase"});
     ASSERT_EQ(erase.status, 0) << erase.err;
-    EXPECT_NE(erase.err.find("Warning!: This Command Deletes Memory!\n  -> answered OK"),
-              std::string::npos)
-        << erase.err;
+    EXPECT_TRUE(holds(erase.err, "Warning!: This Command Deletes Memory!\n  -> answered OK"));
     std::string ini = read_file(f.chip_file("chip.ini"));
-    EXPECT_NE(ini.find("lock1=unprogrammed"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("lock2=unprogrammed"), std::string::npos) << ini;
+    EXPECT_TRUE(holds(ini, "lock1=unprogrammed"));
+    EXPECT_TRUE(holds(ini, "lock2=unprogrammed"));
 
     EXPECT_EQ(f.sim({"check"}).status, 0);
     EXPECT_EQ(f.sim({"write", "blink.hex"}).status, 0);
@@ -163,9 +161,7 @@ TEST(CliChecksum, AWrongChecksumIsWrittenOnlyWhenTheQuestionIsAnsweredOk)
 
     CliRun declined = f.sim({"write", "broken.hex"});
     EXPECT_EQ(declined.status, 1);
-    EXPECT_NE(declined.err.find("Warning!: Checksum wrong, continue!\n  -> answered Cancel"),
-              std::string::npos)
-        << declined.err;
+    EXPECT_TRUE(holds(declined.err, "Warning!: Checksum wrong, continue!\n  -> answered Cancel"));
     EXPECT_TRUE(all_erased(bytes_of(f.chip_file("flash.bin"))));
 
     CliRun accepted = f.sim({"--yes", "write", "broken.hex"});
@@ -186,7 +182,7 @@ TEST(CliWrite, NoEraseLeavesTheOldContentsAndTheVerifyPassCatchesIt)
         << ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n:00000001FF\r\n";
     CliRun r = f.sim({"--no-erase", "write", "other.hex"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("Error: Verify failed at Adr: 0000"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Error: Verify failed at Adr: 0000"));
     // With erasing (the default) the same file goes in.
     EXPECT_EQ(f.sim({"write", "other.hex"}).status, 0);
 }

@@ -105,7 +105,7 @@ TEST(CliProgress, NothingFollowsAHundredPercentOfAPass)
         }
     }
     // The line after the last pass is the window's own ending.
-    EXPECT_NE(w.err.find(" 100 %\nOK\n"), std::string::npos) << w.err;
+    EXPECT_TRUE(holds(w.err, " 100 %\nOK\n"));
 }
 
 TEST(CliProgress, AFailedPassIsNotShownComplete)
@@ -152,7 +152,7 @@ TEST(CliProgress, QuietShowsNoProgressAndVerboseEveryText)
     // Messages still come through.
     CliRun quiet_failure = f.sim({"--quiet", "--sim-fault", "no-target", "check"});
     EXPECT_EQ(quiet_failure.status, 1);
-    EXPECT_NE(quiet_failure.err.find("Error: No Connection!"), std::string::npos) << quiet_failure.err;
+    EXPECT_TRUE(holds(quiet_failure.err, "Error: No Connection!"));
     EXPECT_EQ(quiet_failure.err.find("connecting"), std::string::npos) << quiet_failure.err;
 
     CliRun verbose = f.sim({"-v", "verify", "blink.hex"});
@@ -162,7 +162,7 @@ TEST(CliProgress, QuietShowsNoProgressAndVerboseEveryText)
     EXPECT_EQ(count_lines_with(verbose.err, "Contr-Adr: "), (words + 15) / 16) << verbose.err;
     char last[32];
     std::snprintf(last, sizeof last, "Contr-Adr: %04X\n", unsigned((words - 1) / 16 * 16));
-    EXPECT_NE(verbose.err.find(last), std::string::npos) << verbose.err;
+    EXPECT_TRUE(holds(verbose.err, last));
     EXPECT_TRUE(progress_lines(verbose.err).empty()) << verbose.err;
 }
 
@@ -179,7 +179,7 @@ TEST(CliEepVerify, TheEepromIsComparedWithTheCompanionToo)
 
     CliRun r = f.sim({"--eep", "verify", "blink.hex"});
     EXPECT_NE(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("Error: Verify failed at Adr: 0003"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "Error: Verify failed at Adr: 0003"));
     EXPECT_EQ(r.out, "");
 
     // Without --eep only the FLASH is compared, as before.
@@ -193,17 +193,13 @@ TEST(CliEepVerify, AMissingCompanionIsSaid)
     std::filesystem::remove(f.file("blink.eep"));
     CliRun r = f.sim({"--eep", "verify", "blink.hex"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("tavrik-cli: verify: no blink.eep beside the file: the EEPROM was not "
-                         "compared"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "tavrik-cli: verify: no blink.eep beside the file: the EEPROM was not "
+                             "compared"));
     // Write goes on as the window does, and says what --eep did not get.
     r = f.sim({"--eep", "write", "blink.hex"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("tavrik-cli: write: no blink.eep beside the file: the EEPROM was not "
-                         "written"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "tavrik-cli: write: no blink.eep beside the file: the EEPROM was not "
+                             "written"));
 }
 
 // A whole ATmega2560 from a file with extended linear address records: the

@@ -86,10 +86,10 @@ TEST(CliReadOutput, AnOutputOfNoKnownKindOrBesideAnotherCommandIsRefused)
     CliFolder f;
     const CliRun txt = f.sim({"read", "--output", "copy.txt"});
     EXPECT_NE(txt.status, 0);
-    EXPECT_NE(txt.err.find("option --output needs a .hex"), std::string::npos) << txt.err;
+    EXPECT_TRUE(holds(txt.err, "option --output needs a .hex"));
     const CliRun eep = f.sim({"read", "--output", "copy.eep"});
-    EXPECT_NE(eep.err.find("names the file the EEPROM goes into"), std::string::npos) << eep.err;
+    EXPECT_TRUE(holds(eep.err, "names the file the EEPROM goes into"));
     const CliRun write = f.sim({"--output", "copy.hex", "write", "blink.hex"});
-    EXPECT_NE(write.err.find("option --output is for the command read"), std::string::npos) << write.err;
+    EXPECT_TRUE(holds(write.err, "option --output is for the command read"));
     EXPECT_FALSE(std::filesystem::exists(f.file("copy.hex")));
 }

@@ -15,9 +15,7 @@ TEST(CliRealPorts, WithoutAnyParallelPortTheParallelPortGetsTheLinuxAdvice)
     CliFolder f;
     CliRun r = f.run({"--port", "0378", "check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ERROR!: No parallel port found (no /dev/parport device)!\n\n"
-                         "Load the parallel-port modules: sudo modprobe parport_pc ppdev\n"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "ERROR!: No parallel port found (no /dev/parport device)!\n\n"
+                             "Load the parallel-port modules: sudo modprobe parport_pc ppdev\n"));
     EXPECT_EQ(r.err.find("DlPortIO"), std::string::npos) << r.err;
 }

@@ -116,7 +116,7 @@ TEST_P(CliReworded, EndsWithTheStatusAndNotesOfThePlainConsole)
     EXPECT_EQ(reworded.status, c.status) << reworded.err;
     EXPECT_EQ(reworded.notes, plain.notes);
     if (*c.note)
-        EXPECT_NE(plain.notes.find(c.note), std::string::npos) << plain.notes;
+        EXPECT_TRUE(holds(plain.notes, c.note));
     else
         EXPECT_EQ(plain.notes, "");
     // The words were changed where the user reads them.

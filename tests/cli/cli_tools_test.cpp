@@ -35,7 +35,7 @@ TEST(CliTools, LockMakesTheNextCheckReportALockedDeviceUntilEraseAll)
 
     CliRun check = f.sim({"check"});
     EXPECT_EQ(check.status, 2);
-    EXPECT_NE(check.err.find("Device locked!"), std::string::npos) << check.err;
+    EXPECT_TRUE(holds(check.err, "Device locked!"));
 
     EXPECT_EQ(f.sim({"--yes", "erase"}).status, 0);
     EXPECT_EQ(f.sim({"check"}).status, 0);
@@ -52,8 +52,7 @@ TEST(CliTools, SendPrintsTheBytesSentAndReceived)
     CliRun bad = f.sim({"send", "30", "0", "02", "00"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.out.empty());
-    EXPECT_NE(bad.err.find("Byte 2 must begin with two hex digits (00..FF)!"), std::string::npos)
-        << bad.err;
+    EXPECT_TRUE(holds(bad.err, "Byte 2 must begin with two hex digits (00..FF)!"));
 }
 
 TEST(CliTools, EepromPrintsTheListing)
@@ -86,7 +85,7 @@ TEST(CliTools, ToolsThePartDoesNotHaveFail)
         CliRun r = f.sim(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(holds(r.err, c.says));
     }
 }
 
@@ -99,7 +98,7 @@ TEST(CliTools, ArgumentsAreCheckedBeforeAnythingRuns)
         SCOPED_TRACE(args[0] + " " + args[1]);
         CliRun r = f.sim(args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("tavrik-cli: the command " + args[0]), std::string::npos) << r.err;
+        EXPECT_TRUE(holds(r.err, "tavrik-cli: the command " + args[0]));
         EXPECT_FALSE(std::filesystem::exists(f.chip_file("chip.ini")));
     }
     CliRun help = f.run({"--help"});

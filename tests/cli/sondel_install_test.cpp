@@ -37,8 +37,8 @@ TEST(InstalledSondel, ProgramLauncherDesktopEntryAndIcons)
     const fs::path entry = share / "applications" / "sondel.desktop";
     ASSERT_TRUE(fs::exists(entry));
     const std::string text = read_file(entry);
-    EXPECT_NE(text.find("\nExec=sondel-start\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nIcon=sondel\n"), std::string::npos) << text;
+    EXPECT_TRUE(holds(text, "\nExec=sondel-start\n"));
+    EXPECT_TRUE(holds(text, "\nIcon=sondel\n"));
 #ifdef TAVRIK_DESKTOP_FILE_VALIDATE
     CliRun valid = run_program(TAVRIK_DESKTOP_FILE_VALIDATE, prefix.path(), {entry.string()});
     EXPECT_EQ(valid.status, 0) << valid.out << valid.err;

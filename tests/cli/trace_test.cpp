@@ -168,7 +168,7 @@ TEST(Trace, ANameThatIsNoVcdIsRefusedBeforeAnythingIsWritten)
                                                                    : std::vector<uint8_t>{};
         CliRun r = f.sim({"--trace", name, "check"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.err.find("must be named FILE.vcd"), std::string::npos) << r.err;
+        EXPECT_TRUE(holds(r.err, "must be named FILE.vcd"));
         if (!before.empty()) {
             EXPECT_EQ(bytes_of(f.file(name)), before);
         }
@@ -181,9 +181,7 @@ TEST(Trace, AFolderThatCannotTakeTheTraceStopsTheRunBeforeTheChip)
     CliFolder f;
     CliRun r = f.sim({"--trace", "no-such-folder/check.vcd", "check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("the trace file 'no-such-folder/check.vcd' cannot be written"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "the trace file 'no-such-folder/check.vcd' cannot be written"));
     EXPECT_EQ(r.err.find("connecting"), std::string::npos) << r.err;
 }
 
@@ -195,9 +193,7 @@ TEST(Trace, AFullDiskMakesTheRunFailWithItsMessage)
     std::filesystem::create_symlink("/dev/full", f.file("full.vcd"));
     CliRun r = f.sim({"--trace", "full.vcd", "check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("the trace file 'full.vcd' could not be written completely"),
-              std::string::npos)
-        << r.err;
+    EXPECT_TRUE(holds(r.err, "the trace file 'full.vcd' could not be written completely"));
     EXPECT_NE(r.err.find("OK"), std::string::npos) << "the Check itself went through: " << r.err;
 }
 

@@ -31,12 +31,12 @@ TEST(WindowExitStatus, ACommandLineItDoesNotTakeEndsWithStatusOne)
         SCOPED_TRACE(testing::PrintToString(c.args));
         CliRun r = run_program(TAVRIK_GUI_PATH, f.path(), c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("Usage: tavrik [OPTIONS] [FILE]"), std::string::npos) << r.err;
+        EXPECT_TRUE(holds(r.err, c.err));
+        EXPECT_TRUE(holds(r.err, "Usage: tavrik [OPTIONS] [FILE]"));
     }
     CliRun help = run_program(TAVRIK_GUI_PATH, f.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--sim-fault F"), std::string::npos) << help.out;
+    EXPECT_TRUE(holds(help.out, "--sim-fault F"));
 }
 
 // With no display at all the command line is still answered: the message
@@ -61,7 +61,7 @@ TEST(WindowExitStatus, ACommandLineItDoesNotTakeIsSaidWithoutADisplay)
     // A toolkit option of its own still reaches the toolkit first.
     const CliRun r = run_without_display(TAVRIK_GUI_PATH, f.path(), {"-platform", "offscreen", "--bogus"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("tavrik: unknown option '--bogus'\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(holds(r.err, "tavrik: unknown option '--bogus'\n"));
 }
 
 #endif
