@@ -328,6 +328,8 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         if (status == kExitSuccess && o.command == Command::Read && output &&
             !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output, err))
             status = kExitFailure;
+        if (status == kExitSuccess && output)
+            files.read_output = *output;
         if (status == kExitSuccess)
             print_summary(out, o.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
     }

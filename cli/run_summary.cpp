@@ -6,6 +6,7 @@
 
 #include "runs/readback.h"
 #include "imagefile/hex_checks.h"
+#include "imagefile/memory_writer.h"
 
 namespace tavrik::cli {
 
@@ -92,6 +93,9 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
     case Command::Read:
         line = "read " + bytes_text(2L * s.FlashWords, "FLASH") + " and " +
                bytes_text(s.EepromBytes, "EEPROM") + " into " + kReadbackFile;
+        if (!files.read_output.empty())
+            line += ", " + file_name_of(files.read_output) + " and " +
+                    file_name_of(eeprom_output_path(files.read_output));
         break;
     default: return;
     }

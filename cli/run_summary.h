@@ -21,6 +21,7 @@ struct RunFiles {
     bool dump_eeprom = false;  // the dump's EEPROM section was written or verified too
     // The files as read once for the command.
     std::shared_ptr<const CommandFiles> images;
+    std::string read_output;  // read --output: the FLASH file written beside Readback.txt
 };
 
 RunFiles run_files(const AppState& s, const CliOptions& o);

@@ -53,6 +53,10 @@ TEST(CliReadOutput, HexAndSRecordsReadBySrecCatAreTheChipsMemories)
         const CliRun r = f.sim({"read", "--output", c.output});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(std::filesystem::exists(f.file("Readback.txt")));
+        // The summary names every file the read wrote.
+        EXPECT_NE(r.out.find(std::string("into Readback.txt, ") + c.output + " and " + c.eeprom_file + " in "),
+                  std::string::npos)
+            << r.out;
         EXPECT_NE(read_file(f.file(c.output)).find(c.first_data), std::string::npos);
         EXPECT_EQ(srec_cat_image(f, c.output, c.format, kMega8FlashBytes), flash);
         EXPECT_EQ(srec_cat_image(f, c.eeprom_file, c.format, kMega8EepromBytes), eeprom);
