@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "avr/instructions.h"
@@ -41,6 +42,26 @@ bool address_byte(Pass& p, FlashByte b, bool progress_on_every_byte)
     return true;
 }
 
+struct RecordByte {
+    FlashByte at;
+    uint8_t value;
+};
+
+// Byte i of the record: where it goes, shown as address_byte shows it, and
+// its value read from the file; nothing when it lies beyond the FLASH or the
+// file does not give it.
+std::optional<RecordByte> record_byte(Pass& p, const HexRecord& record, int i,
+                                      bool progress_on_every_byte)
+{
+    const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
+    if (!address_byte(p, b, progress_on_every_byte))
+        return std::nullopt;
+    uint8_t value = 0;
+    if (!p.records.read_byte(value))
+        return std::nullopt;
+    return RecordByte{b, value};
+}
+
 // A failed pass keeps what it wrote so far: in page mode that includes the
 // bytes already loaded into the page buffer, so the page is written first.
 int fail(Pass& p)
@@ -63,12 +84,10 @@ int program_record_bytes(Pass& p, const HexRecord& record)
 {
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
-        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
-        if (!address_byte(p, b, false))
+        const std::optional<RecordByte> next = record_byte(p, record, i, false);
+        if (!next)
             return fail(p);
-        uint8_t value = 0;
-        if (!p.records.read_byte(value))
-            return fail(p);
+        const auto [b, value] = *next;
         const uint8_t found = read_flash(s, b.word, b.high);
         // A byte read from a chip that did not answer is neither written nor compared.
         if (set_unanswered_text(s))
@@ -108,12 +127,10 @@ int load_record_page(Pass& p, const HexRecord& record)
     // The device list gives both; a missing page size falls back to the shift.
     const int32_t page_words = s.PageWords > 0 ? s.PageWords : int32_t{1} << page_shift(s);
     for (int i = 0; i < record.count; ++i) {
-        const FlashByte b = flash_byte(record.address + static_cast<uint32_t>(i));
-        if (!address_byte(p, b, true))
+        const std::optional<RecordByte> next = record_byte(p, record, i, true);
+        if (!next)
             return fail(p);
-        uint8_t value = 0;
-        if (!p.records.read_byte(value))
-            return fail(p);
+        const auto [b, value] = *next;
         const int32_t page = b.word / page_words;
         // Any change of page writes the page loaded so far, also when the
         // data go back to a lower page: its bytes would be lost otherwise.
