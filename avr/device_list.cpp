@@ -164,9 +164,15 @@ std::optional<int32_t> expected_flash_bytes(AvrState& s)
 {
     if (s.DeviceFound)
         return 2 * s.FlashWords;
-    if (autodetection_on(s))
-        return std::nullopt;
     const ListedDevices list = listed_devices(s);
+    if (autodetection_on(s)) {
+        // Any listed part may answer: the largest decides until one does.
+        std::optional<int32_t> largest;
+        for (const DeviceEntry& e : list.entries)
+            if (e.flash_bytes && (!largest || *e.flash_bytes > *largest))
+                largest = e.flash_bytes;
+        return largest;
+    }
     const auto found = find_by_name(list, s.device_choice->chosen_name());
     return found ? list.entries[*found].flash_bytes : std::nullopt;
 }

@@ -30,7 +30,9 @@ int lookup_device(AvrState& s);
 ListedDevices listed_devices(AvrState& s);
 // The FLASH bytes of the part a command will meet, as far as it is known
 // before connecting: the part found at the last connection, else the part
-// chosen in the device box (autodetection off); none otherwise.
+// chosen in the device box (autodetection off), else (autodetection on) the
+// largest part of the list, since any of them may answer; none when the
+// list names no size.
 std::optional<int32_t> expected_flash_bytes(AvrState& s);
 
 } // namespace tavrik

@@ -173,8 +173,12 @@ TEST(ToolFiles, AFileAddressingBeyond64KIsRefusedNamingTheRecordWithTheChipUncha
                 ASSERT_TRUE(test::box_says(app.last_box(), expected, "Error"));
                 EXPECT_NE(app.activity().back(), "OK");
             }
-            // Refused before the chip was spoken to at all.
-            EXPECT_TRUE(test::instructions_seen(app.bench).empty());
+            // Refused before anything was written: with autodetection the chip
+            // in the socket is asked what it is (any listed part, the largest
+            // above 64 KB, may answer), and only then the file is judged.
+            for (const std::string& i : test::instructions_seen(app.bench))
+                EXPECT_TRUE(i.rfind("AC 53", 0) == 0 || i.rfind("30 00", 0) == 0)
+                    << "only the connection's instructions: " << i;
             EXPECT_TRUE(chip_files(app) == before);
         }
     }
