@@ -1,5 +1,7 @@
 #include "imagefile/elf/elf_sections.h"
 
+#include <iterator>
+
 #if TAVRIK_HAVE_LIBELF
 #include <gelf.h>
 #include <libelf.h>
@@ -16,22 +18,13 @@ constexpr uint16_t kMachineAvr = 83;  // EM_AVR
 // The memory a load address lies in, nullptr for none of them.
 std::vector<ElfBlock>* memory_of(ElfSections& out, uint32_t& address)
 {
-    struct Area {
-        uint32_t base;
-        uint32_t end;
-        std::vector<ElfBlock> ElfSections::*blocks;
-    };
-    const Area areas[] = {
-        {0, kElfEepromBase, &ElfSections::flash},
-        {kElfEepromBase, kElfFuseBase, &ElfSections::eeprom},
-        {kElfFuseBase, kElfLockBase, &ElfSections::fuse},
-        {kElfLockBase, kElfSignatureBase, &ElfSections::lock},
-        {kElfSignatureBase, kElfMemoryEnd, &ElfSections::signature},
-    };
-    for (const Area& a : areas)
-        if (address >= a.base && address < a.end) {
-            address -= a.base;
-            return &(out.*a.blocks);
+    // In the order of kElfMemoryBases.
+    std::vector<ElfBlock>* const memories[] = {&out.flash, &out.eeprom, &out.fuse, &out.lock, &out.signature};
+    static_assert(std::size(kElfMemoryBases) == 6, "a base for each of the five memories and their end");
+    for (std::size_t i = 0; i < std::size(memories); ++i)
+        if (address >= kElfMemoryBases[i] && address < kElfMemoryBases[i + 1]) {
+            address -= kElfMemoryBases[i];
+            return memories[i];
         }
     return nullptr;
 }

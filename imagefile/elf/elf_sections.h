@@ -10,11 +10,10 @@
 
 namespace tavrik {
 
-inline constexpr uint32_t kElfEepromBase = 0x810000;
-inline constexpr uint32_t kElfFuseBase = 0x820000;
-inline constexpr uint32_t kElfLockBase = 0x830000;
-inline constexpr uint32_t kElfSignatureBase = 0x840000;
-inline constexpr uint32_t kElfMemoryEnd = 0x850000;
+// Where each memory begins (FLASH, EEPROM, fuses, lock byte, signature),
+// and the end of the last: a memory reaches up to where the next begins.
+inline constexpr uint32_t kElfMemoryBases[] = {0, 0x810000, 0x820000, 0x830000, 0x840000, 0x850000};
+inline constexpr uint32_t kElfEepromBase = kElfMemoryBases[1];
 
 struct ElfBlock {
     std::string section;  // ".text", ".data", ...
