@@ -55,7 +55,10 @@ std::string intel_hex(const std::vector<uint8_t>& memory)
 // "S" type, count, address, data and checksum.
 std::string srecord(int type, uint32_t address, int address_bytes, const uint8_t* data, std::size_t size)
 {
-    std::string line = "S" + std::to_string(type);
+    // Built up by appending: mingw's GCC 12 warns falsely of an overlap in
+    // a literal + string.
+    std::string line = "S";
+    line += std::to_string(type);
     const auto count = static_cast<uint32_t>(address_bytes + size + 1);
     append_hex(line, count, 2);
     unsigned sum = count;

@@ -132,8 +132,10 @@ FuseRead read_fuse_cells(LinkState& link, const PartFuses& part)
             result.values[c] = reads[0];
         } else if (result.problem.empty()) {
             result.problem = std::string("the three reads of ") + fuse_cell_name(cell) + " disagree:";
-            for (const auto& r : reads)
-                result.problem += " " + (r ? hex_byte(*r) : std::string("(no echo)"));
+            for (const auto& r : reads) {
+                result.problem += ' ';
+                result.problem += r ? hex_byte(*r) : std::string("(no echo)");
+            }
         }
     }
     return result;
