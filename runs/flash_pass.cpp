@@ -87,7 +87,9 @@ int program_record_bytes(Pass& p, const HexRecord& record)
         const std::optional<RecordByte> next = record_byte(p, record, i, false);
         if (!next)
             return fail(p);
-        const auto [b, value] = *next;
+        // Named copies, not a structured binding: the lambdas below capture them.
+        const auto b = next->at;
+        const uint8_t value = next->value;
         const uint8_t found = read_flash(s, b.word, b.high);
         // A byte read from a chip that did not answer is neither written nor compared.
         if (set_unanswered_text(s))
