@@ -35,6 +35,10 @@ bool own_text(const std::string& text)
         "The file goes on after its end record:\nrecord ",
         "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord ", "Record ", "Open Error!",
         "Wrong File-Format!", "Checksum wrong!", "No File selected!", "fehllesung ",
+        // The file layer's refusals of a file that is no HEX file, or one it cannot use.
+        "The file is no Intel HEX, S-record or ELF file: it looks like ", "The file is an ELF file, ",
+        "The file is a readback dump: ", "The S-record file cannot be used: ", "The ELF file ",
+        "The binary file is empty: ",
     };
     for (const char* p : prefixes)
         if (text.starts_with(p))
