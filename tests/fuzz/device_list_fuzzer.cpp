@@ -1,7 +1,8 @@
 // tavrik.ini of any content: the device box filled at start and a lookup by
 // signature and by the name chosen. Oracle: the box holds the names of
 // device lines only, the lookup answers 0 or 1, and the sizes it makes
-// current stay within what the 16-bit addresses reach.
+// current stay within what the addresses reach (FLASH 256 KB: the word
+// addresses with the extended address byte; EEPROM 64 KB).
 #include "avr/device_list.h"
 #include "fuzz/fuzz_support.h"
 #include "support/folder_app.h"
@@ -13,7 +14,7 @@ namespace {
 
 void expect_sizes_in_reach(const AvrState& s)
 {
-    fuzz::expect(s.FlashWords >= 0 && s.FlashWords <= 32768, "FLASH size in reach");
+    fuzz::expect(s.FlashWords >= 0 && s.FlashWords <= 131072, "FLASH size in reach");
     fuzz::expect(s.EepromBytes >= 0 && s.EepromBytes <= 65536, "EEPROM size in reach");
 }
 
