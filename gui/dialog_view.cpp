@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "gui/busy_input.h"
 #include "gui/decoration_bitmaps.h"
 #include "gui/edit_box_text.h"
 #include "gui/listing_font.h"
@@ -396,10 +397,14 @@ void DialogView::render_menu()
 
 void DialogView::send(int id)
 {
-    if (rendering_)
+    // A command of this window is running: what the user does meanwhile is
+    // dropped, not held for later.
+    if (rendering_ || window_busy(*this))
         return;
+    set_window_busy(*this, true);
     if (on_command_)
         on_command_(id);
+    set_window_busy(*this, false);
     render();
 }
 
@@ -407,9 +412,10 @@ void DialogView::paint_now()
 {
     render();
     repaint();
-    // Expose and paint what the window system asks for; clicks and keys wait
-    // until the command has ended, as they do on a busy window.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Expose and paint what the window system asks for. Clicks and keys are
+    // taken now too: those meant for a busy window are dropped (busy_input.h),
+    // so none waits to run once the command has ended.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void DialogView::centre_on_screen()
@@ -468,7 +474,12 @@ void DialogView::keyPressEvent(QKeyEvent* event)
 void DialogView::closeEvent(QCloseEvent* event)
 {
     // Closing the window is the dialog's Cancel; the program decides, and
-    // may end the dialog right away.
+    // may end the dialog right away. While a command runs the close box does
+    // nothing.
+    if (!may_close_ && window_busy(*this)) {
+        event->ignore();
+        return;
+    }
     if (!may_close_)
         send(kDialogCancel);
     if (may_close_)

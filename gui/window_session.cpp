@@ -1,5 +1,6 @@
 #include "gui/window_session.h"
 
+#include "gui/busy_input.h"
 #include "gui/dialog_view.h"
 #include "gui/qt_ui.h"
 
@@ -32,9 +33,11 @@ void WindowSession::open()
     // The initialisation is no command, so the program's own guard does not
     // hold while it waits in a box: actions meanwhile are dropped here.
     initialising_ = true;
+    set_window_busy(*view_, true);
     ++depth_;
     calls_.init();
     --depth_;
+    set_window_busy(*view_, false);
     initialising_ = false;
     view_->render();
     command_done();
