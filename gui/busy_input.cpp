@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QShortcut>
 #include <QWidget>
 
 namespace tavrik::gui {
@@ -39,11 +40,14 @@ bool is_user_input(QEvent::Type type)
 }
 
 // The widget an event for `receiver` is meant for: the widget itself, or
-// the first widget of a menu action reached by its shortcut.
+// the window of a shortcut, the first widget of a menu action reached by
+// its shortcut.
 const QWidget* target_widget(const QObject* receiver)
 {
     if (const auto* w = qobject_cast<const QWidget*>(receiver))
         return w;
+    if (const auto* s = qobject_cast<const QShortcut*>(receiver))
+        return qobject_cast<const QWidget*>(s->parent());
     if (const auto* a = qobject_cast<const QAction*>(receiver)) {
         for (const QObject* o : a->associatedObjects())
             if (const auto* w = qobject_cast<const QWidget*>(o))

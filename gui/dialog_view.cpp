@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 #include "gui/decoration_bitmaps.h"
 #include "gui/edit_box_text.h"
 #include "gui/listing_font.h"
+#include "gui/menu_mnemonics.h"
 #include "gui/upper_case_keys.h"
 #include "gui/text_conv.h"
 
@@ -274,19 +276,25 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
 
 void DialogView::build_menu(const std::vector<MenuItemResource>& items, QMenu* menu)
 {
+    QStringList texts;
+    for (const auto& item : items)
+        if (item.text != "-")
+            texts << to_qstring(item.text);
+    const QStringList marked = with_mnemonics(texts);
+    qsizetype next = 0;
     for (const auto& item : items) {
         if (item.text == "-") {
             if (menu)
                 menu->addSeparator();
             continue;
         }
+        const QString text = marked[next++];
         if (item.id == 0) {
-            QMenu* sub = menu ? menu->addMenu(to_qstring(item.text))
-                              : menu_bar_->addMenu(to_qstring(item.text));
+            QMenu* sub = menu ? menu->addMenu(text) : menu_bar_->addMenu(text);
             build_menu(item.items, sub);
             continue;
         }
-        QAction* a = make_menu_action(item, menu ? static_cast<QObject*>(menu) : menu_bar_);
+        QAction* a = make_menu_action(item.id, text, menu ? static_cast<QObject*>(menu) : menu_bar_);
         if (menu) {
             menu->addAction(a);
             action_menus_[item.id] = menu;
@@ -296,11 +304,10 @@ void DialogView::build_menu(const std::vector<MenuItemResource>& items, QMenu* m
     }
 }
 
-QAction* DialogView::make_menu_action(const MenuItemResource& item, QObject* parent)
+QAction* DialogView::make_menu_action(int id, const QString& text, QObject* parent)
 {
-    auto* a = new QAction(to_qstring(item.text), parent);
-    a->setObjectName(QStringLiteral("menu-%1").arg(item.id));
-    const int id = item.id;
+    auto* a = new QAction(text, parent);
+    a->setObjectName(QStringLiteral("menu-%1").arg(id));
     QObject::connect(a, &QAction::triggered, this, [this, id] {
         // A checkable item toggles itself; its mark follows the model only.
         render_menu();
@@ -451,6 +458,25 @@ QMenu* DialogView::menu_of(int id) const
 {
     auto it = action_menus_.find(id);
     return it == action_menus_.end() ? nullptr : it->second;
+}
+
+void DialogView::add_shortcut(int id, const QKeySequence& keys)
+{
+    if (QAction* a = menu_action(id)) {
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return;
+    }
+    QWidget* w = control(id);
+    if (!w)
+        return;
+    auto* shortcut = new QShortcut(keys, this);
+    QObject::connect(shortcut, &QShortcut::activated, this, [this, id] {
+        if (model_.enabled(id) && model_.control(id).visible)
+            send(id);
+    });
+    w->setToolTip(QStringLiteral("%1 (%2)").arg(without_mnemonic(to_qstring(model_.control(id).text)),
+                                                 keys.toString(QKeySequence::NativeText)));
 }
 
 void DialogView::keyPressEvent(QKeyEvent* event)

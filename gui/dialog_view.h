@@ -15,6 +15,7 @@
 #include "dialog/dialog_model.h"
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 
@@ -45,6 +46,9 @@ public:
     QMenuBar* menu_bar() const { return menu_bar_; }
     // The popup that holds menu item `id` (null for top-level items).
     QMenu* menu_of(int id) const;
+    // `keys` choose menu item or press control `id` (when it is enabled and
+    // shown); a menu shows them beside the item, a control in its tool tip.
+    void add_shortcut(int id, const QKeySequence& keys);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,7 +58,7 @@ private:
     void build_controls(const DialogResource& resource, QWidget* client);
     QWidget* make_control(const ControlResource& c, QWidget* client);
     void build_menu(const std::vector<MenuItemResource>& items, QMenu* menu);
-    QAction* make_menu_action(const MenuItemResource& item, QObject* parent);
+    QAction* make_menu_action(int id, const QString& text, QObject* parent);
     void render_control(int id, QWidget* w);
     void render_menu();
     void send(int id);

@@ -1,6 +1,10 @@
 #include "gui/main_window_session.h"
 
+#include <QKeySequence>
+
+#include "gui/dialog_view.h"
 #include "tavrik/app/tavrik_app.h"
+#include "tavrik/resources/ids.h"
 
 namespace tavrik::gui {
 
@@ -13,6 +17,11 @@ MainWindowSession::MainWindowSession(AppState& state, QtUi& ui)
                         .end = [&state] { end_program(state); },
                     })
 {
+    if (DialogView* v = view()) {
+        v->add_shortcut(id::kFileOpen, QKeySequence::Open);
+        for (const auto& [command, key] : kChipKeys)
+            v->add_shortcut(command, QKeySequence(key));
+    }
 }
 
 void MainWindowSession::open(const std::optional<std::string>& file_argument)

@@ -1,14 +1,24 @@
 // The programmer's main window on screen (see WindowSession), with the
-// file argument that starts the command-line mode.
+// file argument that starts the command-line mode, and its keys.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include <Qt>
+
 #include "gui/window_session.h"
+#include "tavrik/resources/ids.h"
 #include "tavrik/app/app_state.h"
 
 namespace tavrik::gui {
+
+// The keys of the chip commands; Open is the desktop's Open key (Ctrl+O).
+inline constexpr struct {
+    int command;
+    Qt::Key key;
+} kChipKeys[] = {{id::kCheck, Qt::Key_F5}, {id::kRead, Qt::Key_F6}, {id::kWrite, Qt::Key_F7},
+                 {id::kVerify, Qt::Key_F8}};
 
 class MainWindowSession : public WindowSession {
 public:

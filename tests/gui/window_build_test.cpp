@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "gui/dialog_view.h"
+#include "gui/menu_mnemonics.h"
 #include "gui/text_conv.h"
 #include "gui_bench.h"
 #include "tavrik/resources/main_window.h"
@@ -199,27 +200,27 @@ TEST_F(MainWindowView, BuildsTheMenuBarWithEveryItemAndIdInOrder)
 {
     QStringList top;
     for (QAction* a : view.menu_bar()->actions())
-        top << a->text();
+        top << gui::without_mnemonic(a->text());
     EXPECT_EQ(top, (QStringList{"File", "Port", "Memory", "FuseBits", "Options", "Help"}));
 
     for (const MenuItemResource* item : leaf_items(main_window_resource().menu)) {
         SCOPED_TRACE(item->text);
         QAction* a = view.menu_action(item->id);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(gui::to_std(a->text()), item->text);
+        EXPECT_EQ(gui::to_std(gui::without_mnemonic(a->text())), item->text);
     }
     // The Speed items sit in their own popup inside Options.
     QMenu* speed = view.menu_of(id::kSpeedNormal);
     ASSERT_NE(speed, nullptr);
-    EXPECT_EQ(speed->title(), QStringLiteral("Speed"));
+    EXPECT_EQ(gui::without_mnemonic(speed->title()), QStringLiteral("Speed"));
     EXPECT_EQ(speed->parent(), view.menu_of(id::kReadSignature));
     QStringList speeds;
     for (QAction* a : speed->actions())
-        speeds << a->text();
+        speeds << gui::without_mnemonic(a->text());
     EXPECT_EQ(speeds, (QStringList{"very low", "Low", "Normal", "High"}));
     QStringList ports;
     for (QAction* a : view.menu_of(id::kCom1)->actions())
-        ports << a->text();
+        ports << gui::without_mnemonic(a->text());
     EXPECT_EQ(ports, (QStringList{"PP 0278", "PP 0378", "PP 03BC", "COM1", "COM2", "COM3", "COM4",
                                   "COM5", "COM6", "COM7", "COM8"}));
     EXPECT_EQ(view.menu_of(id::kFuseBits), nullptr);  // top level
