@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ public:
     virtual uint8_t in8(uint16_t port) = 0;
     // Reads `port` in the low byte and `port + 1` in the high byte.
     virtual uint16_t in16(uint16_t port) = 0;
+    // The same as `count` (at least 1) in16 of `port` in a row, for the reads
+    // of the calibrated waits, which only take time: the last value read. An
+    // implementation that can make them all at once (the bench, whose port
+    // cannot change between them) returns it; by default nothing is done and
+    // the caller reads one by one.
+    virtual std::optional<uint16_t> in16_times(uint16_t, uint64_t) { return std::nullopt; }
 };
 
 inline constexpr std::string_view kWritePortUshortExport = "DlPortWritePortUshort";
@@ -32,6 +39,12 @@ public:
     virtual void write_port_ushort(uint16_t port, uint16_t value) = 0;
     // 32-bit read covering `port` .. `port + 3`, lowest address in the low byte.
     virtual uint32_t read_port_ulong(uint16_t port) = 0;
+    // The same as `count` (at least 1) times has_export(kReadPortUlongExport)
+    // followed by read_port_ulong(port), while the export is there: the last
+    // value read, from an implementation that can make the reads all at once
+    // (the bench). Empty, with nothing done, by default or without the export:
+    // the caller then reads one by one.
+    virtual std::optional<uint32_t> read_port_ulong_times(uint16_t, uint64_t) { return std::nullopt; }
     // Plain advice for the user after a failed access (empty when there is none),
     // for example which group to join for access rights.
     virtual std::string advice() const { return {}; }

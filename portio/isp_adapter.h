@@ -23,6 +23,13 @@ public:
     virtual int read_miso(PortAccess& s) const = 0;
     // The read of the port that only takes time: the unit of the calibrated waits.
     virtual void delay_read(PortAccess& s) const = 0;
+    // `count` delay reads in a row; an adapter whose back end can make them
+    // at once does so.
+    virtual void delay_reads(PortAccess& s, int64_t count) const
+    {
+        for (int64_t i = 0; i < count; ++i)
+            delay_read(s);
+    }
 
     // What the adapter needs in the SCK-high phase of a bit just before
     // MISO is sampled, and just after (before SCK falls). Nothing by default.

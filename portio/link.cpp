@@ -52,10 +52,7 @@ void delay_units(LinkState& s, int32_t count)
     int64_t product = static_cast<int64_t>(count) * speed_factor(s.SpeedLevel);
     if (product <= 0)
         return;
-    int64_t reads = product * s.DelayUnit;
-    const IspAdapter& adapter = isp_adapter(s);
-    for (int64_t i = 0; i < reads; ++i)
-        adapter.delay_read(s);
+    isp_adapter(s).delay_reads(s, product * s.DelayUnit);
 }
 
 int clock_bit(LinkState& s, int bit)

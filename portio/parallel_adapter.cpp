@@ -27,6 +27,7 @@ public:
     void set_reset(PortAccess& s, bool high) const override { set_lpt_bits(s, kLptReset, high); }
     int read_miso(PortAccess& s) const override { return (port_read(s) & kReadMiso) ? 1 : 0; }
     void delay_read(PortAccess& s) const override { port_read(s); }
+    void delay_reads(PortAccess& s, int64_t count) const override { port_read_times(s, count); }
 
     int detect(PortAccess&) const override { return 0; }
 

@@ -69,6 +69,28 @@ uint16_t port_read(PortAccess& s)
     return s.LastPortRead;
 }
 
+void port_read_times(PortAccess& s, int64_t count)
+{
+    if (count <= 0)
+        return;
+    const auto times = static_cast<uint64_t>(count);
+    if (s.DirectPortAccess) {
+        if (auto* io = direct_ports(s)) {
+            if (const auto value = io->in16_times(s.PortBase, times)) {
+                s.LastPortRead = *value;
+                return;
+            }
+        }
+    } else if (PortDriverLibrary* lib = s.PortDriverModule) {
+        if (const auto value = lib->read_port_ulong_times(s.PortBase, times)) {
+            s.LastPortRead = static_cast<uint16_t>(*value & 0xFFFF);
+            return;
+        }
+    }
+    for (int64_t i = 0; i < count; ++i)
+        port_read(s);
+}
+
 uint8_t direct_read_control(PortAccess& s)
 {
     auto* io = direct_ports(s);

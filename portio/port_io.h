@@ -26,6 +26,9 @@ void port_write_data(PortAccess& s);
 void port_write_value(PortAccess& s, uint32_t value);
 // Reads data (low byte) and status (high byte) into LastPortRead and returns it.
 uint16_t port_read(PortAccess& s);
+// `count` port_read in a row (none for 0 or less), at once where the backend
+// can make them so.
+void port_read_times(PortAccess& s, int64_t count);
 
 // The message when a parallel port is chosen while neither the port-driver
 // library nor direct access is there: the platform's own advice (the Linux

@@ -55,7 +55,7 @@ public:
     // A write to the status register (the high byte of a 16-bit write) and its value.
     uint64_t status_writes() const { return status_writes_; }
     uint8_t last_status_write() const { return last_status_write_; }
-    void count_read() const { ++reads_; }
+    void count_read(uint64_t times = 1) const { reads_ += times; }
 
 private:
     void notify(uint64_t time_ns);

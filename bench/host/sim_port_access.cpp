@@ -13,14 +13,42 @@ SimParallelPort* SimIoBus::find(uint16_t port, unsigned& offset) const
     return nullptr;
 }
 
-uint8_t SimIoBus::peek(uint16_t port) const
+uint8_t SimIoBus::peek(uint16_t port, uint64_t times) const
 {
     unsigned offset = 0;
     SimParallelPort* p = find(port, offset);
     if (!p)
         return 0xFF;
-    p->count_read();
+    p->count_read(times);
     return p->read(offset);
+}
+
+uint32_t SimIoBus::peek_wide(uint16_t port, unsigned width, uint64_t times) const
+{
+    unsigned offset = 0;
+    SimParallelPort* p = find(port, offset);
+    uint32_t v = 0;
+    if (p && offset + width <= 8) {
+        p->count_read(times * width);
+        for (unsigned i = 0; i < width; ++i)
+            v |= static_cast<uint32_t>(p->read(offset + i)) << (8 * i);
+        return v;
+    }
+    for (unsigned i = 0; i < width; ++i)
+        v |= static_cast<uint32_t>(peek(static_cast<uint16_t>(port + i), times)) << (8 * i);
+    return v;
+}
+
+void SimIoBus::repeat_reads(uint64_t count, uint16_t port, uint8_t width_bits, uint32_t value, bool performed)
+{
+    if (!observer_) {
+        clock_->advance_ns(count * cost_ns_);
+        return;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        step();
+        report(PortDirection::In, port, width_bits, value, performed);
+    }
 }
 
 void SimIoBus::poke(uint16_t port, uint8_t value)
@@ -78,9 +106,23 @@ uint16_t SimPortInstructions::in16(uint16_t port)
         bus_->report(PortDirection::In, port, 16, 0xFFFF, false);
         return 0xFFFF;
     }
-    const auto value =
-        static_cast<uint16_t>(bus_->peek(port) | (bus_->peek(static_cast<uint16_t>(port + 1)) << 8));
+    const auto value = static_cast<uint16_t>(bus_->peek_wide(port, 2));
     bus_->report(PortDirection::In, port, 16, value, true);
+    return value;
+}
+
+std::optional<uint16_t> SimPortInstructions::in16_times(uint16_t port, uint64_t count)
+{
+    accesses_ += count;
+    if (privileged_) {
+        faults_ += count;
+        bus_->repeat_reads(count, port, 16, 0xFFFF, false);
+        return 0xFFFF;
+    }
+    // Nothing on the bus changes while only reads are made: every read shows
+    // what the first shows.
+    const auto value = static_cast<uint16_t>(bus_->peek_wide(port, 2, count));
+    bus_->repeat_reads(count, port, 16, value, true);
     return value;
 }
 
@@ -117,10 +159,18 @@ uint32_t SimPortDriverLibrary::read_port_ulong(uint16_t port)
         return 0;
     }
     bus_->step();
-    uint32_t v = 0;
-    for (uint16_t i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(bus_->peek(static_cast<uint16_t>(port + i))) << (8 * i);
+    const uint32_t v = bus_->peek_wide(port, 4);
     bus_->report(PortDirection::In, port, 32, v, true);
+    return v;
+}
+
+std::optional<uint32_t> SimPortDriverLibrary::read_port_ulong_times(uint16_t port, uint64_t count)
+{
+    if (state_ == DriverState::Absent || state_ == DriverState::NoReadExport)
+        return std::nullopt;
+    lookups_ += count;
+    const uint32_t v = bus_->peek_wide(port, 4, count);
+    bus_->repeat_reads(count, port, 32, v, true);
     return v;
 }
 

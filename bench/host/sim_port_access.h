@@ -27,10 +27,17 @@ public:
     // One 8-bit access (advances the clock once); unknown addresses read 0xFF.
     void out8(uint16_t port, uint8_t value);
     uint8_t in8(uint16_t port);
-    // Byte reads without a clock step, for wider accesses.
-    uint8_t peek(uint16_t port) const;
+    // Byte reads without a clock step, for wider accesses; `times` counts
+    // that many reads of the same value (nothing changes between them).
+    uint8_t peek(uint16_t port, uint64_t times = 1) const;
+    // `width` bytes from `port` up, lowest address in the low byte, each
+    // read `times`: one look-up of the port when they all fall on one.
+    uint32_t peek_wide(uint16_t port, unsigned width, uint64_t times = 1) const;
     void poke(uint16_t port, uint8_t value);
     void step() { clock_->advance_ns(cost_ns_); }
+    // `count` accesses that read `value`, told to the watcher one by one at
+    // their own times, or one jump of the clock when nobody watches.
+    void repeat_reads(uint64_t count, uint16_t port, uint8_t width_bits, uint32_t value, bool performed);
     VirtualClock& clock() { return *clock_; }
 
     // The watcher told of each access the program makes (null: none).
@@ -61,6 +68,7 @@ public:
     void out8(uint16_t port, uint8_t value) override;
     uint8_t in8(uint16_t port) override;
     uint16_t in16(uint16_t port) override;
+    std::optional<uint16_t> in16_times(uint16_t port, uint64_t count) override;
 
     void set_privileged(bool on) { privileged_ = on; }
     uint64_t privileged_faults() const { return faults_; }
@@ -82,6 +90,7 @@ public:
     bool has_export(std::string_view name) override;
     void write_port_ushort(uint16_t port, uint16_t value) override;
     uint32_t read_port_ulong(uint16_t port) override;
+    std::optional<uint32_t> read_port_ulong_times(uint16_t port, uint64_t count) override;
 
     void set_state(DriverState s) { state_ = s; }
     DriverState state() const { return state_; }

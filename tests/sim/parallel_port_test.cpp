@@ -2,6 +2,9 @@
 // line mapping, the direction bit of bidirectional ports and the BIOS data area.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "bench/host/bench.h"
 
 namespace tavrik::sim {
@@ -134,6 +137,95 @@ TEST(ParallelPort, EveryAccessAdvancesTheClockByItsCost)
     bench.set_os_family(OsFamily::NT);
     bench.port_driver().read_port_ulong(0x378);
     EXPECT_EQ(bench.clock().now_ns() - t0, 2600u);
+}
+
+// Every access in order, as the guard sees them.
+class AccessList final : public PortAccessObserver {
+public:
+    void parallel_access(const ParallelAccess& a) override
+    {
+        seen.push_back({a.direction, a.port, a.width_bits, a.value, a.performed, a.time_ns});
+    }
+    void com_call(const ComCallEvent&) override {}
+    std::vector<std::tuple<PortDirection, uint16_t, uint8_t, uint32_t, bool, uint64_t>> seen;
+};
+
+// `count` reads of `port`, at once or one by one as the port layer makes them.
+uint32_t driver_reads(SimPortDriverLibrary& lib, uint16_t port, uint64_t count, bool at_once)
+{
+    if (at_once)
+        return lib.read_port_ulong_times(port, count).value_or(0);
+    uint32_t v = 0;
+    for (uint64_t i = 0; i < count; ++i)
+        if (lib.has_export(kReadPortUlongExport))
+            v = lib.read_port_ulong(port);
+    return v;
+}
+
+uint16_t instruction_reads(SimPortInstructions& io, uint16_t port, uint64_t count, bool at_once)
+{
+    if (at_once)
+        return io.in16_times(port, count).value_or(0);
+    uint16_t v = 0;
+    for (uint64_t i = 0; i < count; ++i)
+        v = io.in16(port);
+    return v;
+}
+
+// The calibrated waits' reads made at once end where as many single reads
+// end: the same value, time, counts and, for a watcher, the same accesses.
+TEST(ParallelPort, ReadsMadeAtOnceEndWhereSingleReadsEnd)
+{
+    struct Case {
+        OsFamily family;
+        bool driver;  // else the port instructions, privileged on NT
+        MisoFault miso;
+        bool watched;
+    };
+    for (const Case& k : {Case{OsFamily::Win9x, false, MisoFault::StuckHigh, false},
+                          Case{OsFamily::Win9x, false, MisoFault::StuckLow, true},
+                          Case{OsFamily::NT, true, MisoFault::StuckHigh, true},
+                          Case{OsFamily::NT, true, MisoFault::StuckLow, false},
+                          Case{OsFamily::NT, false, MisoFault::StuckLow, true}}) {
+        SCOPED_TRACE(testing::Message() << (k.family == OsFamily::NT) << k.driver << int(k.miso) << k.watched);
+        constexpr uint64_t kReads = 7;
+        struct Outcome {
+            std::vector<uint32_t> values;
+            uint64_t now_ns, port_reads, lookups, instruction_accesses, faults;
+            AccessList accesses;
+        };
+        auto run = [&](bool at_once) {
+            Bench bench;
+            bench.set_os_family(k.family);
+            bench.insert_target("ATmega8").faults().miso = k.miso;
+            bench.connect_parallel(0x378);
+            Outcome o{};
+            if (k.watched)
+                bench.observe_port_accesses(&o.accesses);
+            for (uint16_t port : {uint16_t{0x378}, uint16_t{0x37D}})
+                o.values.push_back(k.driver ? driver_reads(bench.port_driver(), port, kReads, at_once)
+                                    : instruction_reads(bench.port_instructions(), port, kReads, at_once));
+            o.now_ns = bench.clock().now_ns();
+            o.port_reads = bench.parallel(0x378).reads();
+            o.lookups = bench.port_driver().lookups();
+            o.instruction_accesses = bench.port_instructions().accesses();
+            o.faults = bench.port_instructions().privileged_faults();
+            bench.observe_port_accesses(nullptr);
+            return o;
+        };
+        const Outcome single = run(false), at_once = run(true);
+        EXPECT_EQ(at_once.values, single.values);
+        if (k.driver || k.family == OsFamily::Win9x) {
+            EXPECT_EQ(single.values[0] & 0x4000, k.miso == MisoFault::StuckHigh ? 0x4000u : 0u);
+        }
+        EXPECT_EQ(at_once.now_ns, single.now_ns);
+        EXPECT_EQ(at_once.port_reads, single.port_reads);
+        EXPECT_EQ(at_once.lookups, single.lookups);
+        EXPECT_EQ(at_once.instruction_accesses, single.instruction_accesses);
+        EXPECT_EQ(at_once.faults, single.faults);
+        EXPECT_EQ(at_once.accesses.seen, single.accesses.seen);
+        EXPECT_EQ(single.accesses.seen.size(), k.watched ? 2 * kReads : 0u);
+    }
 }
 
 TEST(ParallelPort, BiosDataAreaListsThePortsInBiosOrder)
