@@ -31,6 +31,8 @@ public:
     DialogModel& model() const { return model_; }
     const DialogUnits& units() const { return units_; }
 
+    // Runs the command `id` as a click would (dropped while one runs).
+    void press(int id) { send(id); }
     // Pushes the whole model to the widgets.
     void render();
     // Renders and paints at once, without handling any user input, so that a

@@ -1,8 +1,10 @@
 #include "gui/main_window_session.h"
 
+#include <QFile>
 #include <QKeySequence>
 
 #include "gui/dialog_view.h"
+#include "gui/main_window_files.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/ids.h"
 
@@ -11,17 +13,32 @@ namespace tavrik::gui {
 MainWindowSession::MainWindowSession(AppState& state, QtUi& ui)
     : WindowSession(state.window.get(), ui,
                     ProgramCalls{
-                        .init = [this, &state] { init_main_window(state, file_argument_); },
-                        .command = [&state](int id) { on_command(state, id); },
+                        .init =
+                            [this, &state] {
+                                init_main_window(state, file_argument_);
+                                note_current_file(state);
+                            },
+                        .command =
+                            [this, &state](int id) {
+                                on_command(state, id);
+                                note_current_file(state);
+                            },
                         .ended = [&state] { return main_window_ended(state); },
                         .end = [&state] { end_program(state); },
                     })
 {
     if (DialogView* v = view()) {
+        files_ = new MainWindowFiles(*v, ui, QFile::decodeName(state.StartDirectory.c_str()));
         v->add_shortcut(id::kFileOpen, QKeySequence::Open);
         for (const auto& [command, key] : kChipKeys)
             v->add_shortcut(command, QKeySequence(key));
     }
+}
+
+void MainWindowSession::note_current_file(const AppState& state)
+{
+    if (files_)
+        files_->note_current_file(state.CurrentFilePath, state.FileSelected);
 }
 
 void MainWindowSession::open(const std::optional<std::string>& file_argument)

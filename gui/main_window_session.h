@@ -1,5 +1,6 @@
 // The programmer's main window on screen (see WindowSession), with the
-// file argument that starts the command-line mode, and its keys.
+// file argument that starts the command-line mode, its keys, dropped files
+// and recent files.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,8 @@
 #include "tavrik/app/app_state.h"
 
 namespace tavrik::gui {
+
+class MainWindowFiles;
 
 // The keys of the chip commands; Open is the desktop's Open key (Ctrl+O).
 inline constexpr struct {
@@ -26,9 +29,14 @@ public:
     MainWindowSession(AppState& state, QtUi& ui);
 
     void open(const std::optional<std::string>& file_argument);
+    // Dropped files and the recent files (null without a main window).
+    MainWindowFiles* files() const { return files_; }
 
 private:
+    void note_current_file(const AppState& state);
+
     std::optional<std::string> file_argument_;
+    MainWindowFiles* files_ = nullptr;  // owned by the view
 };
 
 } // namespace tavrik::gui

@@ -79,6 +79,11 @@ void QtUi::beep()
 
 std::optional<std::string> QtUi::open_file(const OpenFileRequest& request)
 {
+    if (next_open_file && !request.save) {
+        std::optional<std::string> chosen;
+        chosen.swap(next_open_file);
+        return chosen;
+    }
     QFileDialog dialog(nullptr, to_qstring(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The chosen name need not exist; the program checks it.

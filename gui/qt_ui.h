@@ -42,6 +42,9 @@ public:
     // Called with the configured dialog in place of showing it; returns the
     // chosen path or nothing for Cancel.
     std::function<std::optional<std::string>(QFileDialog&)> file_dialog_hook;
+    // The file the next open-file request (not a save) takes in place of
+    // asking: one dropped onto the window or chosen from the recent files.
+    std::optional<std::string> next_open_file;
     // Called with the address in place of the desktop's handler.
     std::function<bool(const QUrl&)> open_url_hook;
     // Called in place of the system sound.
