@@ -97,8 +97,8 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
             return {};
         }
         return "unknown fault '" + value +
-               "' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
-               "endless-write)";
+               "' (choose no-target, miso-low, miso-high, out-of-step, slow-write, "
+               "endless-write or miso-flip)";
     case kTrace:
         // The name must say what the file is: a slip such as "--trace prog.hex"
         // would otherwise overwrite the user's own files.

@@ -10,6 +10,9 @@ namespace tavrik::backend {
 SimBackend::SimBackend(UiServices& ui, BenchPace pace)
 {
     platform_ = bench_.platform(ui);
+    // The rescue line stays wired to the chip's clock pin: it toggles only
+    // when the program is asked for the rescue clock.
+    bench_.wire_rescue_clock(true);
     if (pace == BenchPace::RealTime) {
         paced_ = std::make_unique<PacedBenchClock>(bench_.clock());
         platform_.clock = paced_.get();

@@ -52,6 +52,8 @@ void ParallelProgrammingAdapter::lines_changed(uint8_t data_lines, uint8_t, uint
     lines_ = data_lines;
     if (socket.wire)
         socket.wire->begin(wire::PortKind::Parallel);
+    if (rescue_clock_wired && socket.target)
+        socket.target->set_clock_pin((data_lines & 0x04) != 0);
     drive_socket(socket, lines(), time_ns);
 }
 

@@ -40,7 +40,8 @@ struct AvrLines {
     bool mosi = false;
 };
 
-// Parallel programming adapter: D0 MOSI, D1 SCK, D3 RESET, ACK = MISO, no inversion.
+// Parallel programming adapter: D0 MOSI, D1 SCK, D3 RESET, ACK = MISO, no
+// inversion; D2, the rescue clock, reaches the chip's XTAL1/CLKI when wired.
 class ParallelProgrammingAdapter final : public ParallelAttachment {
 public:
     void lines_changed(uint8_t data_lines, uint8_t control, uint64_t time_ns) override;
@@ -50,6 +51,7 @@ public:
     AvrLines lines() const;
 
     TargetSocket socket;
+    bool rescue_clock_wired = false;
 
 private:
     uint8_t lines_ = 0;

@@ -145,6 +145,7 @@ void Bench::set_parallel_adapter(uint16_t base, ParallelAdapterKind kind)
     case ParallelAdapterKind::AvrProgramming:
         slot.avr = std::make_unique<ParallelProgrammingAdapter>();
         slot.avr->socket.floating_reads_high = floating_high_;
+        slot.avr->rescue_clock_wired = rescue_clock_wired_;
         a = slot.avr.get();
         break;
     case ParallelAdapterKind::An589:
@@ -253,6 +254,14 @@ void Bench::set_floating_miso_high(bool high)
     for (auto& s : slots_)
         if (s.avr)
             s.avr->socket.floating_reads_high = high;
+}
+
+void Bench::wire_rescue_clock(bool on)
+{
+    rescue_clock_wired_ = on;
+    for (auto& s : slots_)
+        if (s.avr)
+            s.avr->rescue_clock_wired = on;
 }
 
 } // namespace tavrik::sim

@@ -110,6 +110,9 @@ public:
     // nothing drives it (the port's pull-up, or none). The COM adapters read
     // an undriven MISO as an open RS-232 input: off.
     void set_floating_miso_high(bool high);
+    // Wires the parallel programming adapter's rescue line (D2, pin 4) to the
+    // chip's XTAL1/CLKI, through the resistor the README shows (off at first).
+    void wire_rescue_clock(bool on);
 
     // Records the lines of the adapter the target hangs behind, wherever it
     // is hung from now on: as the target sees them, MISO as it drives it,
@@ -160,6 +163,7 @@ private:
     std::optional<AvrTarget> target_;
     TargetPlace target_place_;
     bool floating_high_ = true;
+    bool rescue_clock_wired_ = false;
     wire::WireRecorder* wire_ = nullptr;
 };
 

@@ -138,6 +138,7 @@ constexpr AvrPartInfo kMegaX8 = with(kPollingMega, [](AvrPartInfo& p) {
     p.default_fuse_ext = 0xF9;
     p.eeprom_page_bytes = 4;
     p.eeprom_write_us = 3600;
+    p.clock_fuses = ClockFuses::MegaX8;
 });
 
 // The ATmega164/324/644 family.
@@ -223,9 +224,11 @@ constexpr AvrPartInfo kParts[] = {
         p.chip_erase_us = 4000;
     }),
     part(kNewerTiny, {"ATtiny24", {0x1E, 0x91, 0x0B}, 2048, 128, 16}),
-    part(kNewerTiny, {"ATtiny25", {0x1E, 0x91, 0x08}, 2048, 128, 16}),
+    part(kNewerTiny, {"ATtiny25", {0x1E, 0x91, 0x08}, 2048, 128, 16},
+         [](AvrPartInfo& p) { p.clock_fuses = ClockFuses::TinyX5; }),
     part(kNewerTiny, {"ATtiny44", {0x1E, 0x92, 0x07}, 4096, 256, 32}),
-    part(kNewerTiny, {"ATtiny45", {0x1E, 0x92, 0x06}, 4096, 256, 32}),
+    part(kNewerTiny, {"ATtiny45", {0x1E, 0x92, 0x06}, 4096, 256, 32},
+         [](AvrPartInfo& p) { p.clock_fuses = ClockFuses::TinyX5; }),
     // The ATtiny4313's times are taken as the ATtiny2313A's.
     part(kNewerTiny, {"ATtiny4313", {0x1E, 0x92, 0x0D}, 4096, 256, 32}, [](AvrPartInfo& p) {
         p.default_fuse_low = 0x64;
@@ -234,15 +237,21 @@ constexpr AvrPartInfo kParts[] = {
         p.dwen_mask = 0x80;
     }),
     part(kNewerTiny, {"ATtiny84", {0x1E, 0x93, 0x0C}, 8192, 512, 32}),
-    part(kNewerTiny, {"ATtiny85", {0x1E, 0x93, 0x0B}, 8192, 512, 32}),
+    part(kNewerTiny, {"ATtiny85", {0x1E, 0x93, 0x0B}, 8192, 512, 32},
+         [](AvrPartInfo& p) { p.clock_fuses = ClockFuses::TinyX5; }),
     // The ATmega48 has no boot loader section, as the tinies.
-    part(kNewerTiny, {"ATmega48", {0x1E, 0x92, 0x05}, 4096, 256, 32},
-         [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
-    part(kNewerTiny, {"ATmega48P", {0x1E, 0x92, 0x0A}, 4096, 256, 32},
-         [](AvrPartInfo& p) { p.eeprom_write_us = 3600; }),
+    part(kNewerTiny, {"ATmega48", {0x1E, 0x92, 0x05}, 4096, 256, 32}, [](AvrPartInfo& p) {
+        p.eeprom_write_us = 3600;
+        p.clock_fuses = ClockFuses::MegaX8;
+    }),
+    part(kNewerTiny, {"ATmega48P", {0x1E, 0x92, 0x0A}, 4096, 256, 32}, [](AvrPartInfo& p) {
+        p.eeprom_write_us = 3600;
+        p.clock_fuses = ClockFuses::MegaX8;
+    }),
     part(kOlderMega, {"ATmega8", {0x1E, 0x93, 0x07}, 8192, 512, 32}, [](AvrPartInfo& p) {
         p.default_fuse_high = 0xD9;
         p.rstdisbl_mask = 0x80;
+        p.clock_fuses = ClockFuses::Mega8;
     }),
     part(kOlderMega, {"ATmega8515", {0x1E, 0x93, 0x06}, 8192, 512, 32},
          [](AvrPartInfo& p) { p.default_fuse_high = 0xD9; }),

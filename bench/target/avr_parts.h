@@ -27,6 +27,16 @@ enum class ClassicFuses : uint8_t {
     Fstrt,      // AT90S8535: FSTRT is bit 0 of the 58 answer, written with AC 1011 111F
 };
 
+// Which datasheet table the part's CKSEL bits follow, for the clock its low
+// fuse gives it (None: the bench does not model them; the chip runs at its
+// default clock whatever they are).
+enum class ClockFuses : uint8_t {
+    None,
+    TinyX5,   // ATtiny25/45/85, with CKDIV8
+    MegaX8,   // ATmega48/88/168/328, with CKDIV8
+    Mega8,    // ATmega8, no CKDIV8
+};
+
 // One part of the catalogue. The catalogue writes each part as its family's
 // values with the part's own identity and deviations; a field no family sets
 // has the value given here.
@@ -81,6 +91,7 @@ struct AvrPartInfo {
     uint8_t eeprom_poll_erasing = 0xFF;  // ... during the EEPROM byte's erase
     uint8_t eeprom_poll_writing = 0xFF;  // ... during the rest of the EEPROM write
     uint32_t default_clock_hz = 0;
+    ClockFuses clock_fuses = ClockFuses::None;
     uint8_t min_low_clocks = 0;     // SCK low must last more than this many target clocks
     uint8_t min_high_clocks = 0;    // SCK high likewise; 0 in both: 2, or 3 from 12 MHz up
     bool reset_after_erase = false; // classic parts need RESET and a new enable after Chip Erase

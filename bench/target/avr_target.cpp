@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/frequency_text.h"
 #include "bench/host/sim_trace.h"
 
 namespace tavrik::sim {
@@ -25,7 +26,8 @@ AvrTarget::AvrTarget(const AvrPartInfo& part, VirtualClock& clock)
 {
     for (unsigned i = 0; i < calibration_.size(); ++i)
         calibration_[i] = factory_calibration(part, i);
-    set_clock_hz(part.default_clock_hz);
+    use_clock_hz(part.default_clock_hz);
+    latch_clock_fuses();
     // Powered up with all lines low: held in reset from now on.
     reset_fell_ns_ = clock.now_ns();
     reset_fell(reset_fell_ns_);
@@ -39,15 +41,65 @@ uint16_t AvrTarget::flash_word(uint32_t word_address) const
 
 void AvrTarget::set_clock_hz(uint32_t hz)
 {
+    clock_fixed_ = true;
+    clock_from_pin_ = false;
+    clock_source_ = {hz, "set by hand"};
+    use_clock_hz(hz);
+}
+
+void AvrTarget::latch_clock_fuses()
+{
+    if (clock_fixed_)
+        return;
+    ChipClock next = chip_clock(*part_, fuse_low());
+    const bool changed = next.hz != clock_source_.hz || next.source != clock_source_.source;
+    clock_source_ = std::move(next);
+    clock_from_pin_ = clock_source_.from_pin();
+    if (clock_from_pin_) {
+        // Timed by the pin's edges alone; setup and hold are the caller's care.
+        setup_ns_ = 0;
+        hold_ns_ = 0;
+    } else {
+        use_clock_hz(clock_source_.hz);
+    }
+    if (changed && trace_ && trace_->enabled())
+        trace_->add(clock_->now_ns(),
+                    clock_from_pin_ ? "clock: none of its own (" + clock_source_.source +
+                                          "): runs only from the edges on XTAL1/CLKI"
+                                    : "clock: " + frequency_text(clock_source_.hz) + " (" +
+                                          clock_source_.source + ")");
+}
+
+void AvrTarget::set_clock_pin(bool high)
+{
+    if (high != clock_pin_) {
+        clock_pin_ = high;
+        ++pin_edges_;
+    }
+}
+
+void AvrTarget::use_clock_hz(uint32_t hz)
+{
     clock_hz_ = hz == 0 ? 1 : hz;
     const uint64_t period = 1000000000ull / clock_hz_;
-    const uint8_t fallback = clock_hz_ >= 12000000 ? 3 : 2;
-    const uint8_t low = part_->min_low_clocks ? part_->min_low_clocks : fallback;
-    const uint8_t high = part_->min_high_clocks ? part_->min_high_clocks : fallback;
-    min_low_ns_ = period * low;
-    min_high_ns_ = period * high;
+    min_low_ns_ = period * low_clocks();
+    min_high_ns_ = period * high_clocks();
     setup_ns_ = period;
     hold_ns_ = period * 2;
+}
+
+uint8_t AvrTarget::low_clocks() const
+{
+    if (part_->min_low_clocks)
+        return part_->min_low_clocks;
+    return !clock_from_pin_ && clock_hz_ >= 12000000 ? 3 : 2;
+}
+
+uint8_t AvrTarget::high_clocks() const
+{
+    if (part_->min_high_clocks)
+        return part_->min_high_clocks;
+    return !clock_from_pin_ && clock_hz_ >= 12000000 ? 3 : 2;
 }
 
 void AvrTarget::power_cycle()
@@ -59,6 +111,7 @@ void AvrTarget::power_cycle()
     wait_reset_ = false;
     pulled_off_ = false;
     latched_fuse_high_.reset();
+    latch_clock_fuses();
     page_buffer_.assign(page_buffer_.size(), 0xFF);
     eeprom_page_buffer_.assign(eeprom_page_buffer_.size(), std::nullopt);
     reset_fell(clock_->now_ns());
@@ -112,7 +165,8 @@ void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
             pending_ = false;
             // Released, the chip starts and takes its fuses as they are now.
             latched_fuse_high_ = fuse_high();
-        } else if (t - reset_rose_ns_ >= 2 * (1000000000ull / clock_hz_)) {
+            latch_clock_fuses();
+        } else if (clock_from_pin_ || t - reset_rose_ns_ >= 2 * (1000000000ull / clock_hz_)) {
             reset_fell(t);
         } else if (trace_ && trace_->enabled()) {
             trace_->add(t, "RESET pulse too short, not seen");
@@ -128,6 +182,7 @@ void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
             else
                 falling_edge(t);
         }
+        pin_edges_at_sck_ = pin_edges_;
     }
 }
 
@@ -151,18 +206,60 @@ void AvrTarget::reset_fell(uint64_t t)
     replies_[byte_index_] = -1;
     frame_start_ns_ = t;
     last_fall_ns_ = t;
+    pin_edges_at_sck_ = pin_edges_;
+    told_no_clock_ = false;
+}
+
+namespace {
+
+std::string microseconds_text(uint64_t ns)
+{
+    const uint64_t tenths = (ns + 50) / 100;
+    if (tenths >= 1000)
+        return std::to_string(tenths / 10) + " us";
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " us";
+}
+
+} // namespace
+
+bool AvrTarget::phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns, uint8_t min_clocks,
+                               uint64_t pin_edges_then)
+{
+    const bool tracing = trace_ && trace_->enabled();
+    if (!clock_from_pin_) {
+        if (t - start_ns > min_ns)
+            return true;
+        ++lost_edges_;
+        if (tracing)
+            trace_->add(t, "ignored: SCK phase " + microseconds_text(t - start_ns) + " shorter than " +
+                               std::to_string(min_clocks) + " clocks of " + frequency_text(clock_hz_));
+        return false;
+    }
+    // Each clock of the chip is two edges on the pin, times the prescaler.
+    const uint64_t edges = pin_edges_ - pin_edges_then;
+    const uint64_t needed = uint64_t{2} * min_clocks * clock_source_.pin_divider;
+    if (edges >= needed)
+        return true;
+    ++lost_edges_;
+    if (!tracing)
+        return false;
+    if (pin_edges_ == pin_edges_then && !told_no_clock_) {
+        told_no_clock_ = true;
+        trace_->add(t, "ignored: SCK, the chip has no clock (" + clock_source_.source +
+                           ") and nothing toggles XTAL1/CLKI");
+    } else if (edges != 0) {
+        trace_->add(t, "ignored: SCK phase " + microseconds_text(t - start_ns) + " with " +
+                           std::to_string(edges) + " edges on CLKI, fewer than " + std::to_string(needed));
+    }
+    return false;
 }
 
 void AvrTarget::rising_edge(uint64_t t)
 {
     // SCK low too short for the target's clock: it never saw the low phase,
     // so there is no rising edge either.
-    if (t - last_fall_ns_ <= min_low_ns_) {
-        ++lost_edges_;
-        if (trace_ && trace_->enabled())
-            trace_->add(t, "SCK low phase too short: edge lost");
+    if (!phase_followed(t, last_fall_ns_, min_low_ns_, low_clocks(), pin_edges_at_sck_))
         return;
-    }
     bool bit = mosi_;
     if (t - mosi_changed_ns_ < setup_ns_) {
         bit = mosi_before_;
@@ -179,12 +276,8 @@ void AvrTarget::falling_edge(uint64_t t)
     if (!pending_)
         return;
     pending_ = false;
-    if (t - pending_ns_ <= min_high_ns_) {
-        ++lost_edges_;
-        if (trace_ && trace_->enabled())
-            trace_->add(t, "SCK high phase too short: edge lost");
+    if (!phase_followed(t, pending_ns_, min_high_ns_, high_clocks(), pin_edges_at_sck_))
         return;
-    }
     commit_bit(t);
 }
 

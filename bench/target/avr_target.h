@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "bench/target/avr_parts.h"
+#include "bench/target/chip_clock.h"
 
 namespace tavrik::sim {
 
@@ -99,8 +100,20 @@ public:
     void set_calibration(unsigned index, uint8_t v) { calibration_[index & 3u] = v; }
 
     // The target's own clock; it bounds the shortest SCK phases it can follow.
-    uint32_t clock_hz() const { return clock_hz_; }
+    // 0 while the chip has none and runs from the edges on its clock pin.
+    // The clock fuses choose it at each power-up and RESET release, unless
+    // set_clock_hz fixed it (a chip on a test's own clock).
+    uint32_t clock_hz() const { return clock_from_pin_ ? 0 : clock_hz_; }
     void set_clock_hz(uint32_t hz);
+    // What the fuses chose at the last power-up or RESET release.
+    const ChipClock& clock_source() const { return clock_source_; }
+    // Takes the clock the fuses select now, as at a power-up (a chip loaded
+    // from its folder).
+    void latch_clock_fuses();
+    // The level on XTAL1/CLKI; a chip with no clock of its own counts its
+    // edges as its clock.
+    void set_clock_pin(bool high);
+    uint64_t clock_pin_edges() const { return pin_edges_; }
     uint64_t min_sck_low_ns() const { return min_low_ns_; }
     uint64_t min_sck_high_ns() const { return min_high_ns_; }
     // Time from RESET low until Programming Enable is accepted (20 ms).
@@ -170,6 +183,15 @@ private:
                     const char* what);
     uint8_t classic_fuse_answer(uint8_t b2) const;
     void reset_fell(uint64_t t);
+    void use_clock_hz(uint32_t hz);
+    // SCK low and high must each last more than this many clocks.
+    uint8_t low_clocks() const;
+    uint8_t high_clocks() const;
+    // Whether the chip followed an SCK phase from `start_ns` to `t` (at least
+    // `min_ns`, or on the pin clock its edges since `pin_edges_then`); logs
+    // what it ignored.
+    bool phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns, uint8_t min_clocks,
+                        uint64_t pin_edges_then);
     void rising_edge(uint64_t t);
     void falling_edge(uint64_t t);
     void commit_bit(uint64_t t);
@@ -211,6 +233,13 @@ private:
     uint8_t fuse_low_ = 0xFF, fuse_high_ = 0xFF, fuse_ext_ = 0xFF;
     std::array<uint8_t, 4> calibration_{};
     uint32_t clock_hz_ = 1000000;
+    ChipClock clock_source_;
+    bool clock_fixed_ = false;
+    bool clock_from_pin_ = false;
+    bool clock_pin_ = false;
+    uint64_t pin_edges_ = 0;
+    uint64_t pin_edges_at_sck_ = 0;  // pin edges at the last SCK change or RESET fall
+    bool told_no_clock_ = false;     // "no clock" logged since the last RESET fall
     uint64_t min_low_ns_ = 0, min_high_ns_ = 0, setup_ns_ = 0, hold_ns_ = 0;
     uint64_t enable_delay_ns_ = 20000000;
     TargetFaults faults_;

@@ -434,6 +434,8 @@ ChipLoadResult load_chip(const std::string& folder, VirtualClock& clock)
         t.set_fuse_high(static_cast<uint8_t>(*s.fuse_high | part->fuse_high_fixed_ones));
     if (s.fuse_ext)
         t.set_fuse_ext(static_cast<uint8_t>(*s.fuse_ext | part->fuse_ext_fixed_ones));
+    // Put into the socket, the chip powers up on the clock its fuses choose.
+    t.latch_clock_fuses();
     result.target.emplace(std::move(t));
     return result;
 }

@@ -88,8 +88,8 @@ TEST(OptionScan, RefusesWithTheFirstProblemInOrder)
         {{"--yes=1"}, "option --yes takes no value"},
         {{"--sim-part"}, "option --sim-part needs a part name"},
         {{"--sim-fault=smoke"},
-         "unknown fault 'smoke' (choose no-target, miso-low, miso-high, out-of-step, slow-write or "
-         "endless-write)"},
+         "unknown fault 'smoke' (choose no-target, miso-low, miso-high, out-of-step, slow-write, "
+         "endless-write or miso-flip)"},
         {{"--port", "bad", "--sim="}, "bad value"},
         {{"--sim=", "--port", "bad"}, "option --sim= needs a folder"},
         {{"--trace"}, "option --trace needs a value"},

@@ -44,7 +44,7 @@ TEST(BenchTrace, SckPulsesTooShortForTheChipAreDumpedAndLoggedAsLostEdges)
     EXPECT_EQ(d.rises("RESET").size(), 1u);
     const std::string log = test::read_file(dir.file("edges.chip.txt"));
     EXPECT_NE(log.find("RESET low"), std::string::npos) << log;
-    EXPECT_NE(log.find("phase too short: edge lost"), std::string::npos) << log;
+    EXPECT_NE(log.find("ignored: SCK phase 1.0 us shorter than 2 clocks of 1 MHz"), std::string::npos) << log;
 }
 
 TEST(BenchTrace, AProgramThatEndsBeforeAnyAccessLeavesADumpAViewerOpens)

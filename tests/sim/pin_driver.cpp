@@ -12,14 +12,25 @@ void PinDriver::reset_pulse()
     wait_ms(25);
 }
 
+void PinDriver::phase_wait(uint64_t ns, int edges)
+{
+    for (int i = 0; i < edges; ++i) {
+        wait_ns(ns / static_cast<uint64_t>(edges + 1));
+        pin_clock_ = !pin_clock_;
+        target_.set_clock_pin(pin_clock_);
+    }
+    wait_ns(ns - ns / static_cast<uint64_t>(edges + 1) * static_cast<uint64_t>(edges));
+}
+
 bool PinDriver::bit(bool out)
 {
+    const int half = pin_clock_edges_ / 2;
     target_.set_mosi(out);
-    wait_ns(phase_ns_);
+    phase_wait(phase_ns_, pin_clock_edges_);
     target_.set_sck(true);
-    wait_ns(phase_ns_ / 2);
+    phase_wait(phase_ns_ / 2, half);
     const bool in = target_.miso() != PinLevel::Low;
-    wait_ns(phase_ns_ - phase_ns_ / 2);
+    phase_wait(phase_ns_ - phase_ns_ / 2, pin_clock_edges_ - half);
     target_.set_sck(false);
     return in;
 }

@@ -19,6 +19,9 @@ public:
         : clock_(clock), target_(target), phase_ns_(phase_ns) {}
 
     void set_phase_ns(uint64_t ns) { phase_ns_ = ns; }
+    // Toggles the chip's clock pin this many times, evenly, in every SCK
+    // phase of a bit (0: leaves it alone).
+    void set_pin_clock_edges(int edges) { pin_clock_edges_ = edges; }
     void wait_ns(uint64_t ns) { clock_.advance_ns(ns); }
     void wait_ms(uint64_t ms) { clock_.advance_ns(ms * 1000000); }
 
@@ -44,6 +47,11 @@ private:
     VirtualClock& clock_;
     AvrTarget& target_;
     uint64_t phase_ns_;
+    int pin_clock_edges_ = 0;
+    bool pin_clock_ = false;
+
+    // Waits `ns` of an SCK phase, its share of clock pin edges with it.
+    void phase_wait(uint64_t ns, int edges);
 };
 
 // A fresh bench with `part` in its socket and pins that drive it.

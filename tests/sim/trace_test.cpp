@@ -38,7 +38,7 @@ TEST(Trace, LineTraceShowsEdgesAndWhatTheTargetMissed)
               "25.200000 MOSI 1\n"
               "25.201000 SCK 1\n"
               "25.202000 SCK 0\n"
-              "25.202000 SCK high phase too short: edge lost\n");
+              "25.202000 ignored: SCK phase 1.0 us shorter than 2 clocks of 1 MHz\n");
     bench.enable_trace(false);
     bench.tracer().clear();
     pins.bit(false);
