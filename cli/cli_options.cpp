@@ -39,9 +39,10 @@ constexpr std::array<const char*, 11> kPortNames{
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
+    kDryRun,
 };
 
-constexpr std::array<backend::ProgramOption, 17> kOptions{{
+constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "help", .takes_value = false, .code = kHelp, .short_name = 'h'},
     {.name = "version", .takes_value = false, .code = kVersion},
     {.name = "port", .takes_value = true, .code = kPort},
@@ -59,7 +60,8 @@ constexpr std::array<backend::ProgramOption, 17> kOptions{{
     {.name = "output", .takes_value = true, .code = kOutput, .short_name = 'o'},
     {.name = "unsafe-fuses", .takes_value = false, .code = kUnsafeFuses},
     {.name = "fuses", .takes_value = false, .code = kFuses},
-}};
+    {.name = "dry-run", .takes_value = false, .code = kDryRun, .short_name = 'n'},
+});
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
 {
@@ -114,6 +116,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         o.output = value;
         break;
     case kUnsafeFuses: o.unsafe_fuses = true; break;
+    case kDryRun: o.dry_run = true; break;
     }
     return {};
 }
@@ -138,32 +141,59 @@ bool is_tool_command(Command c)
     return c == Command::Lock || c == Command::Rcen || c == Command::Send || c == Command::Eeprom;
 }
 
+bool changes_chip(const CommandStep& step)
+{
+    switch (step.command) {
+    case Command::Erase:
+    case Command::BulkErase:
+    case Command::Write:
+    case Command::Lock:
+    case Command::Send:  // an instruction of the user's: it may write
+        return true;
+    case Command::Rcen: return !step.tool_args.empty();
+    case Command::Fuses:
+        for (const auto& byte : step.fuse_request)
+            if (byte)
+                return true;
+        return false;
+    default: return false;
+    }
+}
+
 namespace {
 
-// The arguments of a tool command, checked; an error text when they do not fit.
-std::string take_tool_args(CliOptions& o, const std::vector<std::string>& args)
+const CommandName* find_command(const std::string& word)
 {
-    switch (o.command) {
+    for (const auto& entry : kCommands)
+        if (word == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+// The arguments of a tool command, checked; an error text when they do not fit.
+std::string take_tool_args(CommandStep& step, const std::vector<std::string>& args)
+{
+    switch (step.command) {
     case Command::Lock:
         for (const auto& a : args) {
             const std::string bit = to_upper_ascii(a);
             if (bit != "LB1" && bit != "LB2")
                 return "the command lock takes LB1 and/or LB2 (got '" + a + "')";
-            for (const auto& seen : o.tool_args)
+            for (const auto& seen : step.tool_args)
                 if (seen == bit)
                     return "the command lock got " + bit + " twice";
-            o.tool_args.push_back(bit);
+            step.tool_args.push_back(bit);
         }
         return {};
     case Command::Rcen:
         if (args.size() > 1 || (args.size() == 1 && args[0] != "on" && args[0] != "off"))
             return "the command rcen takes nothing (read) or on or off (write)";
-        o.tool_args = args;
+        step.tool_args = args;
         return {};
     case Command::Send:
         if (args.size() != 4)
             return "the command send needs four bytes B1 B2 B3 B4 (two hex digits each)";
-        o.tool_args = args;
+        step.tool_args = args;
         return {};
     case Command::Eeprom:
         if (!args.empty())
@@ -171,6 +201,58 @@ std::string take_tool_args(CliOptions& o, const std::vector<std::string>& args)
         return {};
     default: return {};
     }
+}
+
+// The arguments of the step: `args` are the words up to the next command.
+std::string take_step_args(CommandStep& step, const std::vector<std::string>& args)
+{
+    if (step.command == Command::Fuses) {
+        for (const auto& arg : args)
+            if (std::string error = take_fuse_arg(step, arg); !error.empty())
+                return error;
+        return {};
+    }
+    if (is_tool_command(step.command))
+        return take_tool_args(step, args);
+    if (command_takes_file(step.command)) {
+        if (args.empty())
+            return std::string("the command ") + command_name(step.command) + " needs a FILE";
+        if (args[0].empty())
+            return "the FILE name is empty";
+        step.file = args[0];
+        if (args.size() > 1)
+            return "too many arguments after " + args[0] + " ('" + args[1] + "' is no command)";
+        return {};
+    }
+    if (!args.empty())
+        return std::string("the command ") + command_name(step.command) + " takes no FILE (got '" +
+               args[0] + "')";
+    return {};
+}
+
+// The commands in the order given, each with the words after it up to the
+// next command's name. The FILE of write and verify is the word after them
+// whatever it is, so a file may be called "check".
+std::string take_steps(CliOptions& o, const std::vector<std::string>& positional)
+{
+    std::size_t i = 0;
+    while (i < positional.size()) {
+        const CommandName* name = find_command(positional[i]);
+        if (!name)
+            return "unknown command '" + positional[i] + "'";
+        CommandStep step;
+        step.command = name->command;
+        std::vector<std::string> args;
+        ++i;
+        if (command_takes_file(step.command) && i < positional.size())
+            args.push_back(positional[i++]);
+        while (i < positional.size() && !find_command(positional[i]))
+            args.push_back(positional[i++]);
+        if (std::string error = take_step_args(step, args); !error.empty())
+            return error;
+        o.steps.push_back(std::move(step));
+    }
+    return {};
 }
 
 } // namespace
@@ -190,45 +272,19 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
     o.bench = scan.bench;
     if (!scan.error.empty())
         return fail(scan.error);
-    const std::vector<std::string>& positional = scan.positional;
 
     if (o.help || o.version)
         return r;
     if (std::string error = backend::bench_options_error(o.bench); !error.empty())
         return fail(error);
-    if (positional.empty())
+    if (scan.positional.empty())
         return fail("no command given");
-
-    bool found = false;
-    for (const auto& entry : kCommands)
-        if (positional[0] == entry.name) {
-            o.command = entry.command;
-            found = true;
-        }
-    if (!found)
-        return fail("unknown command '" + positional[0] + "'");
-
-    if (o.command == Command::Fuses) {
-        for (auto arg = positional.begin() + 1; arg != positional.end(); ++arg)
-            if (std::string error = take_fuse_arg(o, *arg); !error.empty())
-                return fail(error);
-    } else if (is_tool_command(o.command)) {
-        if (std::string error = take_tool_args(o, {positional.begin() + 1, positional.end()});
-            !error.empty())
-            return fail(error);
-    } else if (command_takes_file(o.command)) {
-        if (positional.size() < 2)
-            return fail(std::string("the command ") + command_name(o.command) + " needs a FILE");
-        if (positional[1].empty())
-            return fail("the FILE name is empty");
-        o.file = positional[1];
-        if (positional.size() > 2)
-            return fail("too many arguments after " + positional[1]);
-    } else if (positional.size() > 1) {
-        return fail(std::string("the command ") + command_name(o.command) +
-                    " takes no FILE (got '" + positional[1] + "')");
-    }
-    if (o.output && o.command != Command::Read)
+    if (std::string error = take_steps(o, scan.positional); !error.empty())
+        return fail(error);
+    bool reads = false;
+    for (const auto& step : o.steps)
+        reads = reads || step.command == Command::Read;
+    if (o.output && !reads)
         return fail("option --output is for the command read");
     return r;
 }
@@ -237,7 +293,11 @@ std::string usage_text()
 {
     return "Usage: tavrik-cli [OPTIONS] COMMAND [FILE]\n"
            "       tavrik-cli [OPTIONS] lock|rcen|send|eeprom|fuses [ARGUMENTS]\n"
-           "Runs one command of the Tavrik main window, with its messages on standard error.\n"
+           "       tavrik-cli [OPTIONS] COMMAND [ARGUMENTS] COMMAND [ARGUMENTS]...\n"
+           "Runs commands of the Tavrik main window, with its messages on standard error.\n"
+           "Several commands run in the order given in one session (the window opened and\n"
+           "set up once); the run stops at the first that fails, with its exit status:\n"
+           "  tavrik-cli erase write fw.hex verify fw.hex fuses lfuse=0xE2\n"
            "\n"
            "Commands:\n"
            "  check          Check: connect and identify the target\n"
@@ -284,7 +344,11 @@ std::string usage_text()
            "  --eep                \"Program eep- after hexfile\" on: write also writes, and\n"
            "                       verify also compares, FILE's .eep companion (for a\n"
            "                       Readback.txt, its EEPROM section)\n"
-           "  --yes                answer every OK/Cancel question with OK (otherwise Cancel)\n"
+           "  -y, --yes            answer every OK/Cancel question with OK (otherwise Cancel)\n"
+           "  -n, --dry-run        run the commands up to the first one that would change\n"
+           "                       the chip: that one reads and checks its file, connects\n"
+           "                       and identifies the chip, prints what it would do and\n"
+           "                       ends the run with status 0, nothing changed\n"
            "  --unsafe-fuses       fuses: write RSTDISBL, DWEN or \"external clock\" all the\n"
            "                       same (the chip then needs a high-voltage programmer or a\n"
            "                       clock on XTAL1 / CLKI)\n"
@@ -302,7 +366,8 @@ std::string usage_text()
            "                       simulated bench also the chip's log in FILE.chip.txt\n"
            "  -q, --quiet          no progress, only messages and results\n"
            "  -v, --verbose        every text of the activity line\n"
-           "  --help, --version    this text, the version\n"
+           "  -h, --help           this text\n"
+           "  --version            the version\n"
            "\n"
            "The current folder is the start folder: tavrik.cfg, Readback.txt and hex.tmp are\n"
            "kept there. Its tavrik.ini is the device list; without one, the installed list is\n"

@@ -1,5 +1,6 @@
-// The command line of tavrik-cli: one command of the main window, an optional
-// file, and the options that set the window up before the command runs.
+// The command line of tavrik-cli: commands of the main window, each with its
+// file or arguments, run in order in one session, and the options that set
+// the window up before the first one runs.
 #pragma once
 
 #include <array>
@@ -24,17 +25,22 @@ enum class Command {
 // the runs; nothing of it; or every text it shows.
 enum class Verbosity { Normal, Quiet, Verbose };
 
-struct CliOptions {
-    bool help = false;
-    bool version = false;
-
+// One command of the run with what it takes.
+struct CommandStep {
     Command command = Command::Check;
     std::string file;  // write and verify only
     // lock: "LB1" and/or "LB2"; rcen: nothing or "on"/"off"; send: four bytes as typed
     std::vector<std::string> tool_args;
-
     // fuses: the bytes to write, lfuse, hfuse, efuse, lock; none: read and print
     std::array<std::optional<uint8_t>, 4> fuse_request;
+};
+
+struct CliOptions {
+    bool help = false;
+    bool version = false;
+
+    // At least one; run in this order, the run stops at the first that fails.
+    std::vector<CommandStep> steps;
     bool unsafe_fuses = false;  // fuses: RSTDISBL, DWEN and "external clock" written all the same
     std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1".."COM8"
     std::optional<int> speed;         // 0..3
@@ -45,7 +51,11 @@ struct CliOptions {
     bool fuses = false;   // an ELF file's fuses and lock byte too
     bool yes = false;
     bool wait = false;  // for a start folder or chip folder another program holds
-    bool force = false;  // a chip of another listed part than --device is used all the same
+    bool force = false;
+    // -n: the commands run up to the first one that would change the chip,
+    // which says what it would do (its file read and checked, the chip
+    // identified) and ends the run.
+    bool dry_run = false;  // a chip of another listed part than --device is used all the same
     std::optional<std::string> device_list;  // in place of tavrik.ini
     std::optional<std::string> output;       // read: FLASH into this file, EEPROM beside it
     Verbosity verbosity = Verbosity::Normal;
@@ -68,5 +78,7 @@ const char* command_name(Command c);
 bool command_takes_file(Command c);
 // The commands that work in one of the tool dialogs.
 bool is_tool_command(Command c);
+// Whether the command (as given, with its arguments) changes the chip.
+bool changes_chip(const CommandStep& step);
 
 } // namespace tavrik::cli

@@ -1,5 +1,6 @@
 #include "cli/command_runner.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "avr/connection.h"
@@ -11,7 +12,9 @@
 #include "cli/run_summary.h"
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
+#include "runs/fuse_access.h"
 #include "runs/readback.h"
+#include "tavrik/app/commands.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/command_files.h"
 #include "tavrik/app/tavrik_app.h"
@@ -88,7 +91,7 @@ int port_id(const std::string& name)
 
 // Sets the window up as the options say. False when that already failed
 // (the window said why, or `err` does).
-bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream& err)
+bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
 {
     // Every step is taken; one that went wrong stops the run after them.
     bool went_wrong = false;
@@ -104,12 +107,16 @@ bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream
     s.ProgramFusesFromFile = o.fuses;
     if (o.eep && !s.ProgramEepAfterHex)
         went_wrong = !step(s, id::kProgramEepAfterHex) || went_wrong;
-    if (went_wrong || main_window_ended(s))
-        return false;
+    return !went_wrong && !main_window_ended(s);
+}
 
-    if (!command_takes_file(o.command))
+// The FILE of write and verify opened through File > Open. False when it
+// could not be (said on `err` or in the window's box).
+bool open_step_file(AppState& s, const CommandStep& c, ConsoleUi& ui, std::ostream& err)
+{
+    if (!command_takes_file(c.command))
         return true;
-    FileArgument file = check_file_argument(o.file);
+    FileArgument file = check_file_argument(c.file);
     if (!file.error.empty()) {
         err << "tavrik-cli: " << file.error << '\n';
         return false;
@@ -118,7 +125,7 @@ bool set_up_window(AppState& s, const CliOptions& o, ConsoleUi& ui, std::ostream
     if (!step(s, id::kFileOpen))
         return false;
     if (!s.FileSelected || s.CurrentFilePath != file.path) {
-        err << "tavrik-cli: " << o.file << " could not be opened\n";
+        err << "tavrik-cli: " << c.file << " could not be opened\n";
         return false;
     }
     return true;
@@ -160,13 +167,21 @@ void print_port_advice(const AppState& s, const CliOptions& o, std::ostream& err
 class IdentityReport {
 public:
     IdentityReport(const AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err)
-        : s_(s), stream_(o.command == Command::Check ? &out : &err),
-          shown_(o.command == Command::Check || o.verbosity != Verbosity::Quiet)
+        : s_(s), quiet_(o.verbosity == Verbosity::Quiet), out_(out), err_(err)
     {
     }
 
     void read_device_list(AppState& s) { devices_ = listed_devices(s); }
     const ListedDevices& devices() const { return devices_; }
+
+    // The next command's connections are reported as its results say.
+    void start(Command c)
+    {
+        check_ = c == Command::Check;
+        // check says the chip even when an earlier command of the run did.
+        if (check_)
+            last_.clear();
+    }
 
     void connection_ended()
     {
@@ -174,32 +189,40 @@ public:
         if (text.empty() || text == last_)
             return;
         last_ = text;
-        if (shown_)
-            *stream_ << text << '\n' << std::flush;
+        if (check_ || !quiet_)
+            (check_ ? out_ : err_) << text << '\n' << std::flush;
     }
 
 private:
     const AppState& s_;
-    std::ostream* stream_;
-    bool shown_;
+    bool quiet_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool check_ = false;
     ListedDevices devices_;
     std::string last_;
 };
 
 bool connects(Command c) { return c != Command::Reset; }
 
-// With --device the chip is identified before the command touches it: a
+// With --device the chip is identified before the first command touches it: a
 // chip whose signature belongs to another listed part is refused (unless
 // --force), as it would be written with the other part's sizes.
-bool device_fits(AppState& s, const CliOptions& o, ConsoleUi& ui, const IdentityReport& report,
-                 std::ostream& err)
+// A connection tavrik-cli makes of its own, before a command: silent, as
+// the command's own connection says what it finds.
+int connect_silently(AppState& s, ConsoleUi& ui)
 {
-    if (!o.device || !connects(o.command))
-        return true;
     ui.set_silent(true);
     const int result = connect_target(s);
     ui.connection_done();
     ui.set_silent(false);
+    return result;
+}
+
+bool device_fits(AppState& s, const CliOptions& o, ConsoleUi& ui, const IdentityReport& report,
+                 std::ostream& err)
+{
+    const int result = connect_silently(s, ui);
     if (result != 0 || main_window_ended(s))
         return true;  // the command meets the same failure and reports it
     const std::string chosen = s.window->combo_text(id::kDeviceBox, s.window->combo_cur_sel(id::kDeviceBox))
@@ -241,6 +264,124 @@ Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companio
     return judge_command(Command::Verify, s.outcome);
 }
 
+// One command of the run, its file opened first; the exit status. `output`:
+// read --output, named from the folder the program was started in.
+int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
+             const std::optional<std::string>& output, std::ostream& out, std::ostream& err)
+{
+    if (c.command == Command::Fuses) {
+        const int status = run_fuses(s, o, c, out, err);
+        ui.finish();
+        return status;
+    }
+    ToolResult tool;
+    if (is_tool_command(c.command))
+        ui.script_dialog(tool_script(c, s, out, tool));
+    RunFiles files = run_files(s, c.command);
+    // A dump brings its EEPROM along: the window writes and verifies its
+    // EEPROM section itself under the option.
+    const bool flash_file = command_takes_file(c.command) && !s.EepromFile && !files.dump;
+    const std::string companion = eep_companion_path(s.CurrentFilePath);
+    if (command_takes_file(c.command)) {
+        // Read once: for the progress, the command itself and the summary.
+        files.images = std::make_shared<const CommandFiles>(
+            read_command_files(s, c.command == Command::Write || (flash_file && o.eep)));
+        s.GivenFiles = files.images;
+    }
+    if (flash_file && o.eep && files.images->companion.opened)
+        files.companion = companion;
+    files.dump_eeprom = files.dump && o.eep;
+    const FileEnds ends = file_ends(files);
+    ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
+    ui.set_command_reads(c.command == Command::Read);
+    Clock& clock = *s.platform->clock;
+    const uint32_t started = clock.tick_count();
+    // A dry run gets this far only with a write: it stops once the file
+    // is checked and the chip judged.
+    s.DryRun = o.dry_run;
+    on_command(s, command_id(c.command));
+    s.DryRun = false;
+    ui.finish();
+    Outcome outcome = judge_command(c.command, s.outcome);
+    if (o.dry_run && c.command == Command::Write) {
+        if (outcome.status == kExitSuccess)
+            out << "would write " << memories_text(true, s, files) << (s.window->checked(id::kEraseBeforeWrite) && !s.EepromFile ? ", after a chip erase" : "")
+                << '\n';
+        return outcome.status;
+    }
+    if (is_tool_command(c.command) && outcome.status == kExitSuccess && !tool.done)
+        outcome = {kExitFailure, tool.note.empty() ? "the command did not report success" : tool.note};
+    if (c.command == Command::Verify && flash_file && o.eep && outcome.status == kExitSuccess) {
+        if (!files.companion.empty())
+            outcome = verify_companion(s, ui, files.companion, *files.images);
+        else
+            err << "tavrik-cli: verify: no " << file_name_of(companion)
+                << " beside the file: the EEPROM was not compared\n";
+    }
+    // The window goes on silently without a companion; --eep asked for one.
+    if (c.command == Command::Write && flash_file && o.eep && files.companion.empty() &&
+        outcome.status == kExitSuccess)
+        err << "tavrik-cli: write: no " << file_name_of(companion)
+            << " beside the file: the EEPROM was not written\n";
+    if (!outcome.note.empty())
+        err << "tavrik-cli: " << command_name(c.command) << ": " << outcome.note << '\n';
+    int status = outcome.status;
+    if (status == kExitSuccess && c.command == Command::Read && output &&
+        !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output, err))
+        status = kExitFailure;
+    if (status == kExitSuccess && output && c.command == Command::Read)
+        files.read_output = *output;
+    if (status == kExitSuccess)
+        print_summary(out, c.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
+    return status;
+}
+
+// What a command that changes the chip would do, said once the chip is
+// connected and identified; nothing of it is sent. The exit status.
+int dry_run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
+                 const IdentityReport& report, std::ostream& out, std::ostream& err)
+{
+    if (c.command == Command::Write || c.command == Command::Fuses)
+        return run_step(s, o, c, ui, std::nullopt, out, err);
+    // A locked chip (2) is what an erase is for; the others meet it when run.
+    if (connect_silently(s, ui) == 1 || require_answer(s) != 0) {
+        report_failure(s);
+        ui.finish();
+        return kExitFailure;
+    }
+    std::string chip = identity_text(s, report.devices());
+    chip = chip.empty() ? "the chip (signature " + signature_text(s) + ")" : "the " + chip;
+    std::string args;
+    for (const auto& a : c.tool_args)
+        args += " " + a;
+    switch (c.command) {
+    case Command::Erase: out << "would erase FLASH and EEPROM of " << chip << '\n'; break;
+    case Command::BulkErase: out << "would erase the EEPROM of " << chip << '\n'; break;
+    case Command::Lock: out << "would program the lock bits" << (args.empty() ? " (none)" : args) << " of " << chip << '\n'; break;
+    case Command::Rcen: out << "would write RCEN" << args << " on " << chip << '\n'; break;
+    case Command::Send: out << "would send" << args << " to " << chip << '\n'; break;
+    default: break;
+    }
+    return kExitSuccess;
+}
+
+// "verify blink.hex", "fuses lfuse=0xE2": a command as typed.
+std::string step_text(const CommandStep& c)
+{
+    std::string text = command_name(c.command);
+    if (!c.file.empty())
+        text += " " + c.file;
+    for (const auto& a : c.tool_args)
+        text += " " + a;
+    for (unsigned cell = 0; cell < c.fuse_request.size(); ++cell)
+        if (c.fuse_request[cell]) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "=0x%02X", unsigned{*c.fuse_request[cell]});
+            text += std::string(" ") + fuse_cell_name(static_cast<FuseCell>(cell)) + byte;
+        }
+    return text;
+}
+
 } // namespace
 
 int run_command(const CliOptions& o, const std::string& device_list, backend::ProgramBackend& backend,
@@ -271,67 +412,40 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     IdentityReport report(s, o, out, err);
     ui.on_connection_end([&report] { report.connection_ended(); });
 
-    int status = kExitFailure;
     if (!main_window_ended(s)) {
         report.read_device_list(s);
         announce_port(s, o, backend);
     }
-    const bool set_up =
-        !main_window_ended(s) && set_up_window(s, o, ui, err) && device_fits(s, o, ui, report, err);
-    if (set_up && o.command == Command::Fuses) {
-        status = run_fuses(s, o, out, err);
-        ui.finish();
-    } else if (set_up) {
-        ToolResult tool;
-        if (is_tool_command(o.command))
-            ui.script_dialog(tool_script(o, s, out, tool));
-        RunFiles files = run_files(s, o);
-        // A dump brings its EEPROM along: the window writes and verifies its
-        // EEPROM section itself under the option.
-        const bool flash_file = command_takes_file(o.command) && !s.EepromFile && !files.dump;
-        const std::string companion = eep_companion_path(s.CurrentFilePath);
-        if (command_takes_file(o.command)) {
-            // Read once: for the progress, the command itself and the summary.
-            files.images = std::make_shared<const CommandFiles>(
-                read_command_files(s, o.command == Command::Write || (flash_file && o.eep)));
-            s.GivenFiles = files.images;
-        }
-        if (flash_file && o.eep && files.images->companion.opened)
-            files.companion = companion;
-        files.dump_eeprom = files.dump && o.eep;
-        const FileEnds ends = file_ends(files);
-        ui.set_file_ends(ends.flash_words, ends.eeprom_bytes);
-        ui.set_command_reads(o.command == Command::Read);
-        Clock& clock = *s.platform->clock;
-        const uint32_t started = clock.tick_count();
-        on_command(s, command_id(o.command));
-        ui.finish();
-        Outcome outcome = judge_command(o.command, s.outcome);
-        if (is_tool_command(o.command) && outcome.status == kExitSuccess && !tool.done)
-            outcome = {kExitFailure, tool.note.empty() ? "the command did not report success"
-                                                       : tool.note};
-        if (o.command == Command::Verify && flash_file && o.eep && outcome.status == kExitSuccess) {
-            if (!files.companion.empty())
-                outcome = verify_companion(s, ui, files.companion, *files.images);
-            else
-                err << "tavrik-cli: verify: no " << file_name_of(companion)
-                    << " beside the file: the EEPROM was not compared\n";
-        }
-        // The window goes on silently without a companion; --eep asked for one.
-        if (o.command == Command::Write && flash_file && o.eep && files.companion.empty() &&
-            outcome.status == kExitSuccess)
-            err << "tavrik-cli: write: no " << file_name_of(companion)
-                << " beside the file: the EEPROM was not written\n";
-        if (!outcome.note.empty())
-            err << "tavrik-cli: " << command_name(o.command) << ": " << outcome.note << '\n';
-        status = outcome.status;
-        if (status == kExitSuccess && o.command == Command::Read && output &&
-            !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output, err))
+    int status = !main_window_ended(s) && set_up_window(s, o, err) ? kExitSuccess : kExitFailure;
+    // The commands run one after the other in the one window, until one fails.
+    bool device_checked = !o.device;
+    for (std::size_t i = 0; i < o.steps.size() && status == kExitSuccess; ++i) {
+        const CommandStep& c = o.steps[i];
+        report.start(c.command);
+        if (main_window_ended(s) || !open_step_file(s, c, ui, err)) {
             status = kExitFailure;
-        if (status == kExitSuccess && output)
-            files.read_output = *output;
-        if (status == kExitSuccess)
-            print_summary(out, o.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
+            break;
+        }
+        if (!device_checked && connects(c.command)) {
+            device_checked = true;
+            if (!device_fits(s, o, ui, report, err)) {
+                status = kExitFailure;
+                break;
+            }
+        }
+        if (!o.dry_run || !changes_chip(c)) {
+            status = run_step(s, o, c, ui, output, out, err);
+            continue;
+        }
+        status = dry_run_step(s, o, c, ui, report, out, err);
+        if (status != kExitSuccess)
+            break;
+        std::string rest;
+        for (std::size_t j = i + 1; j < o.steps.size(); ++j)
+            rest += (rest.empty() ? "" : ", ") + step_text(o.steps[j]);
+        err << "tavrik-cli: --dry-run: stopped before " << command_name(c.command)
+            << " changes the chip: nothing was changed" << (rest.empty() ? "" : "; not run: " + rest) << '\n';
+        break;
     }
     if (status != kExitSuccess)
         print_port_advice(s, o, err);

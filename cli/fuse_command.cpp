@@ -83,7 +83,7 @@ bool any(const FuseCells& cells)
 
 } // namespace
 
-std::string take_fuse_arg(CliOptions& o, const std::string& arg)
+std::string take_fuse_arg(CommandStep& step, const std::string& arg)
 {
     const std::size_t eq = arg.find('=');
     const std::string name = to_lower_ascii(arg.substr(0, eq));
@@ -102,15 +102,15 @@ std::string take_fuse_arg(CliOptions& o, const std::string& arg)
         }
         if (!ok)
             return "the command fuses takes a byte as 0x and two hex digits (got '" + arg + "')";
-        if (o.fuse_request[c])
+        if (step.fuse_request[c])
             return "the command fuses got " + name + " twice";
-        o.fuse_request[c] = static_cast<uint8_t>(value);
+        step.fuse_request[c] = static_cast<uint8_t>(value);
         return {};
     }
     return "the command fuses takes lfuse=, hfuse=, efuse= and lock= with a byte each (got '" + arg + "')";
 }
 
-int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err)
+int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::ostream& out, std::ostream& err)
 {
     // A locked chip (2) still shows and takes its fuses.
     if (connect_target(s) == 1 || require_answer(s) != 0) {
@@ -131,12 +131,12 @@ int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream&
     }
     FuseCells request;
     for (unsigned c = 0; c < kFuseCells; ++c)
-        if (o.fuse_request[c] && cell_bits(*part, static_cast<FuseCell>(c)) != 0)
-            request[c] = o.fuse_request[c];
-        else if (o.fuse_request[c])
+        if (step.fuse_request[c] && cell_bits(*part, static_cast<FuseCell>(c)) != 0)
+            request[c] = step.fuse_request[c];
+        else if (step.fuse_request[c])
             err << "tavrik-cli: fuses: the " << device << " has no " << fuse_cell_name(static_cast<FuseCell>(c))
                 << ": not written\n";
-    if (!any(o.fuse_request)) {
+    if (!any(step.fuse_request)) {
         out << device << '\n';
         print_cells(out, *part, before.values);
         return kExitSuccess;
@@ -153,6 +153,19 @@ int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream&
     }
     for (const std::string& note : verdict.notes)
         err << "tavrik-cli: fuses: " << note << '\n';
+    if (o.dry_run) {
+        FuseCells changing;
+        for (unsigned c = 0; c < kFuseCells; ++c) {
+            const auto& want = verdict.to_write[c];
+            const auto& now = before.values[c];
+            const uint8_t bits = cell_bits(*part, static_cast<FuseCell>(c));
+            if (want && !(now && ((*now ^ *want) & bits) == 0))
+                changing[c] = want;
+        }
+        out << (any(changing) ? "would write:\n" : "would write nothing: the chip holds these values already\n");
+        print_cells(out, *part, changing);
+        return kExitSuccess;
+    }
     const FuseWrite written = write_fuse_cells(s, *part, before.values, verdict.to_write);
     out << "after:\n";
     print_cells(out, *part, written.after);

@@ -12,8 +12,10 @@ namespace tavrik::cli {
 
 // Parses one argument of the command ("lfuse=0xE2"); an error text when it
 // does not fit.
-std::string take_fuse_arg(CliOptions& o, const std::string& arg);
-// Runs the command on the window's connection; the exit status.
-int run_fuses(AppState& s, const CliOptions& o, std::ostream& out, std::ostream& err);
+std::string take_fuse_arg(CommandStep& step, const std::string& arg);
+// Runs the command on the window's connection; the exit status. With
+// --dry-run the bytes are read and judged, and what would change is printed.
+int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::ostream& out,
+              std::ostream& err);
 
 } // namespace tavrik::cli

@@ -61,15 +61,27 @@ FileEnds file_ends(const RunFiles& files)
     return ends;
 }
 
-RunFiles run_files(const AppState& s, const CliOptions& o)
+RunFiles run_files(const AppState& s, Command command)
 {
     RunFiles f;
-    if (!command_takes_file(o.command))
+    if (!command_takes_file(command))
         return f;
     f.file = s.CurrentFilePath;
     f.eeprom = s.EepromFile;
     f.dump = is_readback_dump(s.CurrentFileName);
     return f;
+}
+
+std::string memories_text(bool write, const AppState& s, const RunFiles& files)
+{
+    const Addressing addressing = addressing_for(2L * s.FlashWords);
+    const char* linking = write ? "from" : "of";
+    std::string text = file_part(files.images->main(), files.file, files.eeprom, linking, addressing);
+    if (!files.companion.empty())
+        text += " and " + file_part(files.images->companion, files.companion, true, linking, addressing);
+    if (files.dump_eeprom)
+        text += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
+    return text;
 }
 
 void print_summary(std::ostream& out, Command command, const AppState& s, const RunFiles& files,
@@ -80,14 +92,7 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
     case Command::Write:
     case Command::Verify: {
         const bool write = command == Command::Write;
-        const Addressing addressing = addressing_for(2L * s.FlashWords);
-        const char* linking = write ? "from" : "of";
-        line = (write ? "wrote " : "verified ") +
-               file_part(files.images->main(), files.file, files.eeprom, linking, addressing);
-        if (!files.companion.empty())
-            line += " and " + file_part(files.images->companion, files.companion, true, linking, addressing);
-        if (files.dump_eeprom)
-            line += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
+        line = (write ? "wrote " : "verified ") + memories_text(write, s, files);
         break;
     }
     case Command::Read:

@@ -24,7 +24,7 @@ struct RunFiles {
     std::string read_output;  // read --output: the FLASH file written beside Readback.txt
 };
 
-RunFiles run_files(const AppState& s, const CliOptions& o);
+RunFiles run_files(const AppState& s, Command command);
 
 // Where the files of a write or verify end, for the share of their passes:
 // FLASH words and EEPROM bytes, 0 where a pass covers the whole memory (a
@@ -37,6 +37,10 @@ FileEnds file_ends(const RunFiles& files);
 
 // "blink.hex" of "/home/me/blink.hex".
 std::string file_name_of(const std::string& path);
+
+// What a write or verify takes from its files: "1854 bytes FLASH from
+// blink.hex and 6 bytes EEPROM from blink.eep" ("of" for verify).
+std::string memories_text(bool write, const AppState& s, const RunFiles& files);
 
 // Nothing for the other commands.
 void print_summary(std::ostream& out, Command command, const AppState& s, const RunFiles& files,

@@ -31,7 +31,7 @@ const char* rcen_state(const DialogModel& d)
 // What the dialog's actions came to so far: their "OK" and no failure.
 bool actions_ok(const AppState& s) { return s.outcome.kind == OutcomeKind::Ok; }
 
-void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+void write_lock_bits(const CommandStep& o, const AppState& s, DialogModel& d, const Press& press,
                      std::ostream& out, ToolResult& r)
 {
     using namespace fuse_id;
@@ -56,7 +56,7 @@ void write_lock_bits(const CliOptions& o, const AppState& s, DialogModel& d, con
     }
 }
 
-void rcen(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+void rcen(const CommandStep& o, const AppState& s, DialogModel& d, const Press& press,
           std::ostream& out, ToolResult& r)
 {
     using namespace fuse_id;
@@ -75,7 +75,7 @@ void rcen(const CliOptions& o, const AppState& s, DialogModel& d, const Press& p
     r.done = true;
 }
 
-void send(const CliOptions& o, const AppState& s, DialogModel& d, const Press& press,
+void send(const CommandStep& o, const AppState& s, DialogModel& d, const Press& press,
           std::ostream& out, ToolResult& r)
 {
     using namespace fuse_id;
@@ -110,7 +110,7 @@ void list_eeprom(const AppState& s, DialogModel& d, std::ostream& out, ToolResul
 
 int tool_menu_id(Command c) { return c == Command::Eeprom ? id::kDataWindow : id::kFuseBits; }
 
-ConsoleUi::DialogScript tool_script(const CliOptions& o, const AppState& s, std::ostream& out,
+ConsoleUi::DialogScript tool_script(const CommandStep& o, const AppState& s, std::ostream& out,
                                     ToolResult& result)
 {
     return [&o, &s, &out, &result](DialogModel& d, const Press& press) {

@@ -19,8 +19,8 @@ struct ToolResult {
 
 // The menu item that opens the tool command's dialog.
 int tool_menu_id(Command c);
-// The script of the tool command `o.command` for the dialog it opens.
-ConsoleUi::DialogScript tool_script(const CliOptions& o, const AppState& s, std::ostream& out,
+// The script of the tool command `o` for the dialog it opens.
+ConsoleUi::DialogScript tool_script(const CommandStep& o, const AppState& s, std::ostream& out,
                                     ToolResult& result);
 
 } // namespace tavrik::cli

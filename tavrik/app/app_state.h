@@ -20,6 +20,10 @@ struct AppItems : ImageState {
     // An ELF file's .fuse and .lock sections are written after its memories.
     bool ProgramFusesFromFile = false;
     bool ExitAfterWrite = false;
+    // A trial run (tavrik-cli --dry-run): Write ends with its success once
+    // the files are checked and the chip is connected and judged, before
+    // its first instruction that changes the chip.
+    bool DryRun = false;
     // The last file of tavrik.cfg is reopened at start without the question
     // "Open '...' ?" (a batch run, which must not unmark it by declining).
     bool ReopenLastFileUnasked = false;

@@ -313,6 +313,11 @@ void cmd_write(AppState& s)
     if (!file_takes_addressing(s, *files) || !write_fits_part(s, *files) ||
         !dump_eeprom_whole(s, *files, "Nothing was written.\n"))
         return;
+    if (s.DryRun) {
+        s.outcome.note(OutcomeKind::Ok);
+        release_after_run(s);
+        return;
+    }
     enable_current_file_box(s, true);
     s.VerifyOnly = false;
     if (erase_before_write(s) && !s.EepromFile) {

@@ -81,6 +81,15 @@ TEST(CliShell, TheManPageAndTheCompletionNameEveryOptionAndCommand)
         EXPECT_NE(man.find(in_man), std::string::npos) << "--" << o << " not in the man page";
         EXPECT_TRUE(names_word(completion, "--" + o)) << "--" << o << " not in the completion";
     }
+    // The one-letter forms too (-y, -h, ...): each one the man page names is in --help.
+    TempDir dir;
+    const std::string help = run_cli(dir.path(), {"--help"}).out;
+    const std::regex short_option(R"(\\-([a-zA-Z])\b)");
+    int short_options = 0;
+    for (std::sregex_iterator it(man.begin(), man.end(), short_option), end; it != end; ++it, ++short_options)
+        EXPECT_TRUE(std::regex_search(help, std::regex("(^|\\s)-" + (*it)[1].str() + "(,|\\s)")))
+            << "-" << (*it)[1] << " of the man page not in --help";
+    EXPECT_GE(short_options, 5);
     for (const auto& c : names.commands) {
         const std::regex entry("(^|\n)\\.B[IR]? " + std::regex_replace(c, std::regex("-"), "\\\\-") + "\\b");
         EXPECT_TRUE(std::regex_search(man, entry)) << c << " not in the man page";
@@ -123,8 +132,13 @@ TEST(CliShell, TheCompletionOffersWhatComesNext)
         // The raw binary beside the HEX file is a programmable file too.
         {{"tavrik-cli", "--eep", "write", "blink."}, {"blink.bin", "blink.eep", "blink.hex"}},
         {{"tavrik-cli", "--format", ""}, {"binary"}},
-        {{"tavrik-cli", "rcen", ""}, {"off", "on"}},
-        {{"tavrik-cli", "check", ""}, {}},
+        {{"tavrik-cli", "rcen", "o"}, {"off", "on"}},
+        // Several commands in one run: after a command and what it takes, the next one.
+        {{"tavrik-cli", "check", "w"}, {"write"}},
+        {{"tavrik-cli", "write", "blink.hex", "ve"}, {"verify"}},
+        {{"tavrik-cli", "erase", "write", "blink.h"}, {"blink.hex"}},
+        {{"tavrik-cli", "write", "blink.hex", "fuses", "l"}, {"lfuse=", "lock", "lock="}},
+        {{"tavrik-cli", "write", "-", "blink."}, {}},
     };
     for (const auto& c : cases) {
         std::string line;

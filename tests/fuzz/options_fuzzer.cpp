@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const cli::ParseResult r = cli::parse_command_line(args);
     if (r.error.empty() && !r.options.help && !r.options.version) {
         const cli::CliOptions& o = r.options;
-        fuzz::expect(cli::command_takes_file(o.command) || o.file.empty(), "file only for write and verify");
-        fuzz::expect(!cli::command_takes_file(o.command) || !o.file.empty(), "write and verify name a file");
+        for (const auto& c : o.steps) {
+            fuzz::expect(cli::command_takes_file(c.command) || c.file.empty(), "file only for write and verify");
+            fuzz::expect(!cli::command_takes_file(c.command) || !c.file.empty(), "write and verify name a file");
+        }
+        fuzz::expect(!o.steps.empty(), "a command");
         if (o.speed)
             fuzz::expect(*o.speed >= 0 && *o.speed <= 3, "speed");
         if (o.port)
