@@ -25,6 +25,7 @@ inline constexpr const char* kDefaultSimPart = "ATmega8";
 struct BenchOptions {
     bool sim = false;
     std::string dir = kDefaultSimFolder;
+    bool dir_given = false;                 // --sim=DIR, not the program's default
     std::optional<std::string> part;        // the part of a new chip; kDefaultSimPart when not given
     std::optional<SimAdapter> adapter;      // kDefaultSimAdapter when not given
     SimFault fault = SimFault::None;

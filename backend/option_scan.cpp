@@ -77,6 +77,7 @@ std::string bench_option(int code, const char* arg, BenchOptions& o)
             if (value.empty())
                 return "option --sim= needs a folder";
             o.dir = value;
+            o.dir_given = true;
         }
         return {};
     case kSimPart:

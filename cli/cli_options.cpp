@@ -109,6 +109,10 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         o.binary = true;
         break;
     case kOutput:
+        if (value == "-") {
+            o.output = value;
+            break;
+        }
         if (!output_format_of(value))
             return "option --output needs a .hex, .srec, .s19, .s28, .s37, .mot or .bin file (got '" + value + "')";
         if (eeprom_output_path(value) == value)
@@ -308,7 +312,7 @@ std::string usage_text()
            "  read           Read: FLASH and EEPROM into Readback.txt in the current folder\n"
            "  write FILE     open FILE (.hex, .eep, Readback.txt, S-records .srec/.s19/\n"
            "                 .s28/.s37, raw .bin), then Write\n"
-           "  verify FILE    open FILE, then Verify\n"
+           "  verify FILE    open FILE, then Verify (FILE - for both: standard input)\n"
            "  lock [LB1] [LB2]  FuseBits: Write Lock Bits with the named lock bits programmed\n"
            "  rcen           FuseBits: Read RCEN; prints programmed or unprogrammed\n"
            "  rcen on|off    FuseBits: Write RCEN (on = programmed), read back and printed\n"
@@ -335,7 +339,9 @@ std::string usage_text()
            "  --no-erase           \"Erase bef. Write\" unchecked\n"
            "  -o, --output FILE    read: also FLASH into FILE as its name says (.hex Intel\n"
            "                       HEX, .srec/.s19/.s28/.s37 S-records, .bin raw) and the\n"
-           "                       EEPROM beside it (x.eep, x.eep.srec, x.eep.bin)\n"
+           "                       EEPROM beside it (x.eep, x.eep.srec, x.eep.bin); FILE -:\n"
+           "                       the FLASH as Intel HEX on standard output, the summary\n"
+           "                       on standard error\n"
            "  --fuses              write: an ELF file's .fuse and .lock sections too, after\n"
            "                       the memories, through the guard of the command fuses\n"
            "  --format binary      take FILE as a raw binary image from address 0 whatever\n"
@@ -354,8 +360,8 @@ std::string usage_text()
            "                       clock on XTAL1 / CLKI)\n"
            "  --wait               wait while another Tavrik works in the start folder or on\n"
            "                       the simulated chip (otherwise the command is refused)\n"
-           "  --sim[=DIR]          the simulated bench; the chip is kept in DIR (default "
-           "tavrik-sim)\n"
+           "  --sim[=DIR]          the simulated bench; the chip is kept in DIR (default\n"
+           "                       $XDG_STATE_HOME/tavrik/sim, ~/.local/state/tavrik/sim)\n"
            "  --sim-part NAME      the part in a new simulated socket (default ATmega8)\n"
            "  --sim-adapter A      kavix1, kavix2 or none: the adapter between a selected COM\n"
            "                       port and the target (default kavix2)\n"
@@ -369,10 +375,11 @@ std::string usage_text()
            "  -h, --help           this text\n"
            "  --version            the version\n"
            "\n"
-           "The current folder is the start folder: tavrik.cfg, Readback.txt and hex.tmp are\n"
-           "kept there. Its tavrik.ini is the device list; without one, the installed list is\n"
-           "used. The options are for this run only: tavrik.cfg keeps the port and speed\n"
-           "chosen in the window. One Tavrik at a time works in a folder.\n"
+           "The current folder is the start folder: Readback.txt and hex.tmp are kept there.\n"
+           "Its tavrik.ini is the device list; without one, the installed list is used (said\n"
+           "with -v). Its tavrik.cfg, the window's settings, gives the port and speed and is\n"
+           "never written; without one the port is the first parallel port, 0378. The\n"
+           "options are for this run only. One Tavrik at a time works in a folder.\n"
            "Exit status: 0 success, 1 failure or a declined question, 2 device locked or\n"
            "verify stopped at a mismatch.\n";
 }

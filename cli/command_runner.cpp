@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "avr/connection.h"
 #include "base/ascii_case.h"
@@ -10,6 +11,7 @@
 #include "cli/fuse_command.h"
 #include "cli/read_output.h"
 #include "cli/run_summary.h"
+#include "cli/standard_input_file.h"
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
 #include "runs/fuse_access.h"
@@ -112,11 +114,21 @@ bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
 
 // The FILE of write and verify opened through File > Open. False when it
 // could not be (said on `err` or in the window's box).
-bool open_step_file(AppState& s, const CommandStep& c, ConsoleUi& ui, std::ostream& err)
+bool open_step_file(AppState& s, const CommandStep& c, bool binary, StandardInputFile& input, ConsoleUi& ui,
+                    std::ostream& err)
 {
     if (!command_takes_file(c.command))
         return true;
-    FileArgument file = check_file_argument(c.file);
+    std::string name = c.file;
+    if (name == "-") {
+        std::string error;
+        name = input.path(std::cin, binary, error);
+        if (name.empty()) {
+            err << "tavrik-cli: " << error << '\n';
+            return false;
+        }
+    }
+    FileArgument file = check_file_argument(name);
     if (!file.error.empty()) {
         err << "tavrik-cli: " << file.error << '\n';
         return false;
@@ -264,10 +276,16 @@ Outcome verify_companion(AppState& s, ConsoleUi& ui, const std::string& companio
     return judge_command(Command::Verify, s.outcome);
 }
 
-// One command of the run, its file opened first; the exit status. `output`:
-// read --output, named from the folder the program was started in.
+// read --output: the file, named from the folder the program was started
+// in, or "-" for `data`, standard output.
+struct ReadOutput {
+    std::optional<std::string> path;
+    std::ostream* data = nullptr;
+};
+
+// One command of the run, its file opened first; the exit status.
 int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
-             const std::optional<std::string>& output, std::ostream& out, std::ostream& err)
+             const ReadOutput& output, std::ostream& out, std::ostream& err)
 {
     if (c.command == Command::Fuses) {
         const int status = run_fuses(s, o, c, out, err);
@@ -278,6 +296,8 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
     if (is_tool_command(c.command))
         ui.script_dialog(tool_script(c, s, out, tool));
     RunFiles files = run_files(s, c.command);
+    if (c.file == "-")
+        files.label = kStandardInputName;
     // A dump brings its EEPROM along: the window writes and verifies its
     // EEPROM section itself under the option.
     const bool flash_file = command_takes_file(c.command) && !s.EepromFile && !files.dump;
@@ -326,11 +346,12 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
     if (!outcome.note.empty())
         err << "tavrik-cli: " << command_name(c.command) << ": " << outcome.note << '\n';
     int status = outcome.status;
-    if (status == kExitSuccess && c.command == Command::Read && output &&
-        !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output, err))
+    if (status == kExitSuccess && c.command == Command::Read && output.path &&
+        !write_read_output((std::filesystem::path(s.StartDirectory) / kReadbackFile).string(), *output.path,
+                           *output.data, err))
         status = kExitFailure;
-    if (status == kExitSuccess && output && c.command == Command::Read)
-        files.read_output = *output;
+    if (status == kExitSuccess && output.path && c.command == Command::Read)
+        files.read_output = *output.path;
     if (status == kExitSuccess)
         print_summary(out, c.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
     return status;
@@ -342,7 +363,7 @@ int dry_run_step(AppState& s, const CliOptions& o, const CommandStep& c, Console
                  const IdentityReport& report, std::ostream& out, std::ostream& err)
 {
     if (c.command == Command::Write || c.command == Command::Fuses)
-        return run_step(s, o, c, ui, std::nullopt, out, err);
+        return run_step(s, o, c, ui, ReadOutput{}, out, err);
     // A locked chip (2) is what an erase is for; the others meet it when run.
     if (connect_silently(s, ui) == 1 || require_answer(s) != 0) {
         report_failure(s);
@@ -385,12 +406,14 @@ std::string step_text(const CommandStep& c)
 } // namespace
 
 int run_command(const CliOptions& o, const std::string& device_list, backend::ProgramBackend& backend,
-                ConsoleUi& ui, std::ostream& out, std::ostream& err)
+                ConsoleUi& ui, std::ostream& standard_output, std::ostream& err)
 {
-    // Named from the folder the program was started in.
-    std::optional<std::string> output;
-    if (o.output)
-        output = std::filesystem::absolute(*o.output).lexically_normal().string();
+    // With read --output - standard output carries the HEX file alone: the
+    // results go with the messages.
+    std::ostream& out = o.output == "-" ? err : standard_output;
+    ReadOutput output{.path = o.output, .data = &standard_output};
+    if (o.output && *o.output != "-")
+        output.path = std::filesystem::absolute(*o.output).lexically_normal().string();
     AppState s;
     ui.watch_state(&s);
     // The core reports on the console; the device box stays the window's.
@@ -399,8 +422,9 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         err << "tavrik-cli: the program's built-in texts are damaged\n";
         return kExitFailure;
     }
-    // The options are for this run: tavrik.cfg keeps the window's choices.
+    // The options are for this run: tavrik.cfg is only read.
     s.StoreChoices = false;
+    s.WritesSettingsFile = false;
     s.DeviceListPath = device_list;
 
     // The offer to reopen the last file is taken without a word: declining
@@ -418,11 +442,12 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     }
     int status = !main_window_ended(s) && set_up_window(s, o, err) ? kExitSuccess : kExitFailure;
     // The commands run one after the other in the one window, until one fails.
+    StandardInputFile input;
     bool device_checked = !o.device;
     for (std::size_t i = 0; i < o.steps.size() && status == kExitSuccess; ++i) {
         const CommandStep& c = o.steps[i];
         report.start(c.command);
-        if (main_window_ended(s) || !open_step_file(s, c, ui, err)) {
+        if (main_window_ended(s) || !open_step_file(s, c, o.binary, input, ui, err)) {
             status = kExitFailure;
             break;
         }

@@ -1,4 +1,4 @@
-// tavrik-cli: one command of the Tavrik main window, run from a shell.
+// tavrik-cli: commands of the Tavrik main window, run from a shell.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "cli/console_ui.h"
 #include "cli/device_list_choice.h"
 #include "cli/folder_hold.h"
+#include "cli/state_folder.h"
 
 using namespace tavrik::cli;
 
@@ -24,7 +25,10 @@ int main(int argc, char** argv)
         std::cerr << "tavrik-cli: " << parsed.error << "\nTry 'tavrik-cli --help'.\n";
         return kExitFailure;
     }
-    const CliOptions& o = parsed.options;
+    CliOptions& o = parsed.options;
+    // The simulated chip of a plain --sim is the user's, not the project's.
+    if (o.bench.sim && !o.bench.dir_given)
+        o.bench.dir = default_sim_folder();
     if (o.help) {
         std::cout << usage_text();
         return kExitSuccess;
@@ -39,7 +43,8 @@ int main(int argc, char** argv)
         std::cerr << "tavrik-cli: " << list.error << '\n';
         return kExitFailure;
     }
-    if (!list.note.empty())
+    // Normal, so said only when asked for.
+    if (!list.note.empty() && o.verbosity == Verbosity::Verbose)
         std::cerr << "tavrik-cli: " << list.note << '\n';
 
     ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes, o.verbosity);

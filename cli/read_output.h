@@ -9,7 +9,9 @@
 namespace tavrik::cli {
 
 // Reads the dump at `readback` once and writes the two files; false (said
-// on `err`) when either cannot be written.
-bool write_read_output(const std::string& readback, const std::string& output, std::ostream& err);
+// on `err`) when either cannot be written. `output` "-": the FLASH alone, as
+// Intel HEX, on `data` (standard output).
+bool write_read_output(const std::string& readback, const std::string& output, std::ostream& data,
+                       std::ostream& err);
 
 } // namespace tavrik::cli

@@ -25,13 +25,13 @@ std::string seconds_text(uint32_t ms)
 }
 
 // "2346 bytes FLASH from blink.hex".
-std::string file_part(const HexImage& image, const std::string& path, bool eeprom, const char* linking,
+std::string file_part(const HexImage& image, const std::string& name, bool eeprom, const char* linking,
                       Addressing addressing)
 {
     const long bytes = hex_extent(image, eeprom ? Addressing::First64K : addressing).bytes;
     const std::string what = bytes >= 0 ? bytes_text(bytes, eeprom ? "EEPROM" : "FLASH")
                                         : std::string(eeprom ? "EEPROM" : "FLASH");
-    return what + " " + linking + " " + file_name_of(path);
+    return what + " " + linking + " " + name;
 }
 
 } // namespace
@@ -76,11 +76,12 @@ std::string memories_text(bool write, const AppState& s, const RunFiles& files)
 {
     const Addressing addressing = addressing_for(2L * s.FlashWords);
     const char* linking = write ? "from" : "of";
-    std::string text = file_part(files.images->main(), files.file, files.eeprom, linking, addressing);
+    const std::string name = files.label.empty() ? file_name_of(files.file) : files.label;
+    std::string text = file_part(files.images->main(), name, files.eeprom, linking, addressing);
     if (!files.companion.empty())
-        text += " and " + file_part(files.images->companion, files.companion, true, linking, addressing);
+        text += " and " + file_part(files.images->companion, file_name_of(files.companion), true, linking, addressing);
     if (files.dump_eeprom)
-        text += std::string(" and EEPROM ") + linking + " " + file_name_of(files.file);
+        text += std::string(" and EEPROM ") + linking + " " + name;
     return text;
 }
 
@@ -98,7 +99,9 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
     case Command::Read:
         line = "read " + bytes_text(2L * s.FlashWords, "FLASH") + " and " +
                bytes_text(s.EepromBytes, "EEPROM") + " into " + kReadbackFile;
-        if (!files.read_output.empty())
+        if (files.read_output == "-")
+            line += ", FLASH as Intel HEX on standard output";
+        else if (!files.read_output.empty())
             line += ", " + file_name_of(files.read_output) + " and " +
                     file_name_of(eeprom_output_path(files.read_output));
         break;

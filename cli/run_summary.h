@@ -15,6 +15,7 @@ namespace tavrik::cli {
 
 struct RunFiles {
     std::string file;       // the current file of write and verify (full path)
+    std::string label;      // the name it is given, where not its own ("standard input")
     bool eeprom = false;    // it holds EEPROM data
     bool dump = false;      // it is a readback dump
     std::string companion;  // the .eep companion that was written or verified too

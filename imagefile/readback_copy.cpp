@@ -34,15 +34,33 @@ std::string write_memory(const std::vector<uint8_t>& memory, const std::string& 
     return written ? std::string() : "Cannot write " + path + "; a previous file of that name is kept.\n";
 }
 
-} // namespace
-
-std::string write_readback_copy(const std::string& readback, const std::string& output)
+// The dump read once; what went wrong, or empty.
+std::string read_readback(const std::string& readback, DumpImage& dump)
 {
-    const DumpImage dump = read_dump_file(readback);
+    dump = read_dump_file(readback);
     if (!dump.opened)
         return "No " + readback + " to save: Read the chip first.\n";
     if (!dump.flash_error.empty() || !dump.eeprom_error.empty())
         return readback + " cannot be read back: " + dump.flash_error + dump.eeprom_error;
+    return {};
+}
+
+} // namespace
+
+std::string readback_flash_hex(const std::string& readback, std::string& text)
+{
+    DumpImage dump;
+    std::string error = read_readback(readback, dump);
+    if (error.empty())
+        text = memory_file_text(memory_of(dump.flash), OutputFormat::IntelHex, "");
+    return error;
+}
+
+std::string write_readback_copy(const std::string& readback, const std::string& output)
+{
+    DumpImage dump;
+    if (std::string error = read_readback(readback, dump); !error.empty())
+        return error;
     std::string error = write_memory(memory_of(dump.flash), output);
     if (error.empty())
         error = write_memory(memory_of(dump.eeprom), eeprom_output_path(output));

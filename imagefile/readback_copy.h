@@ -11,5 +11,8 @@ namespace tavrik {
 // Reads the dump at `readback` once and writes the two files. Empty when
 // both were written, else what went wrong.
 std::string write_readback_copy(const std::string& readback, const std::string& output);
+// The FLASH of the dump as Intel HEX into `text`. Empty when it was read,
+// else what went wrong.
+std::string readback_flash_hex(const std::string& readback, std::string& text);
 
 } // namespace tavrik

@@ -41,9 +41,9 @@ step() {
   fi
 }
 
-step "write" --sim --eep write blink.hex
-step "verify" --sim verify blink.hex
-step "read" --sim read
+step "write" --sim=tavrik-sim --eep write blink.hex
+step "verify" --sim=tavrik-sim verify blink.hex
+step "read" --sim=tavrik-sim read
 
 flash_bytes=$(stat -c %s blink.bin)
 cmp -s -n "$flash_bytes" blink.bin tavrik-sim/flash.bin ||

@@ -43,6 +43,9 @@ struct AppItems : ImageState {
     // in force at the end become the stored defaults in tavrik.cfg. A batch
     // run clears it: its choices are for that run only.
     bool StoreChoices = true;
+    // tavrik.cfg is created and written as the window does it; tavrik-cli
+    // clears it and only reads the file (its port, speed and last file).
+    bool WritesSettingsFile = true;
     // A write to tavrik.cfg failed and the user has been told (once per run).
     bool SettingsWriteFailureShown = false;
     // The files of the next Write or Verify, read by a front end that needs

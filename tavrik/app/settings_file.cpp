@@ -40,6 +40,9 @@ std::size_t stored_length(const std::string& text)
 
 bool has_parallel_access(const AppState& s) { return s.DirectPortAccess || s.PortDriverLoaded; }
 
+// The port of a start without tavrik.cfg.
+const char* default_port_name(const AppState& s) { return has_parallel_access(s) ? "0378" : "COM2"; }
+
 void check_speed_item(AppState& s)
 {
     if (!s.MainWindow)
@@ -94,12 +97,18 @@ int finish_checked_store(AppState& s, TextFile& file)
 void settings_read_at_startup(AppState& s)
 {
     TextFile file;
-    bool writable = file.open(kSettingsFile, TextFile::Mode::Update);
+    bool writable = false;
+    if (!s.WritesSettingsFile) {
+        if (!file.open(kSettingsFile, TextFile::Mode::Read))
+            s.PortName = default_port_name(s);
+    } else {
+        writable = file.open(kSettingsFile, TextFile::Mode::Update);
+    }
     bool created = false;
-    if (!writable) {
+    if (!writable && s.WritesSettingsFile) {
         if (file_kind(kSettingsFile) == FileKind::Missing) {
             created = true;
-            s.PortName = has_parallel_access(s) ? "0378" : "COM2";
+            s.PortName = default_port_name(s);
             writable = file.open(kSettingsFile, TextFile::Mode::CreateUpdate);
         } else if (file.refused_not_regular()) {
             // A FIFO, device or folder in its place is neither read nor
@@ -159,6 +168,8 @@ void settings_store_speed(AppState& s)
 
 bool settings_mark_file_selected(AppState& s)
 {
+    if (!s.WritesSettingsFile)
+        return true;
     enter_start_directory(s);
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update))
@@ -173,6 +184,8 @@ bool settings_mark_file_selected(AppState& s)
 
 int settings_store_current_path(AppState& s)
 {
+    if (!s.WritesSettingsFile)
+        return 0;
     enter_start_directory(s);
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update)) {
@@ -192,6 +205,8 @@ int settings_store_current_path(AppState& s)
 
 int settings_store_command_line_path(AppState& s)
 {
+    if (!s.WritesSettingsFile)
+        return 0;
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update)) {
         s.ErrorText = kOpenErrorText;
@@ -206,7 +221,7 @@ bool settings_read_stored_file(AppState& s, int& selected)
 {
     selected = 0;
     TextFile file;
-    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+    if (!file.open(kSettingsFile, s.WritesSettingsFile ? TextFile::Mode::Update : TextFile::Mode::Read))
         return false;
     // Read as many characters as may be stored, so that a path of the
     // longest storable length comes back whole.
@@ -221,6 +236,8 @@ bool settings_read_stored_file(AppState& s, int& selected)
 
 void settings_decline_stored_file(AppState& s)
 {
+    if (!s.WritesSettingsFile)
+        return;
     enter_start_directory(s);
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update))

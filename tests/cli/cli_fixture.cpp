@@ -15,7 +15,7 @@ CliFolder::CliFolder()
 
 CliRun CliFolder::sim(std::vector<std::string> args) const
 {
-    args.insert(args.begin(), "--sim");
+    args.insert(args.begin(), "--sim=tavrik-sim");
     return run_cli(path(), args);
 }
 

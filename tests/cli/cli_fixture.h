@@ -28,7 +28,7 @@ public:
         return dir_.path() / "tavrik-sim" / name;
     }
 
-    // tavrik-cli --sim ARGS..., started in this folder.
+    // tavrik-cli --sim=tavrik-sim ARGS..., started in this folder.
     CliRun sim(std::vector<std::string> args) const;
     CliRun run(const std::vector<std::string>& args) const { return run_cli(path(), args); }
 

@@ -69,7 +69,7 @@ TEST(CliFolderInUse, OfTwoRealRunsTheOneThatCannotWaitIsRefused)
     FolderLock chip;
     ASSERT_EQ(chip.try_take(folder.chip_file("").string()), LockResult::Taken);
     CliRun second;
-    const CliRun first = run_cli_cued(folder.path(), {"--sim", "--wait", "read"},
+    const CliRun first = run_cli_cued(folder.path(), {"--sim=tavrik-sim", "--wait", "read"},
                                       "waiting until it has finished", [&] {
                                           second = folder.sim({"--yes", "write", "blink.hex"});
                                           chip.release();

@@ -135,12 +135,11 @@ TEST_F(FullDisk, WriteOfADumpIsReportedAndTheChipIsNotTouched)
     EXPECT_FALSE(fs::exists(disk_ / "hex.tmp"));
 }
 
-TEST_F(FullDisk, ANewSettingsFileIsReportedAndNotLeftEmpty)
+TEST_F(FullDisk, NoSettingsFileIsWrittenSoNoneFails)
 {
     fill();
     const CliRun r = run({"check"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count_lines_with(r.err, "Cannot write 'tavrik.cfg' (disk full?)! The settings are not kept."), 1)
-        << r.err;
+    EXPECT_EQ(count_lines_with(r.err, "tavrik.cfg"), 0) << r.err;
     EXPECT_FALSE(fs::exists(disk_ / "tavrik.cfg")) << r.err;
 }

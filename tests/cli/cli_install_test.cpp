@@ -40,10 +40,13 @@ TEST_F(InstalledTree, RunsFromAnEmptyFolderWithTheInstalledDeviceList)
     CliRun r = run({"--sim", "check"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "ATmega8 (1E 93 07)\n");
-    EXPECT_EQ(count_lines_with(r.err, "no tavrik.ini in this folder: using " +
-                                          installed_list().lexically_normal().string()),
+    // Normal, so said only with -v.
+    EXPECT_EQ(count_lines_with(r.err, "no tavrik.ini in this folder"), 0) << r.err;
+    CliRun verbose = run({"--sim", "-v", "check"});
+    EXPECT_EQ(count_lines_with(verbose.err, "no tavrik.ini in this folder: using " +
+                                                installed_list().lexically_normal().string()),
               1)
-        << r.err;
+        << verbose.err;
     // The man pages and the bash completion come with it.
     EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "man" / "man1" / "tavrik-cli.1"));
     EXPECT_TRUE(fs::exists(prefix_.path() / "share" / "bash-completion" / "completions" / "tavrik-cli"));

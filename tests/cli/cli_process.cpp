@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -49,11 +51,23 @@ pid_t spawn_program(const char* program, const std::filesystem::path& folder,
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The user's state folder (where tavrik-cli --sim keeps its chip) is
+    // one in `folder`, never the home folder of whoever runs the tests.
+    std::vector<std::string> env_storage;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("XDG_STATE_HOME=", 0) != 0)
+            env_storage.emplace_back(*e);
+    env_storage.push_back("XDG_STATE_HOME=" + (std::filesystem::absolute(folder) / ".state").string());
+    std::vector<char*> env;
+    for (auto& e : env_storage)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+
     // The child starts in `folder`: change there around the spawn.
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), env.data());
     std::filesystem::current_path(previous);
     return rc == 0 ? pid : 0;
 }

@@ -1,6 +1,5 @@
-// tavrik.cfg as the batch front end leaves it: the options of a run are
-// not stored, the file a command opens is kept for the start-up offer as
-// File > Open keeps it, the reserved region is kept.
+// tavrik.cfg as the batch front end leaves it: read for its port, speed and
+// last file, never created or written; the options of a run are for the run.
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
@@ -13,48 +12,44 @@ constexpr std::size_t kReserved = 303;
 
 } // namespace
 
-TEST(CliSettings, OptionsAreForTheRunAndTavrikCfgKeepsTheWindowsChoices)
+TEST(CliSettings, NoTavrikCfgIsMadeAndTheFirstParallelPortIsUsed)
 {
     CliFolder f;
-    // The first run makes tavrik.cfg with the window's defaults.
-    ASSERT_EQ(f.sim({"check"}).status, 0);
-    const std::string before = read_file(f.file("tavrik.cfg"));
-    ASSERT_FALSE(before.empty());
-
-    CliRun with_options =
-        f.sim({"--port", "0278", "--speed", "1", "--device", "ATmega8", "--no-erase", "check"});
-    ASSERT_EQ(with_options.status, 0) << with_options.err;
-    EXPECT_EQ(read_file(f.file("tavrik.cfg")), before);
-
-    // The next run without options is on the stored port again, where the
-    // bench's adapter now hangs.
-    CliRun again = f.sim({"check"});
-    EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(read_file(f.file("tavrik.cfg")), before);
+    // Options, a file opened and written, a read: none of it leaves a tavrik.cfg.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check"}, {"--port", "0278", "--speed", "1", "--device", "ATmega8", "check"},
+          {"write", "blink.hex", "verify", "blink.hex", "read"}}) {
+        CliRun r = f.sim(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(f.file("tavrik.cfg")));
+    }
+    // Without tavrik.cfg the port is the first parallel port, not COM2: the
+    // trace has no modem lines.
+    CliRun r = f.sim({"--trace", "check.vcd", "check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string trace = read_file(f.file("check.vcd"));
+    EXPECT_TRUE(holds(trace, " RESET $end"));
+    EXPECT_FALSE(holds(trace, " DTR $end"));
 }
 
-TEST(CliSettings, TheLastFileStaysOfferedAndTheReservedRegionIsKept)
+TEST(CliSettings, AStoredTavrikCfgIsReadAndLeftAsItIs)
 {
     CliFolder f;
-    std::string reserved = "reserved region of another program\r\n";
     std::string cfg(kReserved, ' ');
-    cfg.replace(0, 4, "0378");
+    cfg.replace(0, 4, "0278");
     cfg[6] = '2';
-    write_file(f.file("tavrik.cfg"), cfg + reserved);
+    const std::string path = (f.path() / "blink.hex").lexically_normal().string();
+    cfg[27] = '\n';
+    cfg[29] = '1';
+    cfg.replace(32, path.size() + 1, path + '\0');
+    const std::string stored = cfg + "reserved region of another program\r\n";
+    write_file(f.file("tavrik.cfg"), stored);
 
-    ASSERT_EQ(f.sim({"--device", "ATmega8", "write", "blink.hex"}).status, 0);
-    std::string after_write = read_file(f.file("tavrik.cfg"));
-    ASSERT_GT(after_write.size(), kReserved);
-    EXPECT_EQ(after_write.substr(kReserved), reserved);
-    EXPECT_EQ(after_write[29], '1');
-    std::string path = (f.path() / "blink.hex").lexically_normal().string();
-    EXPECT_EQ(after_write.substr(32, path.size() + 1), path + '\0');
-    // The port, the speed and the manual device choice stay the stored ones.
-    EXPECT_EQ(after_write.substr(0, 8), cfg.substr(0, 8));
-
-    // A run without a file must not decline the stored file on the user's behalf.
+    // The stored port is used (the bench's adapter hangs at 0278) and the
+    // stored file is the window's; a run with other options and another
+    // file changes nothing in the file.
     ASSERT_EQ(f.sim({"check"}).status, 0);
-    std::string after_check = read_file(f.file("tavrik.cfg"));
-    EXPECT_EQ(after_check[29], '1');
-    EXPECT_EQ(after_check, after_write);
+    CliRun w = f.sim({"--port", "0378", "--speed", "3", "--device", "ATmega8", "write", "blink.bin"});
+    EXPECT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(read_file(f.file("tavrik.cfg")), stored);
 }
