@@ -9,6 +9,7 @@
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
 #include "cli/fuse_command.h"
+#include "cli/part_names.h"
 #include "cli/read_output.h"
 #include "cli/run_summary.h"
 #include "cli/standard_input_file.h"
@@ -54,7 +55,8 @@ bool step(AppState& s, int command)
     return !s.outcome.went_wrong();
 }
 
-// Autodetection off and NAME chosen in the device box, as a user does it.
+// Autodetection off and NAME (or its short name, m8 for ATmega8) chosen in
+// the device box, as a user does it.
 // The box's own search matches prefixes ("ATmega8" would find
 // "ATmega8515" first in some lists), so the entry is found by its whole name.
 // `went_wrong` is set when the box's command failed.
@@ -64,7 +66,7 @@ bool choose_device(AppState& s, const std::string& name, std::ostream& err, bool
     const auto& items = w.control(id::kDeviceBox).items;
     int index = -1;
     for (std::size_t i = 0; i < items.size() && index < 0; ++i)
-        if (equal_nocase(items[i], name))
+        if (names_part(name, items[i]))
             index = static_cast<int>(i);
     if (index < 0) {
         err << "tavrik-cli: the device '" << name << "' is not in tavrik.ini";

@@ -13,6 +13,8 @@
 #include "cli/console_ui.h"
 #include "cli/device_list_choice.h"
 #include "cli/folder_hold.h"
+#include "cli/part_names.h"
+#include "avr/device_list.h"
 #include "cli/state_folder.h"
 
 using namespace tavrik::cli;
@@ -29,16 +31,18 @@ int main(int argc, char** argv)
     // The simulated chip of a plain --sim is the user's, not the project's.
     if (o.bench.sim && !o.bench.dir_given)
         o.bench.dir = default_sim_folder();
-    if (o.help) {
-        std::cout << usage_text();
-        return kExitSuccess;
-    }
-    if (o.version) {
+    if (o.version && !o.help) {
         std::cout << "tavrik-cli " << TAVRIK_VERSION << '\n';
         return kExitSuccess;
     }
 
     const DeviceListChoice list = choose_device_list(o.device_list, running_program());
+    if (o.help) {
+        std::cout << usage_text();
+        if (list.error.empty())
+            std::cout << part_list_help(list.path.empty() ? std::string(tavrik::kDeviceListFile) : list.path);
+        return kExitSuccess;
+    }
     if (!list.error.empty()) {
         std::cerr << "tavrik-cli: " << list.error << '\n';
         return kExitFailure;
