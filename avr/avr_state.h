@@ -47,6 +47,11 @@ struct AvrState : LinkState {
 
     // Connection
     bool IgnoreDeviceCode = false;
+    // A chip silent at the chosen speed is tried at each slower one.
+    bool StepDown = true;
+    // The speed chosen before the last connection stepped down (SpeedLevel is
+    // then the one the chip answered at, until the next connection).
+    std::optional<int> SteppedDownFrom;
     bool EchoReceived = false;
     uint8_t VendorCode = 0;
     uint8_t PartFamily = 0;

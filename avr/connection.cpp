@@ -4,6 +4,7 @@
 
 #include "avr/device_list.h"
 #include "avr/instructions.h"
+#include "base/frequency_text.h"
 #include "portio/isp_adapter.h"
 #include "portio/link.h"
 
@@ -20,6 +21,35 @@ int outcome(AvrState& s, const char* message, int result)
 {
     s.ErrorText = std::string(message) + s.DeviceInfoText;
     return result;
+}
+
+// What a chip silent at every speed can be, in the order worth trying.
+constexpr const char* kSilentAtEverySpeed =
+    "\n\nNothing answered at any speed. In the order worth trying:\n"
+    "- the wiring or the target's power;\n"
+    "- a clock fuse set to an external clock or a crystal: try --rescue-clock "
+    "(in the window: Speed > Rescue clock);\n"
+    "- RSTDISBL or DWEN programmed: the chip then needs a high-voltage programmer.";
+
+// Each speed slower than the chosen one, once, with the usual RESET pulse,
+// until Programming Enable is echoed; nothing else is sent. True when the
+// chip answered: SpeedLevel is then that speed, for this connection.
+bool step_down(AvrState& s)
+{
+    const int chosen = s.SpeedLevel;
+    for (int level = chosen - 1; level >= kSlowestSpeed; --level) {
+        s.SpeedLevel = level;
+        reset_pulse_short(s);
+        if (programming_enable(s) != kEchoByte)
+            continue;
+        s.SteppedDownFrom = chosen;
+        if (s.reporter)
+            s.reporter->note("the chip answers at " + frequency_text(sck_frequency_hz(s, level)) +
+                             " (Speed: " + speed_name(level) + "); its clock is slow");
+        return true;
+    }
+    s.SpeedLevel = chosen;
+    return false;
 }
 
 } // namespace
@@ -64,7 +94,11 @@ int sync_retry(AvrState& s)
 
 int connect_target(AvrState& s)
 {
-    // Preparation
+    // Preparation: each connection starts at the chosen speed.
+    if (s.SteppedDownFrom) {
+        s.SpeedLevel = *s.SteppedDownFrom;
+        s.SteppedDownFrom.reset();
+    }
     s.EchoReceived = false;
     s.DeviceFound = false;
     s.UnechoedReadWord = 0;
@@ -109,6 +143,12 @@ int connect_target(AvrState& s)
         if (echo != kEchoByte)
             echo = sync_retry(s);
     }
+    bool stepped = false;
+    if (echo != kEchoByte && s.StepDown) {
+        stepped = true;
+        if (step_down(s))
+            echo = kEchoByte;
+    }
     if (echo != kEchoByte) {
         if (s.IgnoreDeviceCode) {
             reset_pulse_long(s);
@@ -117,7 +157,10 @@ int connect_target(AvrState& s)
             read_signature(s);
             return 0;
         }
-        return outcome(s, "No Connection!\n\n", 1);
+        outcome(s, "No Connection!\n\n", 1);
+        if (stepped)
+            s.ErrorText += kSilentAtEverySpeed;
+        return 1;
     }
 
     // Second judgement: the echo is right now.

@@ -39,7 +39,7 @@ constexpr std::array<const char*, 11> kPortNames{
 enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
-    kDryRun,
+    kDryRun, kNoStepDown, kRescueClock,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -61,6 +61,8 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "unsafe-fuses", .takes_value = false, .code = kUnsafeFuses},
     {.name = "fuses", .takes_value = false, .code = kFuses},
     {.name = "dry-run", .takes_value = false, .code = kDryRun, .short_name = 'n'},
+    {.name = "no-step-down", .takes_value = false, .code = kNoStepDown},
+    {.name = "rescue-clock", .takes_value = false, .code = kRescueClock},
 });
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -121,6 +123,8 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         break;
     case kUnsafeFuses: o.unsafe_fuses = true; break;
     case kDryRun: o.dry_run = true; break;
+    case kNoStepDown: o.no_step_down = true; break;
+    case kRescueClock: o.rescue_clock = true; break;
     }
     return {};
 }
@@ -331,6 +335,12 @@ std::string usage_text()
            "  --port NAME          0278, 0378, 03BC or COM1..COM8 (otherwise the stored port)\n"
            "  --speed N            0 very low, 1 Low, 2 Normal, 3 High (otherwise the stored "
            "speed)\n"
+           "  --no-step-down       a chip silent at the speed is not tried at the slower\n"
+           "                       speeds (otherwise it is, each once, and the command runs\n"
+           "                       at the one it answers at)\n"
+           "  --rescue-clock       a square wave on data bit 2 (pin 4) of the parallel\n"
+           "                       adapter, for the XTAL1 / CLKI of a chip set to an\n"
+           "                       external clock or a crystal it lacks (not on COM ports)\n"
            "  --device NAME        Autodetection off, NAME (or its short name: m8, m328p,\n"
            "                       t85, 2313; listed at the end) chosen in the device box; a chip\n"
            "                       of another listed part is refused before anything is\n"

@@ -44,6 +44,8 @@ struct CliOptions {
     bool unsafe_fuses = false;  // fuses: RSTDISBL, DWEN and "external clock" written all the same
     std::optional<std::string> port;  // "0278", "0378", "03BC", "COM1".."COM8"
     std::optional<int> speed;         // 0..3
+    bool no_step_down = false;  // a chip silent at the speed is not tried slower
+    bool rescue_clock = false;  // the square wave on the parallel adapter's D2
     std::optional<std::string> device;
     bool no_erase = false;
     bool eep = false;

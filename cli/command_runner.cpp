@@ -103,6 +103,13 @@ bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
         went_wrong = !step(s, port_id(*o.port)) || went_wrong;
     if (o.speed)
         went_wrong = !step(s, kSpeedItems[*o.speed]) || went_wrong;
+    s.StepDown = !o.no_step_down;
+    s.RescueClock = o.rescue_clock;
+    if (o.rescue_clock && o.port.value_or(s.PortName).starts_with("COM")) {
+        err << "tavrik-cli: --rescue-clock needs the parallel adapter: the COM adapters (Kavix1, "
+               "Kavix2) use every line they have, none is free for a clock\n";
+        return false;
+    }
     if (o.device && !choose_device(s, *o.device, err, went_wrong))
         return false;
     if (o.no_erase)

@@ -32,6 +32,15 @@ void ConsoleUi::show_error(const std::string& text, const std::string& caption)
     message_box(text, caption, MsgButtons::Ok, nullptr);
 }
 
+void ConsoleUi::note(const std::string& text)
+{
+    // Each connection of a run finds the same: said once.
+    if (!notes_.insert(text).second)
+        return;
+    progress_.break_line();
+    err_ << "tavrik-cli: " << text << '\n';
+}
+
 bool ConsoleUi::ask(const std::string& text, const std::string& caption)
 {
     return message_box(text, caption, MsgButtons::OkCancel, nullptr) == MsgAnswer::Ok;

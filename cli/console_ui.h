@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     void progress(const std::string& text, int32_t address) override;
     void device_id(const std::string& text) override;
     void connecting() override;
+    void note(const std::string& text) override;
     bool ask(const std::string& text, const std::string& caption) override;
     void end_program() override;
     bool program_ending() const override;
@@ -94,6 +96,7 @@ private:
     DialogModel* main_window() const;
 
     bool silent_ = false;
+    std::set<std::string> notes_;  // the notes said in this run
     bool command_reads_ = false;
     bool connecting_ = false;
     std::string connecting_text_;  // the activity line while connecting

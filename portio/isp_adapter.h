@@ -50,6 +50,10 @@ public:
     // What follows the rise of SCK in the slip pulse (sck_pulse in link.h):
     // nothing by default.
     virtual void after_sck_rise(PortAccess&) const {}
+    // Whether a line is free for the rescue clock (the parallel adapter's D2;
+    // the COM adapters use every line they have), and its toggle: one port access.
+    virtual bool has_rescue_line() const { return false; }
+    virtual void toggle_rescue_clock(PortAccess&) const {}
     // "Kavix1", "Kavix2" or "parallel adapter".
     virtual const char* name() const = 0;
 };

@@ -27,6 +27,22 @@ int speed_factor(int speed_level)
     }
 }
 
+std::string speed_name(int speed_level)
+{
+    static const char* const kNames[] = {"very low", "Low", "Normal", "High"};
+    return speed_level >= 0 && speed_level <= 3 ? kNames[speed_level] : "High";
+}
+
+double sck_frequency_hz(const LinkState& s, int speed_level)
+{
+    if (s.CalibrationReads <= 0)
+        return 0;
+    const double read_ns = 50e6 / s.CalibrationReads;
+    const double toggles = s.RescueClock ? kRescueEdgesPerWait : 0;
+    const double reads_per_bit = 3.0 * (speed_factor(speed_level) * s.DelayUnit + toggles) + 4.0;
+    return 1e9 / (reads_per_bit * read_ns);
+}
+
 void calibrate_delay(LinkState& s)
 {
     Clock& clock = *s.platform->clock;
@@ -40,6 +56,7 @@ void calibrate_delay(LinkState& s)
         adapter.delay_read(s);
         s.DelayUnit += 1;
     } while (static_cast<uint32_t>(now - start) < 50);
+    s.CalibrationReads = s.DelayUnit;
     s.DelayUnit = s.DelayUnit / 37000 + 1;
 }
 
@@ -52,7 +69,19 @@ void delay_units(LinkState& s, int32_t count)
     int64_t product = static_cast<int64_t>(count) * speed_factor(s.SpeedLevel);
     if (product <= 0)
         return;
-    isp_adapter(s).delay_reads(s, product * s.DelayUnit);
+    int64_t reads = product * s.DelayUnit;
+    const IspAdapter& adapter = isp_adapter(s);
+    if (s.RescueClock && adapter.has_rescue_line()) {
+        // The wait's reads in even shares, the clock line toggled after each
+        // but the last: every SCK phase holds at least that many edges.
+        const int64_t share = reads / (kRescueEdgesPerWait + 1);
+        for (int edge = 0; edge < kRescueEdgesPerWait; ++edge) {
+            adapter.delay_reads(s, share);
+            adapter.toggle_rescue_clock(s);
+        }
+        reads -= share * kRescueEdgesPerWait;
+    }
+    adapter.delay_reads(s, reads);
 }
 
 int clock_bit(LinkState& s, int bit)

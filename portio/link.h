@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "portio/port_access.h"
 
@@ -12,9 +13,24 @@ namespace tavrik {
 struct LinkState : PortAccess {
     int32_t DelayUnit = 0;
     int SpeedLevel = 2;
+    // Delay reads the last calibration counted in its 50 ms (0: none yet).
+    int32_t CalibrationReads = 0;
+    // Every wait of a bit toggles the rescue clock line kRescueEdgesPerWait
+    // times, so that a chip with no clock of its own runs from it.
+    bool RescueClock = false;
 };
 
+inline constexpr int kRescueEdgesPerWait = 4;
+
 int speed_factor(int speed_level);  // SPEED_FACTOR: 100, 25, 5, 1
+inline constexpr int kSlowestSpeed = 0;
+// The Speed menu's name of a level ("very low", "Low", "Normal", "High").
+std::string speed_name(int speed_level);
+// The SCK frequency a level gives on this machine, from the last
+// calibration: each bit is three waits of the level and four port
+// accesses, each as long as a delay read (with the rescue clock, each wait
+// also its toggles). 0 before any calibration.
+double sck_frequency_hz(const LinkState& s, int speed_level);
 void calibrate_delay(LinkState& s);
 void delay_units(LinkState& s, int32_t count);
 // Sends one bit and returns the MISO bit sampled while SCK is high.

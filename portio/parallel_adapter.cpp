@@ -86,6 +86,12 @@ public:
     // Every write of the slip pulse is read back.
     void after_sck_rise(PortAccess& s) const override { delay_read(s); }
 
+    bool has_rescue_line() const override { return true; }
+    void toggle_rescue_clock(PortAccess& s) const override
+    {
+        set_lpt_bits(s, kLptRescueClock, (s.LptDataImage & kLptRescueClock) == 0);
+    }
+
     const char* name() const override { return "parallel adapter"; }
 
 private:

@@ -12,6 +12,9 @@ namespace tavrik {
 inline constexpr uint32_t kLptMosi = 0x01;   // data bit 0, pin 2
 inline constexpr uint32_t kLptSck = 0x02;    // data bit 1, pin 3
 inline constexpr uint32_t kLptReset = 0x08;  // data bit 3, pin 5
+// The rescue clock for the target's XTAL1/CLKI: data bit 2, pin 4, free on the
+// programming adapter.
+inline constexpr uint32_t kLptRescueClock = 0x04;
 inline constexpr uint16_t kReadMiso = 0x4000;  // status bit 6 (ACK, pin 10) in LastPortRead
 
 // The backend in force, chosen once at process start from the platform:

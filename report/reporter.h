@@ -34,6 +34,9 @@ public:
         show_error(text, caption);
     }
     int errors_reported() const { return errors_; }
+    // A finding the user should read that needs no answer (the chip
+    // answered only at a slower speed).
+    virtual void note(const std::string& /*text*/) {}
     // A question: true when answered OK, false for Cancel.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;
     // The program cannot go on (its port cannot be driven, its device list

@@ -177,17 +177,26 @@ TEST(ConnectTarget, StuckMisoEndsInNoConnectionAfterTheWholeRetrySequence)
         const char* bytes;
     } cases[] = {{sim::MisoFault::StuckLow, "00"}, {sim::MisoFault::StuckHigh, "FF"}};
     for (const auto& k : cases) {
-        Connected c;
-        c.app.bench.tracer().enable_lines(true);
-        c.app.chip().faults().miso = k.fault;
-        EXPECT_EQ(c.connect(), 1);
-        std::string b = k.bytes;
-        EXPECT_EQ(c.app.state.ErrorText, "No Connection!\n\nVendor Code: " + b + "\nPart Family: " + b +
-                                             "\nPart Number: " + b + "\nNo echo 53 received");
-        // Two enables and the signature, then two rounds of 35 enables with a pulse after each, and
-        // the enable after the long pulse: 73 enables in all.
-        EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33);
-        EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 4);  // three short pulses and a long one
+        for (bool step_down : {false, true}) {
+            SCOPED_TRACE(step_down ? "stepping down" : "not stepping down");
+            Connected c;
+            c.app.state.StepDown = step_down;
+            c.app.bench.tracer().enable_lines(true);
+            c.app.chip().faults().miso = k.fault;
+            EXPECT_EQ(c.connect(), 1);
+            std::string b = k.bytes;
+            const std::string text = "No Connection!\n\nVendor Code: " + b + "\nPart Family: " + b +
+                                     "\nPart Number: " + b + "\nNo echo 53 received";
+            EXPECT_EQ(c.app.state.ErrorText.substr(0, text.size()), text);
+            EXPECT_EQ(c.app.state.ErrorText.find("try --rescue-clock") != std::string::npos, step_down);
+            // Two enables and the signature, then two rounds of 35 enables with a pulse after each,
+            // and the enable after the long pulse: 73 enables in all. Stepping down adds one short
+            // pulse and one enable at each slower speed.
+            const int slower = step_down ? c.app.state.SpeedLevel - kSlowestSpeed : 0;
+            EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33 + 32 * slower);
+            EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 4 + slower);
+            EXPECT_EQ(c.app.state.SteppedDownFrom, std::nullopt) << "the chosen speed kept";
+        }
     }
 }
 
@@ -197,8 +206,9 @@ TEST(ConnectTarget, StuckMisoWithAutodetectionOffIsAccepted)
     c.app.bench.tracer().enable_lines(true);
     c.app.chip().faults().miso = sim::MisoFault::StuckLow;
     EXPECT_EQ(c.connect(false), 0);
-    EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33 + 32 + 96);
-    EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 6);
+    const int slower = c.app.state.SpeedLevel - kSlowestSpeed;  // one enable at each slower speed
+    EXPECT_EQ(count_sck_rising(c.app.bench), 32 + 96 + 32 + 35 * 33 + 32 + 35 * 33 + 32 * slower + 32 + 96);
+    EXPECT_EQ(count_in_trace(c.app.bench, "RESET high"), 6 + slower);
 }
 
 TEST(ConnectTarget, LockedClassicPartIsReportedLocked)

@@ -153,9 +153,8 @@ TEST(CliFuses, ASlowClockIsWrittenWithTheWordThatTheProgrammerMustRunSlower)
     EXPECT_TRUE(has(w.err, "lfuse=0xE3 makes the chip run at 128 kHz: the programmer will have to run slower"))
         << w.err;
     EXPECT_TRUE(has(w.out, "after:\nlfuse 0xE3\n")) << w.out;
-    // 8 MHz divided by 8 is the shipped 1 MHz: nothing to say. The chip now
-    // runs at 128 kHz, so this run goes at the slowest speed.
-    CliRun back = f.sim({"-q", "--speed", "0", "fuses", "lfuse=0x62"});
+    // 8 MHz divided by 8 is the shipped 1 MHz: nothing to say.
+    CliRun back = f.sim({"-q", "fuses", "lfuse=0x62"});
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_FALSE(has(back.err, "slower")) << back.err;
 }
