@@ -382,7 +382,7 @@ std::string usage_text()
            "  --trace FILE.vcd     record the programming lines as a Value Change Dump; on the\n"
            "                       simulated bench also the chip's log in FILE.chip.txt\n"
            "  -q, --quiet          no progress, only messages and results\n"
-           "  -v, --verbose        every text of the activity line\n"
+           "  -v, --verbose        every text of the activity line, and the SCK of each speed\n"
            "  -h, --help           this text\n"
            "  --version            the version\n"
            "\n"

@@ -483,6 +483,8 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     }
     if (status != kExitSuccess)
         print_port_advice(s, o, err);
+    if (o.verbosity == Verbosity::Verbose)
+        print_speeds(err, s);
     ui.finish();
 
     // Ended as the window ends: File > Exit, then the end of the program.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/frequency_text.h"
 #include "runs/readback.h"
 #include "imagefile/hex_checks.h"
 #include "imagefile/memory_writer.h"
@@ -108,6 +109,18 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
     default: return;
     }
     out << line << " in " << seconds_text(elapsed_ms) << '\n' << std::flush;
+}
+
+void print_speeds(std::ostream& out, const AppState& s)
+{
+    if (s.CalibrationReads <= 0)
+        return;
+    out << "tavrik-cli: SCK on this PC:";
+    for (int level = kSlowestSpeed; level <= 3; ++level)
+        out << (level == kSlowestSpeed ? " " : ", ") << speed_name(level) << ' '
+            << frequency_text(sck_frequency_hz(s, level));
+    out << " (this run: " << speed_name(s.SpeedLevel) << (s.RescueClock ? ", with the rescue clock" : "")
+        << ")\n";
 }
 
 } // namespace tavrik::cli

@@ -43,6 +43,10 @@ std::string file_name_of(const std::string& path);
 // blink.hex and 6 bytes EEPROM from blink.eep" ("of" for verify).
 std::string memories_text(bool write, const AppState& s, const RunFiles& files);
 
+// -v: the SCK frequency of each speed on this PC, from the run's calibrated
+// delay, and the speed the run went at; nothing before any calibration.
+void print_speeds(std::ostream& out, const AppState& s);
+
 // Nothing for the other commands.
 void print_summary(std::ostream& out, Command command, const AppState& s, const RunFiles& files,
                    uint32_t elapsed_ms);

@@ -27,8 +27,10 @@ TEST(CliSlowChip, AChipAt16KHzIsFoundWrittenAndVerifiedAtTheSpeedItAnswersAt)
     EXPECT_EQ(before_erase.find("Load"), std::string::npos) << before_erase;
     EXPECT_TRUE(holds(before_erase, "ignored: SCK phase "));
 
-    CliRun v = f.sim({"-q", "verify", "blink.hex"});
+    CliRun v = f.sim({"-v", "verify", "blink.hex"});
     EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_TRUE(holds(v.err, "tavrik-cli: SCK on this PC: very low "));
+    EXPECT_TRUE(holds(v.err, " kHz (this run: very low)\n"));
 
     CliRun fixed = f.sim({"-q", "--no-step-down", "check"});
     EXPECT_EQ(fixed.status, 1) << "without stepping down the chip stays silent";
