@@ -6,6 +6,14 @@ namespace tavrik {
 
 namespace {
 
+// The instruction and its reply, for a front end that lists them.
+uint32_t told(LinkState& link, uint32_t sent, uint32_t reply)
+{
+    if (link.instruction_watcher)
+        link.instruction_watcher->instruction(sent, reply);
+    return reply;
+}
+
 // Word 1 = opcode plus the address high byte; word 2 = address low byte
 // plus the data byte. Returns the 32-bit reply.
 uint32_t memory_instruction(LinkState& link, uint32_t opcode, int32_t address, uint8_t data,
@@ -14,8 +22,9 @@ uint32_t memory_instruction(LinkState& link, uint32_t opcode, int32_t address, u
     uint32_t first = opcode + (static_cast<uint32_t>(address >> 8) & 0xFF);
     if (high_select)
         first |= OP_HIGH_BYTE_SELECT;
+    const uint32_t second = (static_cast<uint32_t>(address) * 256u + data) & 0xFFFF;
     const uint32_t reply = exchange_word(link, first);
-    return reply << 16 | exchange_word(link, static_cast<uint32_t>(address) * 256u + data);
+    return told(link, first << 16 | second, reply << 16 | exchange_word(link, second));
 }
 
 // A chip in programming mode answers bytes 1 and 2 of an instruction in
@@ -68,7 +77,7 @@ uint16_t exchange_word(LinkState& link, uint32_t word)
 uint32_t exchange(LinkState& link, uint32_t instruction)
 {
     const uint32_t reply = exchange_word(link, instruction >> 16);
-    return reply << 16 | exchange_word(link, instruction & 0xFFFF);
+    return told(link, instruction, reply << 16 | exchange_word(link, instruction & 0xFFFF));
 }
 
 uint8_t programming_enable(LinkState& link)
@@ -126,8 +135,10 @@ void write_flash(LinkState& link, int32_t word_address, bool high, uint8_t value
 
 void write_page(LinkState& link, uint32_t first_word)
 {
-    exchange_word(link, OP_WRITE_PAGE + ((first_word >> 8) & 0xFF));
-    exchange_word(link, (first_word << 8) & 0xFFFF);
+    const uint32_t first = OP_WRITE_PAGE + ((first_word >> 8) & 0xFF);
+    const uint32_t second = (first_word << 8) & 0xFFFF;
+    const uint32_t reply = exchange_word(link, first);
+    told(link, first << 16 | second, reply << 16 | exchange_word(link, second));
 }
 
 void write_eeprom(LinkState& link, int32_t address, uint8_t value)

@@ -40,6 +40,7 @@ enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
     kDryRun, kNoStepDown, kRescueClock,
+    kLog,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -63,6 +64,7 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "dry-run", .takes_value = false, .code = kDryRun, .short_name = 'n'},
     {.name = "no-step-down", .takes_value = false, .code = kNoStepDown},
     {.name = "rescue-clock", .takes_value = false, .code = kRescueClock},
+    {.name = "log", .takes_value = true, .code = kLog},
 });
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -102,7 +104,10 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         o.device_list = value;
         break;
     case kQuiet: o.verbosity = Verbosity::Quiet; break;
-    case kVerbose: o.verbosity = Verbosity::Verbose; break;
+    case kVerbose:
+        o.instructions = o.verbosity == Verbosity::Verbose;
+        o.verbosity = Verbosity::Verbose;
+        break;
     case kFormat:
         // The other formats are told by the file's content.
         if (to_lower_ascii(value) != "binary")
@@ -125,6 +130,11 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kDryRun: o.dry_run = true; break;
     case kNoStepDown: o.no_step_down = true; break;
     case kRescueClock: o.rescue_clock = true; break;
+    case kLog:
+        if (value.empty())
+            return "option --log needs a file";
+        o.log = value;
+        break;
     }
     return {};
 }
@@ -382,7 +392,11 @@ std::string usage_text()
            "  --trace FILE.vcd     record the programming lines as a Value Change Dump; on the\n"
            "                       simulated bench also the chip's log in FILE.chip.txt\n"
            "  -q, --quiet          no progress, only messages and results\n"
-           "  -v, --verbose        every text of the activity line, and the SCK of each speed\n"
+           "  -v, --verbose        every text of the activity line, and the SCK of each speed;\n"
+           "                       given twice (-v -v) also every instruction sent and the\n"
+           "                       chip's answer\n"
+           "  --log FILE           the whole session also into FILE (replaced): messages,\n"
+           "                       activity lines, results, with -v -v the instructions\n"
            "  -h, --help           this text\n"
            "  --version            the version\n"
            "\n"

@@ -61,6 +61,8 @@ struct CliOptions {
     std::optional<std::string> device_list;  // in place of tavrik.ini
     std::optional<std::string> output;       // read: FLASH into this file, EEPROM beside it
     Verbosity verbosity = Verbosity::Normal;
+    bool instructions = false;           // -v -v: every instruction and the chip's answer too
+    std::optional<std::string> log;      // the whole session also into this file
 
     backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault, --trace
 };

@@ -9,6 +9,7 @@
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
 #include "cli/fuse_command.h"
+#include "cli/instruction_lines.h"
 #include "cli/part_names.h"
 #include "cli/read_output.h"
 #include "cli/run_summary.h"
@@ -424,6 +425,9 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     if (o.output && *o.output != "-")
         output.path = std::filesystem::absolute(*o.output).lexically_normal().string();
     AppState s;
+    InstructionLines instructions(err);
+    if (o.instructions)
+        s.instruction_watcher = &instructions;
     ui.watch_state(&s);
     // The core reports on the console; the device box stays the window's.
     s.reporter = &ui;

@@ -15,9 +15,63 @@
 #include "cli/folder_hold.h"
 #include "cli/part_names.h"
 #include "avr/device_list.h"
+#include "cli/session_log.h"
 #include "cli/state_folder.h"
 
 using namespace tavrik::cli;
+
+namespace {
+
+// The run after the command line: the folders held, the back end made, the
+// commands run, the chip kept. Its exit status.
+int run_session(const CliOptions& o, const DeviceListChoice& list, std::ostream& out, std::ostream& err)
+{
+    if (!list.error.empty()) {
+        err << "tavrik-cli: " << list.error << '\n';
+        return kExitFailure;
+    }
+    // Normal, so said only when asked for.
+    if (!list.note.empty() && o.verbosity == Verbosity::Verbose)
+        err << "tavrik-cli: " << list.note << '\n';
+
+    ConsoleUi ui(err, isatty(STDERR_FILENO) == 1, o.yes, o.verbosity);
+    // tavrik.cfg, Readback.txt and hex.tmp belong to one program at a time,
+    // and so does the simulated chip: two runs on it would each save their
+    // own chip over the other's. Both folders are held for the whole run.
+    tavrik::FolderLock start_folder, chip_folder;
+    std::string busy;
+    if (!hold_folder(start_folder, ".", "the start folder", o.wait, err, busy) ||
+        (o.bench.sim && !hold_chip_folder(chip_folder, o.bench.dir, o.wait, err, busy))) {
+        err << "tavrik-cli: " << busy << '\n';
+        return kExitFailure;
+    }
+    auto [backend, error] = tavrik::backend::make_program_backend(o.bench, ui, tavrik::backend::BenchPace::Virtual);
+    if (!backend) {
+        err << "tavrik-cli: " << error << '\n';
+        return kExitFailure;
+    }
+    // A damaged port settings file is no reason to stop: the defaults stand.
+    for (const auto& problem : backend->port_settings_problems())
+        err << "tavrik-cli: " << problem << '\n';
+    if (const std::string note = backend->note(); !note.empty())
+        err << "tavrik-cli: " << note << '\n';
+
+    int status = run_command(o, list.path, *backend, ui, out, err);
+
+    // A trace that was asked for and is incomplete is a failure too.
+    if (std::string trace_error = backend->end_trace(); !trace_error.empty()) {
+        err << "tavrik-cli: " << trace_error << '\n';
+        status = kExitFailure;
+    }
+    // The bench keeps its chip, also after a failing command.
+    if (std::string save_error = backend->save(); !save_error.empty()) {
+        err << "tavrik-cli: " << save_error << '\n';
+        return kExitFailure;
+    }
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,47 +97,18 @@ int main(int argc, char** argv)
             std::cout << part_list_help(list.path.empty() ? std::string(tavrik::kDeviceListFile) : list.path);
         return kExitSuccess;
     }
-    if (!list.error.empty()) {
-        std::cerr << "tavrik-cli: " << list.error << '\n';
-        return kExitFailure;
-    }
-    // Normal, so said only when asked for.
-    if (!list.note.empty() && o.verbosity == Verbosity::Verbose)
-        std::cerr << "tavrik-cli: " << list.note << '\n';
 
-    ConsoleUi ui(std::cerr, isatty(STDERR_FILENO) == 1, o.yes, o.verbosity);
-    // tavrik.cfg, Readback.txt and hex.tmp belong to one program at a time,
-    // and so does the simulated chip: two runs on it would each save their
-    // own chip over the other's. Both folders are held for the whole run.
-    tavrik::FolderLock start_folder, chip_folder;
-    std::string busy;
-    if (!hold_folder(start_folder, ".", "the start folder", o.wait, std::cerr, busy) ||
-        (o.bench.sim && !hold_chip_folder(chip_folder, o.bench.dir, o.wait, std::cerr, busy))) {
-        std::cerr << "tavrik-cli: " << busy << '\n';
-        return kExitFailure;
+    SessionLog log(std::cout, std::cerr);
+    if (o.log) {
+        if (std::string error = log.open(*o.log, args); !error.empty()) {
+            std::cerr << "tavrik-cli: " << error << '\n';
+            return kExitFailure;
+        }
     }
-    auto [backend, error] = tavrik::backend::make_program_backend(o.bench, ui, tavrik::backend::BenchPace::Virtual);
-    if (!backend) {
+    int status = run_session(o, list, log.out(), log.err());
+    if (std::string error = log.close(); !error.empty()) {
         std::cerr << "tavrik-cli: " << error << '\n';
-        return kExitFailure;
-    }
-    // A damaged port settings file is no reason to stop: the defaults stand.
-    for (const auto& problem : backend->port_settings_problems())
-        std::cerr << "tavrik-cli: " << problem << '\n';
-    if (const std::string note = backend->note(); !note.empty())
-        std::cerr << "tavrik-cli: " << note << '\n';
-
-    int status = run_command(o, list.path, *backend, ui, std::cout, std::cerr);
-
-    // A trace that was asked for and is incomplete is a failure too.
-    if (std::string trace_error = backend->end_trace(); !trace_error.empty()) {
-        std::cerr << "tavrik-cli: " << trace_error << '\n';
         status = kExitFailure;
-    }
-    // The bench keeps its chip, also after a failing command.
-    if (std::string save_error = backend->save(); !save_error.empty()) {
-        std::cerr << "tavrik-cli: " << save_error << '\n';
-        return kExitFailure;
     }
     return status;
 }

@@ -10,6 +10,14 @@
 
 namespace tavrik {
 
+// Told each serial programming instruction as it went over the link (a
+// front end that lists them); the link itself never reads it back.
+class InstructionWatcher {
+public:
+    virtual ~InstructionWatcher() = default;
+    virtual void instruction(uint32_t sent, uint32_t received) = 0;
+};
+
 struct LinkState : PortAccess {
     int32_t DelayUnit = 0;
     int SpeedLevel = 2;
@@ -18,6 +26,7 @@ struct LinkState : PortAccess {
     // Every wait of a bit toggles the rescue clock line kRescueEdgesPerWait
     // times, so that a chip with no clock of its own runs from it.
     bool RescueClock = false;
+    InstructionWatcher* instruction_watcher = nullptr;
 };
 
 inline constexpr int kRescueEdgesPerWait = 4;
