@@ -54,13 +54,30 @@ void show_ok(AppState& s)
     repaint(s);
 }
 
+namespace {
+
+// The failure box's text. Where the port back end knows why a COM port
+// cannot be used (a device that does not exist, one in use, no access),
+// the window's box says so too; tavrik-cli prints it after the run.
+std::string failure_text(const AppState& s)
+{
+    std::string text = s.ErrorText;
+    if (s.reporter != &s.window_reporter || !s.ComPortSelected || !s.platform->com)
+        return text;
+    if (const std::string advice = s.platform->com->advice(); !advice.empty())
+        text += "\n\n" + advice;
+    return text;
+}
+
+} // namespace
+
 void report_failure(AppState& s, OutcomeKind kind)
 {
     s.outcome.note(kind);
     enable_activity_line(s, true);
     repaint(s);
     show_activity_text(s, " ");
-    s.platform->ui->message_box(s.ErrorText, "Error", MsgButtons::Ok, s.MainWindow);
+    s.platform->ui->message_box(failure_text(s), "Error", MsgButtons::Ok, s.MainWindow);
     enable_activity_line(s, false);
     enable_current_file_box(s, false);
     repaint(s);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +127,8 @@ GuiProgram::GuiProgram()
         seen.has_cancel = box.button(QMessageBox::Cancel) != nullptr;
         seen.owned_by_main_window = session && box.parentWidget() == session->view();
         seen.blocks_main_window = QApplication::activeModalWidget() == &box;
+        seen.caption_fits = box.width() >
+                            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
         boxes.push_back(seen);
         if (during_box)
             during_box(box);

@@ -41,6 +41,7 @@ struct SeenBox {
     bool has_cancel = false;
     bool owned_by_main_window = false;
     bool blocks_main_window = false;  // the main window could not be used meanwhile
+    bool caption_fits = false;        // the box is wider than its caption
 };
 
 // What the activity line showed after a repaint (trailing blanks cut).

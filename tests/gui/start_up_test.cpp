@@ -140,6 +140,22 @@ TEST(PortlessHost, TheWindowOpensAndEveryCommandEndsWithItsMessage)
     EXPECT_FALSE(p.view().menu_action(id::kPort0378)->isChecked());
 }
 
+TEST(PortlessHost, TheComErrorBoxSaysWhyWithItsCaptionWhole)
+{
+    PortlessProgram p;
+    ASSERT_TRUE(p.start());
+    p.click(id::kCheck);
+    ASSERT_EQ(p.boxes.size(), 1u);
+    EXPECT_EQ(p.boxes[0].text, "COM-Init-Error!\n\nThis build of the program has no access to the serial ports.");
+    EXPECT_EQ(p.boxes[0].caption, "Error");
+    EXPECT_TRUE(p.boxes[0].caption_fits);
+
+    // A box with a short text and a long caption is as wide as its caption too.
+    p.ui.message_box("x", "A caption much longer than the text of its box", MsgButtons::Ok, nullptr);
+    ASSERT_EQ(p.boxes.size(), 2u);
+    EXPECT_TRUE(p.boxes[1].caption_fits);
+}
+
 TEST(SimulatedBench, KeepsTheChipInItsFolderFromOneRunToTheNext)
 {
     const std::vector<uint8_t> code{0x12, 0x34, 0x56, 0x78, 0x9A};

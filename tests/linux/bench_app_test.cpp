@@ -188,9 +188,11 @@ TEST_F(LinuxBench, WithoutParallelPortsOnlyTheComPortsAreOffered)
         EXPECT_NE(text.find(advice), std::string::npos) << advice;
 
     // COM1 has no serial port behind it on this machine either.
+    // The box says why, as tavrik-cli does.
     app.press(id::kCom1);
-    EXPECT_EQ(app.boxes().back().text, "COM-Init-Error!");
     const std::string advice = back_ends.com->advice();
     EXPECT_NE(advice.find("/dev/ttyS0 does not exist"), std::string::npos) << advice;
+    EXPECT_EQ(app.boxes().back().text, "COM-Init-Error!\n\n" + advice);
+    EXPECT_EQ(app.boxes().back().caption, "Error");
     EXPECT_FALSE(kernel.any_open());
 }
