@@ -101,7 +101,10 @@ int program_record_bytes(Pass& p, const HexRecord& record)
             // Nobody to ask stops the run.
             if (!s.reporter || !s.reporter->ask(s.ErrorText, "Error"))
                 return 2;
-            ++s.VerifyMismatches;
+            const uint32_t byte_address = record.address + static_cast<uint32_t>(i);
+            if (s.VerifyMismatches++ == 0)
+                s.FirstMismatchByte = byte_address;
+            s.LastMismatchByte = byte_address;
             continue;
         }
         write_flash(s, b.word, b.high, value);

@@ -16,8 +16,11 @@ struct ImageState : AvrState {
     // The current file is taken as a raw binary image whatever its name.
     bool BinaryFile = false;
     bool VerifyOnly = false;
-    // Mismatches of the last FLASH verify pass that the user let pass with OK.
+    // Mismatches of the last FLASH verify pass that the user let pass with OK,
+    // and the byte addresses of the first and the last of them.
     int VerifyMismatches = 0;
+    uint32_t FirstMismatchByte = 0;
+    uint32_t LastMismatchByte = 0;
 };
 
 } // namespace tavrik

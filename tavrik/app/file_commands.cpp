@@ -260,6 +260,32 @@ bool write_eep_companion(AppState& s, const CommandFiles& files, bool& sound)
     return step_done(s, run_companion(s, files));
 }
 
+// A byte address as the messages give it: "0x0FFF" (at least four digits).
+std::string byte_address_text(uint32_t address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(address));
+    return text;
+}
+
+// After a verify that went on past every mismatch: how many bytes differ and
+// where the first and the last one are, in the window (tavrik-cli says it in
+// its summary).
+void show_mismatch_summary(AppState& s)
+{
+    if (s.reporter != &s.window_reporter)
+        return;
+    const int n = s.VerifyMismatches;
+    std::string text = std::to_string(n) + (n == 1 ? " byte differs" : " bytes differ") +
+                       " between the chip's FLASH and the file: ";
+    if (n == 1)
+        text += "at byte " + byte_address_text(s.FirstMismatchByte) + ".";
+    else
+        text += "the first at byte " + byte_address_text(s.FirstMismatchByte) + ", the last at byte " +
+                byte_address_text(s.LastMismatchByte) + ".";
+    s.platform->ui->message_box(text, "Verify", MsgButtons::Ok, s.MainWindow);
+}
+
 } // namespace
 
 std::string eep_companion_path(const std::string& file_path)
@@ -412,6 +438,8 @@ void cmd_verify(AppState& s)
         wait_ms(s, 1000);
     } else {
         set_activity_line(s, " ");
+        if (result == 0)
+            show_mismatch_summary(s);
     }
     enable_activity_line(s, false);
     enable_current_file_box(s, false);

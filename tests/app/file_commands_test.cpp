@@ -634,7 +634,11 @@ TEST(Verify, MismatchesLetPassWithOkAreNotReportedAsSuccess)
     open_file(app, "p.hex");
     app.ui.default_answer = MsgAnswer::Ok;
     app.press(id::kVerify);
-    EXPECT_EQ(app.boxes().size(), 2u);  // both mismatches were shown
+    // Both mismatches were shown, then how many bytes differ.
+    ASSERT_EQ(app.boxes().size(), 3u);
+    EXPECT_EQ(app.boxes()[1].caption, "Error");
+    EXPECT_EQ(app.boxes()[2].caption, "Verify");
+    EXPECT_EQ(app.boxes()[2].text.rfind("2 bytes differ", 0), 0u) << app.boxes()[2].text;
     EXPECT_NE(app.activity().back(), "OK");
     EXPECT_EQ(app.ui.beeps, 0);
 }

@@ -436,3 +436,37 @@ TEST(MainWindowOnTheBench, AFileArgumentIsWrittenAndTheProgramEnds)
     EXPECT_EQ(b.chip().flash()[0], 0xAA);
     EXPECT_EQ(b.chip().flash()[3], 0x02);
 }
+
+TEST(MainWindowOnTheBench, AVerifyLetPastItsMismatchesEndsWithHowManyBytesDifferAndWhere)
+{
+    struct Case {
+        std::vector<std::size_t> changed;  // byte addresses changed on the chip
+        std::string summary;
+    } cases[] = {
+        {{0x05, 0x20, 0x41},
+         "3 bytes differ between the chip's FLASH and the file: the first at byte 0x0005, the last at "
+         "byte 0x0041."},
+        {{0x33}, "1 byte differs between the chip's FLASH and the file: at byte 0x0033."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        GuiBench b;
+        std::vector<uint8_t> code(0x50);
+        for (std::size_t i = 0; i < code.size(); ++i)
+            code[i] = static_cast<uint8_t>(i + 1);
+        test::write_file(b.dir.file("v.hex"), test::hex_file(code));
+        std::copy(code.begin(), code.end(), b.chip().flash().begin());
+        for (std::size_t at : c.changed)
+            b.chip().flash()[at] = 0x00;
+        ASSERT_TRUE(b.start());
+        open_file(b, b.dir.file("v.hex").string());
+
+        b.click(id::kVerify);  // every mismatch box answered OK
+        ASSERT_EQ(b.boxes.size(), c.changed.size() + 1);
+        for (std::size_t i = 0; i < c.changed.size(); ++i)
+            EXPECT_EQ(b.boxes[i].text.rfind("Verify failed at Adr: ", 0), 0u) << b.boxes[i].text;
+        EXPECT_EQ(b.boxes.back().text, c.summary);
+        EXPECT_EQ(b.boxes.back().caption, "Verify");
+        EXPECT_FALSE(contains(b.activity_texts(), "OK"));
+    }
+}
