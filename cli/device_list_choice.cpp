@@ -48,7 +48,7 @@ DeviceListChoice choose_device_list(const std::optional<std::string>& named, con
         return c;
     if (program.empty())
         return c;
-    fs::path installed = (program.parent_path() / ".." / "share" / "tavrik" / kDeviceListFile).lexically_normal();
+    fs::path installed = (program.parent_path() / ".." / "share" / "tavrik" / "installed" / kDeviceListFile).lexically_normal();
     if (!readable_file(installed))
         return c;
     c.path = installed.string();

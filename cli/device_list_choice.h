@@ -1,6 +1,6 @@
 // Which device list a run uses: the one named with --device-list, else the
 // start folder's tavrik.ini, else the list installed with the program
-// (share/tavrik/tavrik.ini beside the program's bin folder), so that an
+// (share/tavrik/installed/tavrik.ini beside the program's bin folder), so that an
 // installed tavrik-cli works from any folder.
 #pragma once
 

@@ -31,8 +31,8 @@ std::string gui_usage_text()
            "  --help, --version    this text, the version\n"
            "\n"
            "The current folder is the start folder: tavrik.ini must be there, tavrik.cfg,\n"
-           "Readback.txt and hex.tmp are kept there. tavrik-start sets up such a folder in\n"
-           "~/.local/share/tavrik and starts the program there.\n";
+           "Readback.txt and hex.tmp are kept there. tavrik-start sets up such a folder,\n"
+           "the user's own, in ~/.local/share/tavrik and starts the program there.\n";
 }
 
 } // namespace tavrik::gui

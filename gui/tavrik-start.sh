@@ -3,23 +3,26 @@
 #
 # The program works in the folder it is started in: it needs the device list
 # tavrik.ini and the help page tavrik-hlp.htm there and keeps tavrik.cfg,
-# Readback.txt and hex.tmp there. This launcher uses
-# ${XDG_DATA_HOME:-~/.local/share}/tavrik as that folder, copies the two
-# shipped files into it when they are missing (a device list the user has
-# edited is never overwritten), and starts the program there. A file named
-# on the command line is passed on with its full path.
+# Readback.txt, hex.tmp and the simulated chip there. This launcher uses
+# ${XDG_DATA_HOME:-~/.local/share}/tavrik as that folder, the user's own:
+# the installed data (share/tavrik/installed beside the bin folder) are only
+# read. The device list is copied from there on the first start and never
+# again, so that a list the user has edited stays; the help page is brought
+# up to date with the installed one at every start. A file named on the
+# command line is passed on with its full path.
 set -eu
 
 bindir=$(dirname "$(readlink -f "$0")")
-shipped="$bindir/../share/tavrik"
+installed="$bindir/../share/tavrik/installed"
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/tavrik"
 
 mkdir -p "$folder"
-for f in tavrik.ini tavrik-hlp.htm; do
-    if [ ! -e "$folder/$f" ] && [ -e "$shipped/$f" ]; then
-        cp "$shipped/$f" "$folder/$f"
-    fi
-done
+if [ ! -e "$folder/tavrik.ini" ] && [ -e "$installed/tavrik.ini" ]; then
+    cp "$installed/tavrik.ini" "$folder/tavrik.ini"
+fi
+if [ -e "$installed/tavrik-hlp.htm" ] && ! cmp -s "$installed/tavrik-hlp.htm" "$folder/tavrik-hlp.htm"; then
+    cp "$installed/tavrik-hlp.htm" "$folder/tavrik-hlp.htm"
+fi
 
 # Arguments that name existing files become absolute before the folder changes.
 for arg in "$@"; do

@@ -23,7 +23,10 @@ protected:
     }
 
     fs::path program() const { return prefix_.path() / "bin" / "tavrik-cli"; }
-    fs::path installed_list() const { return prefix_.path() / "share" / "tavrik" / "tavrik.ini"; }
+    fs::path installed_list() const
+    {
+        return prefix_.path() / "share" / "tavrik" / "installed" / "tavrik.ini";
+    }
     CliRun run(const std::vector<std::string>& args) const
     {
         return run_program(program().c_str(), work_.path(), args);
