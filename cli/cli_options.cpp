@@ -17,7 +17,7 @@ struct CommandName {
     Command command;
 };
 
-constexpr std::array<CommandName, 13> kCommands{{
+constexpr std::array<CommandName, 14> kCommands{{
     {"check", Command::Check},
     {"signature", Command::Signature},
     {"reset", Command::Reset},
@@ -31,6 +31,7 @@ constexpr std::array<CommandName, 13> kCommands{{
     {"send", Command::Send},
     {"eeprom", Command::Eeprom},
     {"fuses", Command::Fuses},
+    {"terminal", Command::Terminal},
 }};
 
 constexpr std::array<const char*, 11> kPortNames{
@@ -167,6 +168,7 @@ bool changes_chip(const CommandStep& step)
     case Command::Write:
     case Command::Lock:
     case Command::Send:  // an instruction of the user's: it may write
+    case Command::Terminal:
         return true;
     case Command::Rcen: return !step.tool_args.empty();
     case Command::Fuses:
@@ -340,6 +342,10 @@ std::string usage_text()
            "                 bytes that change, prints them before and after and reads\n"
            "                 them back; RSTDISBL, DWEN and \"external clock\" are refused\n"
            "                 (--unsafe-fuses writes them), unprogramming SPIEN always\n"
+           "  terminal       an interactive session on one connection, the chip kept in\n"
+           "                 programming mode: sig, dump flash|eeprom ADDR LEN, write\n"
+           "                 eeprom ADDR BYTES, send B1 B2 B3 B4, fuses, erase, help, quit;\n"
+           "                 lines from a terminal or a pipe\n"
            "\n"
            "Options:\n"
            "  --port NAME          0278, 0378, 03BC or COM1..COM8 (otherwise the stored port)\n"

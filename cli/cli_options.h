@@ -19,6 +19,8 @@ enum class Command {
     Lock, Rcen, Send, Eeprom,
     // The fuse and lock bytes, read or written with their guard.
     Fuses,
+    // An interactive session on one connection.
+    Terminal,
 };
 
 // How much of the activity line is shown: the phases and the progress of
@@ -63,6 +65,9 @@ struct CliOptions {
     Verbosity verbosity = Verbosity::Normal;
     bool instructions = false;           // -v -v: every instruction and the chip's answer too
     std::optional<std::string> log;      // the whole session also into this file
+
+    // Not an option: standard input is a terminal (terminal then prompts).
+    bool input_is_terminal = false;
 
     backend::BenchOptions bench;  // --sim, --sim-part, --sim-adapter, --sim-fault, --trace
 };

@@ -14,6 +14,7 @@
 #include "cli/read_output.h"
 #include "cli/run_summary.h"
 #include "cli/standard_input_file.h"
+#include "cli/terminal_session.h"
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
 #include "runs/fuse_access.h"
@@ -43,7 +44,8 @@ int command_id(Command c)
     case Command::Rcen:
     case Command::Send:
     case Command::Eeprom: return tool_menu_id(c);
-    case Command::Fuses: return 0;
+    case Command::Fuses:
+    case Command::Terminal: return 0;
     }
     return 0;
 }
@@ -297,8 +299,10 @@ struct ReadOutput {
 int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
              const ReadOutput& output, std::ostream& out, std::ostream& err)
 {
-    if (c.command == Command::Fuses) {
-        const int status = run_fuses(s, o, c, out, err);
+    if (c.command == Command::Fuses || c.command == Command::Terminal) {
+        const int status = c.command == Command::Fuses
+                               ? run_fuses(s, o, c, out, err)
+                               : run_terminal(s, std::cin, out, err, o.input_is_terminal);
         ui.finish();
         return status;
     }
@@ -391,6 +395,7 @@ int dry_run_step(AppState& s, const CliOptions& o, const CommandStep& c, Console
     case Command::Lock: out << "would program the lock bits" << (args.empty() ? " (none)" : args) << " of " << chip << '\n'; break;
     case Command::Rcen: out << "would write RCEN" << args << " on " << chip << '\n'; break;
     case Command::Send: out << "would send" << args << " to " << chip << '\n'; break;
+    case Command::Terminal: out << "would start a terminal session on " << chip << '\n'; break;
     default: break;
     }
     return kExitSuccess;

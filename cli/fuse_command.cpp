@@ -110,6 +110,47 @@ std::string take_fuse_arg(CommandStep& step, const std::string& arg)
     return "the command fuses takes lfuse=, hfuse=, efuse= and lock= with a byte each (got '" + arg + "')";
 }
 
+namespace {
+
+// The connected chip's part and its bytes as read three times; no part when
+// that failed (said on `err`).
+struct ChipFuses {
+    std::string device;
+    const fuses::PartFuses* part = nullptr;
+    FuseRead before;
+};
+
+ChipFuses read_chip_fuses(AppState& s, std::ostream& err)
+{
+    ChipFuses c;
+    c.device = s.CurrentDevice ? s.CurrentDevice->name : std::string();
+    const fuses::PartFuses* part = fuses::find_part_fuses(c.device);
+    if (!part) {
+        err << "tavrik-cli: fuses: no fuse bits are known for " << (c.device.empty() ? "this chip" : c.device)
+            << " (only for the page-mode parts of the device list)\n";
+        return c;
+    }
+    c.before = read_fuse_cells(s, *part);
+    if (!c.before.problem.empty()) {
+        err << "tavrik-cli: fuses: " << c.before.problem << ": nothing is written\n";
+        return c;
+    }
+    c.part = part;
+    return c;
+}
+
+} // namespace
+
+int print_fuses(AppState& s, std::ostream& out, std::ostream& err)
+{
+    const ChipFuses chip = read_chip_fuses(s, err);
+    if (!chip.part)
+        return kExitFailure;
+    out << chip.device << '\n';
+    print_cells(out, *chip.part, chip.before.values);
+    return kExitSuccess;
+}
+
 int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::ostream& out, std::ostream& err)
 {
     // A locked chip (2) still shows and takes its fuses.
@@ -117,18 +158,14 @@ int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::os
         report_failure(s);
         return kExitFailure;
     }
-    const std::string device = s.CurrentDevice ? s.CurrentDevice->name : std::string();
-    const fuses::PartFuses* part = fuses::find_part_fuses(device);
-    if (!part) {
-        err << "tavrik-cli: fuses: no fuse bits are known for " << (device.empty() ? "this chip" : device)
-            << " (only for the page-mode parts of the device list)\n";
+    if (!any(step.fuse_request))
+        return print_fuses(s, out, err);
+    const ChipFuses chip = read_chip_fuses(s, err);
+    if (!chip.part)
         return kExitFailure;
-    }
-    const FuseRead before = read_fuse_cells(s, *part);
-    if (!before.problem.empty()) {
-        err << "tavrik-cli: fuses: " << before.problem << ": nothing is written\n";
-        return kExitFailure;
-    }
+    const std::string& device = chip.device;
+    const fuses::PartFuses* part = chip.part;
+    const FuseRead& before = chip.before;
     FuseCells request;
     for (unsigned c = 0; c < kFuseCells; ++c)
         if (step.fuse_request[c] && cell_bits(*part, static_cast<FuseCell>(c)) != 0)
@@ -136,11 +173,6 @@ int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::os
         else if (step.fuse_request[c])
             err << "tavrik-cli: fuses: the " << device << " has no " << fuse_cell_name(static_cast<FuseCell>(c))
                 << ": not written\n";
-    if (!any(step.fuse_request)) {
-        out << device << '\n';
-        print_cells(out, *part, before.values);
-        return kExitSuccess;
-    }
     out << "before:\n";
     print_cells(out, *part, before.values);
     const FuseVerdict verdict = judge_fuse_request(*part, before.values, request, o.unsafe_fuses);

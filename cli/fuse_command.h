@@ -13,6 +13,9 @@ namespace tavrik::cli {
 // Parses one argument of the command ("lfuse=0xE2"); an error text when it
 // does not fit.
 std::string take_fuse_arg(CommandStep& step, const std::string& arg);
+// The fuse and lock bytes of the connected chip read and printed, on the
+// connection as it stands; the exit status.
+int print_fuses(AppState& s, std::ostream& out, std::ostream& err);
 // Runs the command on the window's connection; the exit status. With
 // --dry-run the bytes are read and judged, and what would change is printed.
 int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::ostream& out,

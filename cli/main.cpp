@@ -82,6 +82,7 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     CliOptions& o = parsed.options;
+    o.input_is_terminal = isatty(STDIN_FILENO) == 1;
     // The simulated chip of a plain --sim is the user's, not the project's.
     if (o.bench.sim && !o.bench.dir_given)
         o.bench.dir = default_sim_folder();
