@@ -457,6 +457,14 @@ void cmd_bulk_erase(AppState& s)
     repaint(s);
     if (!connected(s))
         return;
+    // A chip in lock mode 3 echoes every read: its EEPROM would seem erased
+    // while nothing was written.
+    std::optional<uint8_t> lock;
+    if (locked_unreadable(s, lock)) {
+        s.ErrorText = locked_chip_text(*lock, kUnreadable, "The EEPROM was not erased.\n");
+        report_failure(s, OutcomeKind::Locked);
+        return;
+    }
     set_activity_line(s, "erasing.....     ");
     if (!step_done(s, erase_eeprom_data(s)))
         return;

@@ -493,6 +493,24 @@ TEST(BulkErase, ClearsTheEepromOnly)
     EXPECT_EQ(app.activity().back(), "OK");
 }
 
+// In lock mode 3 a page-mode chip echoes every read: its EEPROM would seem
+// erased while nothing was written. It is refused as Read refuses it.
+TEST(BulkErase, RefusesAPageModeChipInLockMode3AndLeavesItsEeprom)
+{
+    test::BenchApp app;
+    app.chip().eeprom()[7] = 0x42;
+    app.chip().set_lock_bits(0xFC);
+    ASSERT_TRUE(app.start());
+    app.press(id::kBulkEraseData);
+    ASSERT_EQ(app.boxes().size(), 2u);
+    EXPECT_EQ(app.boxes()[1].text, "The chip is locked (lock bits LB1 and LB2 programmed): its FLASH and EEPROM "
+                                   "cannot be read.\nThe EEPROM was not erased.\nErase all clears the lock bits "
+                                   "together with the memories.\n");
+    EXPECT_NE(app.activity().back(), "OK");
+    EXPECT_EQ(app.state.outcome.kind, OutcomeKind::Locked);
+    EXPECT_EQ(app.chip().eeprom()[7], 0x42);
+}
+
 TEST(CommandLine, ASuccessfulWriteEndsTheProgramAndStoresTheSettings)
 {
     test::BenchApp app;

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A mega answers its signature while locked; Read finds the lock bits.
         StatusCase{"locked_mega_read", {"read"}, "part=ATmega8\nlock1=programmed\nlock2=programmed\n",
                    2, "Error: The chip is locked (lock bits LB1 and LB2 programmed)"},
+        StatusCase{"locked_mega_bulk_erase", {"--yes", "bulk-erase"},
+                   "part=ATmega8\nlock1=programmed\nlock2=programmed\n", 2,
+                   "Error: The chip is locked (lock bits LB1 and LB2 programmed): its FLASH and EEPROM cannot be "
+                   "read.\nThe EEPROM was not erased.\n"},
         StatusCase{"locked_mega_eeprom", {"eeprom"}, "part=ATmega8\nlock1=programmed\nlock2=programmed\n", 1,
                    "The chip is locked (lock bits LB1 and LB2 programmed)"},
         StatusCase{"verify_erased_chip", {"verify", "blink.hex"}, nullptr, 2,
