@@ -40,7 +40,8 @@ public:
     // and the target there; the real ports are where they are.
     virtual void hang_target_at(uint16_t base, int com) { (void)base, (void)com; }
     // After every command and at the end of the program: the bench keeps its
-    // chip. Empty on success, else the message for the user.
+    // chip. Empty on success, else the message for the user; a chip whose
+    // save failed once is not tried and reported again.
     virtual std::string save() { return {}; }
 
     // Problems of the host's port settings file, to be shown at start.

@@ -119,10 +119,12 @@ std::string SimBackend::save()
     // A command that changed nothing leaves the folder as it was, so that
     // even a full disk lets a check through.
     const sim::ChipFiles now = sim::chip_files(*bench_.target());
-    if (loaded_ && now == *loaded_)
+    if ((loaded_ && now == *loaded_) || (unsaved_ && now == *unsaved_))
         return {};
-    if (std::string error = bench_.save_target(folder_); !error.empty())
+    if (std::string error = bench_.save_target(folder_); !error.empty()) {
+        unsaved_ = now;
         return "the simulated chip cannot be saved in " + shown_dir_ + ": " + error;
+    }
     loaded_ = now;
     return {};
 }

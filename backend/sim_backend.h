@@ -52,6 +52,9 @@ private:
 
     FolderLock folder_lock_;
     std::optional<sim::ChipFiles> loaded_;  // the chip as the folder held it
+    // The chip of a save that failed and was reported: the same chip is not
+    // reported twice.
+    std::optional<sim::ChipFiles> unsaved_;
     sim::Bench bench_;
     SampleMarks marks_;
     std::unique_ptr<PacedBenchClock> paced_;

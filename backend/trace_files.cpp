@@ -3,16 +3,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/shown_name.h"
+#include "platform/text_file.h"
+
 namespace tavrik::backend {
 
 namespace {
 
 std::string open_failure(const std::string& name)
 {
-    std::string text = "the trace file '" + name + "' cannot be written";
+    std::string text = "the trace file '" + shown_name(name) + "' cannot be written";
     if (errno != 0)
         text += std::string(": ") + std::strerror(errno);
     return text;
+}
+
+// A FIFO there would block the run for ever, a device or a folder is no
+// trace file: only a regular file, or a new one, is written. Empty when the
+// name may be written.
+std::string refused_trace_file(const std::string& name)
+{
+    TextFile probe;
+    if (probe.open(name, TextFile::Mode::Write) || !probe.refused_not_regular())
+        return {};
+    return "the trace file '" + shown_name(name) + "' is not a regular file (a FIFO, a device or a folder) and is left as it is";
 }
 
 } // namespace
@@ -27,6 +41,9 @@ TraceFiles::Opened TraceFiles::open(const std::string& vcd_path, bool chip_log,
 {
     std::unique_ptr<TraceFiles> f(new TraceFiles());
     f->vcd_path_ = vcd_path;
+    for (const std::string& name : {vcd_path, chip_log ? chip_log_name(vcd_path) : std::string()})
+        if (std::string refused = name.empty() ? std::string() : refused_trace_file(name); !refused.empty())
+            return {nullptr, refused};
     errno = 0;
     f->vcd_.open(vcd_path, std::ios::binary | std::ios::trunc);
     if (!f->vcd_)
@@ -51,7 +68,7 @@ TraceFiles::~TraceFiles()
 std::string TraceFiles::check(std::ostream& out, const std::string& name)
 {
     if (failure_.empty() && !out.good())
-        failure_ = "the trace file '" + name + "' could not be written completely";
+        failure_ = "the trace file '" + shown_name(name) + "' could not be written completely";
     return failure_;
 }
 

@@ -297,7 +297,7 @@ struct ReadOutput {
 
 // One command of the run, its file opened first; the exit status.
 int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
-             const ReadOutput& output, std::ostream& out, std::ostream& err)
+             backend::ProgramBackend& backend, const ReadOutput& output, std::ostream& out, std::ostream& err)
 {
     if (c.command == Command::Fuses || c.command == Command::Terminal) {
         const int status = c.command == Command::Fuses
@@ -366,6 +366,14 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
         status = kExitFailure;
     if (status == kExitSuccess && output.path && c.command == Command::Read)
         files.read_output = *output.path;
+    // The summary is the command's last word: the bench's chip is kept
+    // first, so that a chip that cannot be saved gives no "wrote ...".
+    if (status == kExitSuccess) {
+        if (const std::string save_error = backend.save(); !save_error.empty()) {
+            err << "tavrik-cli: " << save_error << '\n';
+            status = kExitFailure;
+        }
+    }
     if (status == kExitSuccess)
         print_summary(out, c.command, s, files, static_cast<uint32_t>(clock.tick_count() - started));
     return status;
@@ -374,10 +382,11 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
 // What a command that changes the chip would do, said once the chip is
 // connected and identified; nothing of it is sent. The exit status.
 int dry_run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& ui,
-                 const IdentityReport& report, std::ostream& out, std::ostream& err)
+                 backend::ProgramBackend& backend, const IdentityReport& report, std::ostream& out,
+                 std::ostream& err)
 {
     if (c.command == Command::Write || c.command == Command::Fuses)
-        return run_step(s, o, c, ui, ReadOutput{}, out, err);
+        return run_step(s, o, c, ui, backend, ReadOutput{}, out, err);
     // A locked chip (2) is what an erase is for; the others meet it when run.
     if (connect_silently(s, ui) == 1 || require_answer(s) != 0) {
         report_failure(s);
@@ -428,7 +437,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     std::ostream& out = o.output == "-" ? err : standard_output;
     ReadOutput output{.path = o.output, .data = &standard_output};
     if (o.output && *o.output != "-")
-        output.path = std::filesystem::absolute(*o.output).lexically_normal().string();
+        output.path = named_path(*o.output);
     AppState s;
     InstructionLines instructions(err);
     if (o.instructions)
@@ -477,10 +486,10 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
             }
         }
         if (!o.dry_run || !changes_chip(c)) {
-            status = run_step(s, o, c, ui, output, out, err);
+            status = run_step(s, o, c, ui, backend, output, out, err);
             continue;
         }
-        status = dry_run_step(s, o, c, ui, report, out, err);
+        status = dry_run_step(s, o, c, ui, backend, report, out, err);
         if (status != kExitSuccess)
             break;
         std::string rest;

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "avr/device_list.h"
+#include "base/shown_name.h"
+#include "cli/file_argument.h"
 
 namespace tavrik::cli {
 
@@ -36,10 +38,10 @@ DeviceListChoice choose_device_list(const std::optional<std::string>& named, con
     if (named) {
         fs::path p = fs::absolute(*named, ec);
         if (ec || !readable_file(p)) {
-            c.error = "the device list " + *named + " cannot be read";
+            c.error = "the device list " + shown_name(*named) + " cannot be read";
             return c;
         }
-        c.path = p.lexically_normal().string();
+        c.path = named_path(p);
         return c;
     }
     // The start folder's own list, also one the window could not open

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/ascii_case.h"
+#include "base/shown_name.h"
 #include "imagefile/file_format.h"
 #include "platform/text_file.h"
 #include "tavrik/app/settings_file.h"
@@ -29,48 +30,60 @@ KnownExtension first_known_extension(const std::string& name)
 
 } // namespace
 
+std::string named_path(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    std::filesystem::path named;
+    for (const auto& part : ec ? path : full)
+        if (!part.empty() && part != ".")
+            named /= part;
+    return named.string();
+}
+
 FileArgument check_file_argument(const std::string& file)
 {
     namespace fs = std::filesystem;
     FileArgument r;
+    const std::string shown = shown_name(file);
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(file), ec);
     if (ec) {
-        r.error = file + ": " + ec.message();
+        r.error = shown + ": " + ec.message();
         return r;
     }
-    r.path = p.lexically_normal().string();
+    r.path = named_path(p);
 
     std::string name = fs::path(r.path).filename().string();
     const KnownExtension ext = first_known_extension(name);
     if (ext.at == std::string::npos) {
-        r.error = file + ": only .hex, .eep and readback.txt files, S-records (.srec, .s19, .s28, .s37, "
+        r.error = shown + ": only .hex, .eep and readback.txt files, S-records (.srec, .s19, .s28, .s37, "
                          ".mot), raw binaries (.bin) and ELF files (.elf) can be written or verified";
         return r;
     }
     if (ext.at + ext.length != name.size()) {
-        r.error = file + ": the name must end in its " + name.substr(ext.at, ext.length) +
-                  " (the program would use " + name.substr(0, ext.at + ext.length) + " instead)";
+        r.error = shown + ": the name must end in its " + shown_name(name.substr(ext.at, ext.length)) +
+                  " (the program would use " + shown_name(name.substr(0, ext.at + ext.length)) + " instead)";
         return r;
     }
     if (r.path.size() > kMaxStoredPathLength) {
-        r.error = file + ": the full path is longer than " +
+        r.error = shown + ": the full path is longer than " +
                   std::to_string(kMaxStoredPathLength) +
                   " characters, more than tavrik.cfg can keep";
         return r;
     }
     fs::file_status st = fs::status(p, ec);
     if (ec || !fs::exists(st)) {
-        r.error = file + ": no such file";
+        r.error = shown + ": no such file";
         return r;
     }
     if (!fs::is_regular_file(st)) {
-        r.error = file + ": not a file";
+        r.error = shown + ": not a file";
         return r;
     }
     // Looked at only: the command reads the file once itself.
     if (!readable_file(p.string())) {
-        r.error = file + ": cannot be read";
+        r.error = shown + ": cannot be read";
         return r;
     }
     return r;

@@ -3,9 +3,14 @@
 // file, and would keep the previous file when the chosen one is unreadable.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tavrik::cli {
+
+// `path` as an absolute path without its "." parts. A ".." stays: after a
+// link it leads where the system takes it, not to the folder before the link.
+std::string named_path(const std::filesystem::path& path);
 
 struct FileArgument {
     std::string path;   // absolute, as the open-file dialog hands it over

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/frequency_text.h"
+#include "base/shown_name.h"
 #include "runs/readback.h"
 #include "imagefile/hex_checks.h"
 #include "imagefile/memory_writer.h"
@@ -39,7 +40,7 @@ std::string file_part(const HexImage& image, const std::string& name, bool eepro
 
 std::string file_name_of(const std::string& path)
 {
-    return std::filesystem::path(path).filename().string();
+    return shown_name(std::filesystem::path(path).filename().string());
 }
 
 FileEnds file_ends(const RunFiles& files)

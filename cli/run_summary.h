@@ -36,7 +36,7 @@ struct FileEnds {
 };
 FileEnds file_ends(const RunFiles& files);
 
-// "blink.hex" of "/home/me/blink.hex".
+// "blink.hex" of "/home/me/blink.hex", as a message shows it (shown_name).
 std::string file_name_of(const std::string& path);
 
 // What a write or verify takes from its files: "1854 bytes FLASH from

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/shown_name.h"
 #include "imagefile/dump_image.h"
 #include "imagefile/memory_writer.h"
 #include "platform/text_file.h"
@@ -31,7 +32,7 @@ std::string write_memory(const std::vector<uint8_t>& memory, const std::string& 
     const bool written = file.open() &&
                          (format == OutputFormat::Binary ? file.file().write_bytes(text) : file.file().write(text)) &&
                          file.commit();
-    return written ? std::string() : "Cannot write " + path + "; a previous file of that name is kept.\n";
+    return written ? std::string() : "Cannot write " + shown_name(path) + "; a previous file of that name is kept.\n";
 }
 
 // The dump read once; what went wrong, or empty.

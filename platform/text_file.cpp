@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/shown_name.h"
+
 #if defined(__unix__)
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #elif defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #endif
 
 namespace tavrik {
@@ -43,6 +47,7 @@ std::FILE* open_regular(const std::string& path, TextFile::Mode mode, const char
     case TextFile::Mode::Update: flags |= O_RDWR; break;
     case TextFile::Mode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case TextFile::Mode::CreateUpdate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case TextFile::Mode::Fresh: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
@@ -62,13 +67,51 @@ std::FILE* open_regular(const std::string& path, TextFile::Mode mode, const char
         ::close(fd);
     return f;
 }
+
+std::optional<FileIdentity> identity_of(const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino), true};
+}
+
+// Whether `path` itself (not a link's target) is the file `written`.
+bool names_file(const std::string& path, const FileIdentity& written)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    const auto id = identity_of(st);
+    return id && id->device == written.device && id->inode == written.inode;
+}
+#elif defined(_WIN32)
+// CREATE_NEW: the C library's exclusive create never opens what exists.
+std::FILE* open_new(const std::string& path)
+{
+    const int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::_fdopen(fd, "wb");
+    if (!f)
+        ::_close(fd);
+    return f;
+}
 #endif
+
+// A file or a link the program left under one of its own scratch names.
+void remove_left(const std::string& path)
+{
+    std::error_code ec;
+    const auto left = fs::symlink_status(path, ec);
+    if (fs::is_symlink(left) || fs::is_regular_file(left))
+        fs::remove(path, ec);
+}
 
 } // namespace
 
 std::string not_regular_file_text(const std::string& name)
 {
-    return name + " is not a regular file (a FIFO, a device or a folder) and is left as it is.";
+    return shown_name(name) + " is not a regular file (a FIFO, a device or a folder) and is left as it is.";
 }
 
 void limit_disk_space(std::optional<std::size_t> bytes) { g_disk_space = bytes; }
@@ -134,6 +177,7 @@ bool TextFile::open(const std::string& path, Mode mode)
     case Mode::Update: m = "r+b"; break;
     case Mode::Write: m = "wb"; break;
     case Mode::CreateUpdate: m = "w+b"; break;
+    case Mode::Fresh: m = "wb"; break;
     }
     // Checked before the open: opening a FIFO would wait for a writer.
     if (file_kind(path) == FileKind::Other) {
@@ -142,8 +186,12 @@ bool TextFile::open(const std::string& path, Mode mode)
     }
     if (mode != Mode::Read && write_protected(path))
         return false;
+    if (mode == Mode::Fresh)
+        remove_left(path);
 #if defined(__unix__)
     f_ = open_regular(path, mode, m, not_regular_);
+#elif defined(_WIN32)
+    f_ = mode == Mode::Fresh ? open_new(path) : std::fopen(path.c_str(), m);
 #else
     f_ = std::fopen(path.c_str(), m);
 #endif
@@ -177,6 +225,40 @@ bool TextFile::sync()
     if (std::ferror(f_) || !flush_to_disk(f_))
         failed_ = true;
     return !failed_;
+}
+
+FileIdentity TextFile::identity() const
+{
+#if defined(__unix__)
+    struct stat st {};
+    if (f_ && ::fstat(::fileno(f_), &st) == 0)
+        if (const auto id = identity_of(st))
+            return *id;
+#endif
+    return {};
+}
+
+bool rename_written(const std::string& from, const std::string& to, const FileIdentity& written)
+{
+    std::error_code ec;
+#if defined(__unix__)
+    if (!written.known || !names_file(from, written))
+        return false;
+    fs::rename(from, to, ec);
+    if (ec)
+        return false;
+    if (names_file(to, written))
+        return true;
+    // Something else was renamed: it must not stand under the name.
+    remove_left(to);
+    return false;
+#else
+    (void)written;
+    if (!fs::is_regular_file(fs::symlink_status(from, ec)))
+        return false;
+    fs::rename(from, to, ec);
+    return !ec;
+#endif
 }
 
 void TextFile::switch_to(bool writing)
@@ -336,14 +418,10 @@ bool ReplacingTextFile::open()
     // A read-only file keeps its protection although a rename could replace it.
     if (file_kind(path_) == FileKind::Other || write_protected(path_))
         return false;
-    // The temporary name is the program's own: a file or a link a killed run
-    // left there goes first, so that the new file is never written where a
-    // link points, nor renamed into place as a link.
-    std::error_code ec;
-    const auto left = fs::symlink_status(temp_, ec);
-    if (fs::is_symlink(left) || fs::is_regular_file(left))
-        fs::remove(temp_, ec);
-    opened_ = file_.open(temp_, TextFile::Mode::Write);
+    // The temporary name is the program's own: what a killed run left there
+    // goes, and the file is created new, never written where a link points,
+    // nor renamed into place as a link.
+    opened_ = file_.open(temp_, TextFile::Mode::Fresh);
     return opened_;
 }
 
@@ -354,11 +432,10 @@ bool ReplacingTextFile::commit()
     // On the disk before the rename: after a power cut the name then holds
     // either the old file or the whole new one, never an empty file.
     const bool synced = file_.sync();
+    const FileIdentity written = file_.identity();
     if (!file_.close() || !synced)
         return false;
-    std::error_code ec;
-    fs::rename(temp_, path_, ec);
-    committed_ = !ec;
+    committed_ = rename_written(temp_, path_, written);
     return committed_;
 }
 

@@ -37,6 +37,20 @@ bool flush_to_disk(std::FILE* f);
 // disk. POSIX only; elsewhere, or when the folder cannot be opened, nothing.
 void sync_folder(const std::string& folder);
 
+// A file as the system knows it, whatever its names.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool known = false;
+};
+
+// Renames `from` over `to` when `from` still names the file `written` (not a
+// link or another file put in its place since), and checks that `to` names
+// it afterwards: a link that took its place in between is taken away again.
+// False when anything is not as it should be. Where the system has no
+// identities, a plain rename of a regular file.
+bool rename_written(const std::string& from, const std::string& to, const FileIdentity& written);
+
 class TextFile {
 public:
     enum class Mode {
@@ -44,6 +58,7 @@ public:
         Update,        // "r+": existing file, reading and writing
         Write,         // "w": created or emptied, writing
         CreateUpdate,  // "w+": created or emptied, reading and writing
+        Fresh,         // a scratch file made anew for writing: see open()
     };
 
     TextFile() = default;
@@ -55,6 +70,11 @@ public:
     // A file without any write permission counts as read-only for the
     // modes that write, whoever runs the program (as a read-only file
     // attribute does). A name that is not a regular file is refused.
+    // Fresh is for the program's own scratch and temporary names: a file or
+    // a link left under the name goes first (a read-only file stays and
+    // refuses), then the name is created new (O_CREAT|O_EXCL|O_NOFOLLOW,
+    // CREATE_NEW on Windows), so that nothing is ever written where a link
+    // points or into a file someone else put there.
     bool open(const std::string& path, Mode mode);
     // True when every write since the open reached the file and the file
     // was closed without error; false also when nothing was open.
@@ -67,6 +87,9 @@ public:
     // Puts everything written so far on the disk (flush_to_disk); a failure
     // counts as a failed write. False when nothing is open or a write failed.
     bool sync();
+    // The open file's identity (device and inode; nothing where the system
+    // has none), for rename_written.
+    FileIdentity identity() const;
 
     // Next character (0..255) or -1 at the end of the file. A ^Z (0x1A)
     // ends a text file as for DOS-made files.

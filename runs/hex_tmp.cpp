@@ -31,7 +31,7 @@ int write_hex_tmp(ImageState& s, const DumpImage& dump)
     }
     enter_start_directory(s);
     TextFile out;
-    if (!out.open(kHexTmpFile, TextFile::Mode::Write)) {
+    if (!out.open(kHexTmpFile, TextFile::Mode::Fresh)) {
         s.ErrorText = "Cannot open output file.\n";
         if (out.refused_not_regular())
             s.ErrorText += not_regular_file_text(kHexTmpFile) + "\n";

@@ -54,29 +54,29 @@ void remove_left(const fs::path& path)
         fs::remove(path, ec);
 }
 
-// Writes `bytes` to the temporary file beside `path` and puts it on the
-// disk; empty on success.
-std::string write_temporary(const fs::path& path, const std::string& bytes)
-{
-    const fs::path tmp = temporary_of(path);
-    // A file or a link a killed run left under the temporary name goes
-    // first: the chip is never written where a link points.
-    remove_left(tmp);
-    std::FILE* out = std::fopen(tmp.string().c_str(), "wb");
-    if (!out)
-        return "Cannot create " + tmp.string() + ".";
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = flush_to_disk(out) && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok)
-        return "Cannot write " + tmp.string() + " (disk full?).";
-    return {};
-}
-
 // A memory file or chip.ini in the folder that is not a regular file.
 std::string odd_file(const fs::path& path)
 {
     return path.string() + " is not a regular file.";
+}
+
+// Writes `bytes` to the temporary file beside `path`, created new (a file or
+// a link a killed run left there goes first: the chip is never written where
+// a link points), and puts it on the disk; empty on success, and `written`
+// is the file for the rename.
+std::string write_temporary(const fs::path& path, const std::string& bytes, FileIdentity& written)
+{
+    const fs::path tmp = temporary_of(path);
+    TextFile out;
+    if (!out.open(tmp.string(), TextFile::Mode::Fresh))
+        return out.refused_not_regular() ? odd_file(tmp) : "Cannot create " + tmp.string() + ".";
+    bool ok = out.write_bytes(bytes);
+    ok = out.sync() && ok;
+    written = out.identity();
+    ok = out.close() && ok;
+    if (!ok)
+        return "Cannot write " + tmp.string() + " (disk full?).";
+    return {};
 }
 
 bool is_odd(const fs::path& path)
@@ -258,21 +258,19 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
     const fs::path ready = dir / kSaveReady;
     const std::string mark = "flash.bin.tmp, eeprom.bin.tmp and chip.ini.tmp are complete.\n";
     std::string err;
-    for (const auto& [path, bytes] : parts) {
+    FileIdentity written[3];
+    for (std::size_t i = 0; i < 3 && err.empty(); ++i) {
+        const fs::path& path = parts[i].first;
         if (is_odd(path) || is_odd(temporary_of(path)))
             err = odd_file(is_odd(path) ? path : temporary_of(path));
         else
-            err = write_temporary(path, *bytes);
-        if (!err.empty())
-            break;
+            err = write_temporary(path, *parts[i].second, written[i]);
     }
+    FileIdentity mark_written;
     if (err.empty())
-        err = write_temporary(ready, mark);
-    if (err.empty()) {
-        fs::rename(temporary_of(ready), ready, ec);
-        if (ec)
-            err = "Cannot create " + ready.string() + ".";
-    }
+        err = write_temporary(ready, mark, mark_written);
+    if (err.empty() && !rename_written(temporary_of(ready).string(), ready.string(), mark_written))
+        err = "Cannot create " + ready.string() + ".";
     if (!err.empty()) {
         // Not marked complete: the previous chip stays whole.
         remove_left(temporary_of(ready));
@@ -283,11 +281,11 @@ std::string save_chip(const AvrTarget& target, const std::string& folder)
     }
     // The mark on the disk before any rename, the renames before its removal.
     sync_folder(folder);
-    for (const auto& [path, bytes] : parts) {
-        fs::rename(temporary_of(path), path, ec);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const fs::path& path = parts[i].first;
         // The mark stays with the files not yet renamed: the next load or
         // save finishes the renames.
-        if (ec)
+        if (!rename_written(temporary_of(path).string(), path.string(), written[i]))
             return "Cannot replace " + path.string() + ".";
     }
     sync_folder(folder);

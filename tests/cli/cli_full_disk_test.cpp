@@ -143,3 +143,12 @@ TEST_F(FullDisk, NoSettingsFileIsWrittenSoNoneFails)
     EXPECT_EQ(count_lines_with(r.err, "tavrik.cfg"), 0) << r.err;
     EXPECT_FALSE(fs::exists(disk_ / "tavrik.cfg")) << r.err;
 }
+
+TEST_F(FullDisk, ATraceThatCannotBeWrittenMakesTheRunFailWithItsMessage)
+{
+    fill();
+    const CliRun r = run({"--trace", "full.vcd", "check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(holds(r.err, "the trace file 'full.vcd' could not be written completely"));
+    EXPECT_NE(r.err.find("OK"), std::string::npos) << "the Check itself went through: " << r.err;
+}

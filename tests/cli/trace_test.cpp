@@ -3,6 +3,8 @@
 // chip's own log beside it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -185,16 +187,21 @@ TEST(Trace, AFolderThatCannotTakeTheTraceStopsTheRunBeforeTheChip)
     EXPECT_EQ(r.err.find("connecting"), std::string::npos) << r.err;
 }
 
-TEST(Trace, AFullDiskMakesTheRunFailWithItsMessage)
+TEST(Trace, AFifoOrADeviceAsEitherTraceFileIsRefusedBeforeTheRunInsteadOfBlocking)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "this system has no /dev/full";
-    CliFolder f;
-    std::filesystem::create_symlink("/dev/full", f.file("full.vcd"));
-    CliRun r = f.sim({"--trace", "full.vcd", "check"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(holds(r.err, "the trace file 'full.vcd' could not be written completely"));
-    EXPECT_NE(r.err.find("OK"), std::string::npos) << "the Check itself went through: " << r.err;
+    for (const char* name : {"fifo.vcd", "fifo.chip.txt", "device.vcd"}) {
+        SCOPED_TRACE(name);
+        CliFolder f;
+        if (std::string(name) == "device.vcd")
+            std::filesystem::create_symlink("/dev/null", f.file(name));
+        else
+            ASSERT_EQ(::mkfifo(f.file(name).c_str(), 0600), 0);
+        const std::string vcd = std::string(name).substr(0, std::string(name).find('.')) + ".vcd";
+        const CliRun r = f.sim({"--trace", vcd, "check"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(holds(r.err, std::string("the trace file '") + name + "' is not a regular file"));
+        EXPECT_EQ(r.err.find("connecting"), std::string::npos) << r.err;
+    }
 }
 
 TEST(Trace, TheChipLogTellsOfWritesIgnoredWhileBusyAndTheDumpCoversTheWholeRun)

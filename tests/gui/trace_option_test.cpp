@@ -60,17 +60,21 @@ TEST(WindowTrace, ACheckClickedInTheWindowIsRecordedWithTheChipsLog)
     }
 }
 
-TEST(WindowTrace, AFileWrittenAtOnceIsTracedToTheEndAndATraceThatCannotBeWrittenFailsTheProgram)
+TEST(WindowTrace, AFileWrittenAtOnceIsTracedToTheEndAndATraceThatIsNoFileFailsTheProgram)
 {
     test::GuiProgram p;
     test::write_file(p.dir.file("a.hex"), test::hex_file({0x12, 0x34, 0x56, 0x78}));
     const bool has_full = std::filesystem::exists("/dev/full");
     if (has_full)
         std::filesystem::create_symlink("/dev/full", p.dir.file("full.vcd"));
+    // A device is no trace file: it is refused in a box before the window opens.
     struct Case {
         std::string vcd;
         int status;
-    } cases[] = {{"written.vcd", 0}, {"full.vcd", gui::kExitFailure}};
+        std::string box;
+    } cases[] = {{"written.vcd", 0, ""},
+                 {"full.vcd", gui::kExitFailure,
+                  "the trace file 'full.vcd' is not a regular file (a FIFO, a device or a folder) and is left as it is"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vcd);
         if (c.status != 0 && !has_full)
@@ -90,7 +94,10 @@ TEST(WindowTrace, AFileWrittenAtOnceIsTracedToTheEndAndATraceThatCannotBeWritten
         EXPECT_EQ(gui::run_window_program(parsed.options, p.ui, backend::BenchPace::Virtual),
                   c.status);
         answer.stop();
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        if (c.box.empty())
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        else
+            EXPECT_EQ(boxes, std::vector<std::string>{c.box});
         EXPECT_EQ(p.boxes.size(), 0u);
     }
     // The program ended after the write: the dump and the log hold it to the end.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -235,6 +237,70 @@ TEST(ReplacingTextFile, WhatAKilledRunLeftUnderTheTemporaryNameIsReplacedNotFoll
     EXPECT_FALSE(r.open());
     EXPECT_EQ(std::filesystem::status("d.txt.new").type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(test::read_file("d.txt"), "new\r\n");
+}
+
+// What the program creates under its own scratch names is created new: a
+// link planted there is never followed, whether it was there before or is
+// put there by another program while the file is written.
+TEST(TextFile, AFreshFileIsCreatedNewAndNeverWrittenThroughALink)
+{
+    test::TempDir dir;
+    test::write_file("notes.txt", "mine");
+    std::filesystem::create_symlink("notes.txt", "hex.tmp");
+    TextFile f;
+    ASSERT_TRUE(f.open("hex.tmp", TextFile::Mode::Fresh));
+    EXPECT_TRUE(f.write("data\n"));
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(test::read_file("notes.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::is_symlink("hex.tmp"));
+    EXPECT_EQ(test::read_file("hex.tmp"), "data\r\n");
+
+    // A read-only file keeps its protection; a FIFO is not the program's.
+    std::filesystem::permissions("hex.tmp", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(f.open("hex.tmp", TextFile::Mode::Fresh));
+    EXPECT_EQ(test::read_file("hex.tmp"), "data\r\n");
+    ASSERT_EQ(::mkfifo("pipe.tmp", 0600), 0);
+    EXPECT_FALSE(f.open("pipe.tmp", TextFile::Mode::Fresh));
+    EXPECT_TRUE(f.refused_not_regular());
+}
+
+TEST(ReplacingTextFile, ALinkPlantedWhileTheFileIsWrittenIsNeitherWrittenThroughNorPutInPlace)
+{
+    test::TempDir dir;
+    test::write_file("notes.txt", "mine");
+    std::atomic<bool> done{false};
+    // Plants a link to notes.txt under the temporary name, again and again:
+    // as soon as the name is free, and now and then renamed over whatever is
+    // there (the file being written, too).
+    std::thread swapper([&] {
+        for (unsigned n = 0; !done; ++n) {
+            std::error_code ec;
+            if (n % 64 == 0) {
+                std::filesystem::create_symlink("notes.txt", "planted", ec);
+                std::filesystem::rename("planted", "d.txt.new", ec);
+            } else {
+                std::filesystem::create_symlink("notes.txt", "d.txt.new", ec);
+            }
+        }
+    });
+    int committed = 0;
+    for (int i = 0; i < 3000 && committed < 30; ++i) {
+        ReplacingTextFile r("d.txt");
+        if (!r.open())
+            continue;
+        r.file().write("new " + std::to_string(i) + "\n");
+        if (r.commit()) {
+            ++committed;
+            EXPECT_EQ(test::read_file("d.txt"), "new " + std::to_string(i) + "\r\n");
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink("d.txt")) << i;
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(test::read_file("notes.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::is_symlink("d.txt"));
+    // The swapper does not win every time: the files are written at all.
+    EXPECT_GT(committed, 0);
 }
 
 // Many items at once land where adding them one by one puts them: case
