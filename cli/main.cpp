@@ -16,6 +16,7 @@
 #include "cli/part_names.h"
 #include "avr/device_list.h"
 #include "cli/session_log.h"
+#include "cli/standard_output.h"
 #include "cli/state_folder.h"
 
 using namespace tavrik::cli;
@@ -71,9 +72,7 @@ int run_session(const CliOptions& o, const DeviceListChoice& list, std::ostream&
     return status;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run_program(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parse_command_line(args);
@@ -111,5 +110,18 @@ int main(int argc, char** argv)
         std::cerr << "tavrik-cli: " << error << '\n';
         status = kExitFailure;
     }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ignore_closed_pipes();
+    // Every write to standard output is checked, also the last flush.
+    CheckedOutput output(STDOUT_FILENO);
+    std::streambuf* const previous = std::cout.rdbuf(&output);
+    const int status = checked_output(run_program(argc, argv), std::cout, output, std::cerr);
+    std::cout.rdbuf(previous);
     return status;
 }

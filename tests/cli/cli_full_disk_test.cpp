@@ -152,3 +152,15 @@ TEST_F(FullDisk, ATraceThatCannotBeWrittenMakesTheRunFailWithItsMessage)
     EXPECT_TRUE(holds(r.err, "the trace file 'full.vcd' could not be written completely"));
     EXPECT_NE(r.err.find("OK"), std::string::npos) << "the Check itself went through: " << r.err;
 }
+
+// The README's backup of the EEPROM, `tavrik-cli eeprom > file`, on a full
+// disk: a failure with a message, not status 0 and an empty file.
+TEST_F(FullDisk, StandardOutputIntoAFileOnAFullDiskIsAFailureWithAMessage)
+{
+    fill();
+    const std::string command = std::string("exec '") + TAVRIK_CLI_PATH + "' --sim=" +
+                                dir_.file("chip").string() + " eeprom > listing.txt";
+    const CliRun r = run_program("/bin/sh", disk_, {"-c", command});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(holds(r.err, "tavrik-cli: standard output could not be written (No space left on device)"));
+}
