@@ -41,7 +41,7 @@ enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
     kDryRun, kNoStepDown, kRescueClock,
-    kLog,
+    kLog, kNoLock,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -54,6 +54,7 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "eep", .takes_value = false, .code = kEep},
     {.name = "yes", .takes_value = false, .code = kYes, .short_name = 'y'},
     {.name = "wait", .takes_value = false, .code = kWait},
+    {.name = "no-lock", .takes_value = false, .code = kNoLock},
     {.name = "force", .takes_value = false, .code = kForce},
     {.name = "device-list", .takes_value = true, .code = kDeviceList},
     {.name = "quiet", .takes_value = false, .code = kQuiet, .short_name = 'q'},
@@ -98,6 +99,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kFuses: o.fuses = true; break;
     case kYes: o.yes = true; break;
     case kWait: o.wait = true; break;
+    case kNoLock: o.no_lock = true; break;
     case kForce: o.force = true; break;
     case kDeviceList:
         if (value.empty())
@@ -387,6 +389,8 @@ std::string usage_text()
            "                       clock on XTAL1 / CLKI)\n"
            "  --wait               wait while another Tavrik works in the start folder or on\n"
            "                       the simulated chip (otherwise the command is refused)\n"
+           "  --no-lock            go on in a folder that cannot be locked at all (otherwise\n"
+           "                       nothing is written there and the command is refused)\n"
            "  --sim[=DIR]          the simulated bench; the chip is kept in DIR (default\n"
            "                       $XDG_STATE_HOME/tavrik/sim, ~/.local/state/tavrik/sim)\n"
            "  --sim-part NAME      the part in a new simulated socket (default ATmega8)\n"

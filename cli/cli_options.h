@@ -55,6 +55,7 @@ struct CliOptions {
     bool fuses = false;   // an ELF file's fuses and lock byte too
     bool yes = false;
     bool wait = false;  // for a start folder or chip folder another program holds
+    bool no_lock = false;  // a folder that cannot be locked at all is worked in all the same
     bool force = false;
     // -n: the commands run up to the first one that would change the chip,
     // which says what it would do (its file read and checked, the chip

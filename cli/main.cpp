@@ -40,9 +40,11 @@ int run_session(const CliOptions& o, const DeviceListChoice& list, std::ostream&
     // and so does the simulated chip: two runs on it would each save their
     // own chip over the other's. Both folders are held for the whole run.
     tavrik::FolderLock start_folder, chip_folder;
+    std::vector<RunFolder> folders{{&start_folder, ".", "the start folder"}};
+    if (o.bench.sim)
+        folders.push_back(chip_run_folder(chip_folder, o.bench.dir));
     std::string busy;
-    if (!hold_folder(start_folder, ".", "the start folder", o.wait, err, busy) ||
-        (o.bench.sim && !hold_chip_folder(chip_folder, o.bench.dir, o.wait, err, busy))) {
+    if (!hold_folders(folders, {o.wait, o.no_lock}, err, busy)) {
         err << "tavrik-cli: " << busy << '\n';
         return kExitFailure;
     }

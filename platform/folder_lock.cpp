@@ -7,8 +7,10 @@
 
 #if defined(__unix__)
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #elif defined(_WIN32)
 #include <windows.h>
@@ -98,6 +100,22 @@ void unlock_folder(const std::string&, std::intptr_t) {}
 #endif
 
 } // namespace
+
+std::string folder_lock_order(const std::string& folder)
+{
+    const std::string key = folder_key(folder);
+#if defined(__unix__)
+    struct stat st {};
+    if (key.empty() || ::stat(key.c_str(), &st) != 0)
+        return {};
+    char order[48];
+    std::snprintf(order, sizeof order, "%016llx:%016llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    return order;
+#else
+    return key;
+#endif
+}
 
 LockResult FolderLock::try_take(const std::string& folder) { return take(folder, false); }
 

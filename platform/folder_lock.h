@@ -15,6 +15,12 @@ enum class LockResult {
     Unavailable,  // the folder cannot be opened; nothing is held
 };
 
+// The place of `folder` in the one order in which a program takes several
+// folders (device and inode number; the resolved path where the system has
+// none), so that two programs that want the same folders never each hold
+// one and wait for the other's. Empty when the folder cannot be found.
+std::string folder_lock_order(const std::string& folder);
+
 class FolderLock {
 public:
     FolderLock() = default;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_fixture.h"
 #include "platform/folder_lock.h"
@@ -64,8 +65,8 @@ TEST(CliFolderInUse, OfTwoRealRunsTheOneThatCannotWaitIsRefused)
     CliFolder folder;
     ASSERT_EQ(folder.sim({"check"}).status, 0);
     const auto erased = bytes_of(folder.chip_file("flash.bin"));
-    // The chip is held elsewhere: the first run takes the start folder and
-    // waits there for the chip; meanwhile a second run comes.
+    // The chip is held elsewhere: the first run waits for it; meanwhile a
+    // second run comes.
     FolderLock chip;
     ASSERT_EQ(chip.try_take(folder.chip_file("").string()), LockResult::Taken);
     CliRun second;
@@ -76,7 +77,12 @@ TEST(CliFolderInUse, OfTwoRealRunsTheOneThatCannotWaitIsRefused)
                                       });
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_TRUE(holds(second.err, "another Tavrik is working in the start folder"));
+    // The folders are taken in one order: the first run waits at the first
+    // of the two, holding it or nothing, and the second is refused there.
+    const bool start_first =
+        folder_lock_order(folder.path().string()) < folder_lock_order(folder.chip_file("").string());
+    EXPECT_TRUE(holds(second.err, std::string("another Tavrik is working in ") +
+                                      (start_first ? "the start folder" : "the simulated chip")));
     // The second wrote nothing, and the first read the chip it found.
     EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), erased);
     EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
@@ -114,4 +120,58 @@ TEST(CliChipFolder, AFifoNamedChipIniIsRefusedInsteadOfWaitingForAWriter)
     EXPECT_TRUE(holds(r.err, "chip.ini is not a regular file."));
     EXPECT_EQ(std::filesystem::status(folder.chip_file("chip.ini")).type(),
               std::filesystem::file_type::fifo);
+}
+
+// Two runs whose folders cross (each one's chip folder the other's start
+// folder) would each hold one and wait for the other. The folders are taken
+// in one order: a run that must wait, waits for the first folder of that
+// order and holds nothing else meanwhile.
+TEST(CliFolderInUse, FoldersAreTakenInOneOrderSoThatCrossingRunsNeverWaitForEachOther)
+{
+    CliFolder one, two;
+    const bool one_first = folder_lock_order(one.path().string()) < folder_lock_order(two.path().string());
+    const CliFolder& first = one_first ? one : two;
+    const CliFolder& second = one_first ? two : one;
+    FolderLock held_first;
+    ASSERT_EQ(held_first.try_take(first.path().string()), LockResult::Taken);
+    // The run starts in the folder that comes second and keeps its chip in
+    // the first: it must not hold its start folder while it waits.
+    LockResult second_while_waiting = LockResult::Busy;
+    const CliRun r = run_cli_cued(second.path(), {"--sim=" + first.path().string(), "--wait", "check"},
+                                  "waiting until it has finished", [&] {
+                                      FolderLock probe;
+                                      second_while_waiting = probe.try_take(second.path().string());
+                                      probe.release();
+                                      held_first.release();
+                                  });
+    EXPECT_EQ(second_while_waiting, LockResult::Taken);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(holds(r.err, "another Tavrik is working in the simulated chip " + resolved(first.path())));
+}
+
+TEST(CliFolderInUse, AFolderThatCannotBeLockedIsSaidAndNotWrittenIntoUnlessTheUserSaysSo)
+{
+    CliFolder folder;
+    // A chip folder named by a link to nowhere cannot be made or locked.
+    std::filesystem::create_symlink(folder.file("nowhere"), folder.file("dangling"));
+    const CliRun dangling = folder.run({"--sim=dangling", "check"});
+    EXPECT_EQ(dangling.status, 1);
+    EXPECT_TRUE(holds(dangling.err, "the simulated chip dangling cannot be locked"));
+    EXPECT_EQ(dangling.err.find("connecting"), std::string::npos) << dangling.err;
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "run as root, who opens every folder";
+    // A start folder that may be entered and written but not read.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    const CliRun refused = folder.sim({"read"});
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Readback.txt")));
+    const CliRun no_lock = folder.sim({"--no-lock", "read"});
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(holds(refused.err, "the start folder " + resolved(folder.path()) +
+                                       " cannot be locked (it cannot be opened, or its file system has no "
+                                       "locks): nothing is written there; --no-lock goes on without the lock"));
+    EXPECT_EQ(no_lock.status, 0) << no_lock.err;
+    EXPECT_TRUE(holds(no_lock.err, "cannot be locked; going on without the lock (--no-lock)"));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("Readback.txt")));
 }
