@@ -1,6 +1,7 @@
 // hex.tmp, the normalised image file of a readback dump's FLASH lines,
 // written into the start folder from the dump's image before each FLASH pass
-// over a dump; a completed pass removes it, a failed one leaves it.
+// over a dump; a completed pass removes it, a failed one leaves it, unless
+// the chip stopped answering (the connection failed).
 #pragma once
 
 #include "runs/image_state.h"

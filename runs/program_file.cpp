@@ -1,5 +1,8 @@
 #include "runs/runs.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "avr/instructions.h"
 #include "runs/hex_tmp.h"
 #include "runs/run_pass.h"
@@ -26,7 +29,14 @@ int program_dump(ImageState& s, const DumpImage& dump)
     enter_start_directory(s);
     if (write_hex_tmp(s, dump) != 0)
         return 1;
-    return program_image(s, dump.flash);
+    const int result = program_image(s, dump.flash);
+    // A pass the chip stopped answering in is no run over this dump's
+    // hex.tmp worth keeping: it goes with the run.
+    if (result != 0 && !reads_echoed(s)) {
+        std::error_code ignored;
+        std::filesystem::remove(kHexTmpFile, ignored);
+    }
+    return result;
 }
 
 int program_file(ImageState& s)

@@ -2,9 +2,11 @@
 // command-line mode, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "support/bench_app.h"
 #include "support/box_checks.h"
@@ -281,6 +283,50 @@ TEST(Read, WithTheEepromOptionTheDumpRestoresTheEepromToo)
     EXPECT_NE(d.app.last_box()->text.find("01F3"), std::string::npos) << d.app.last_box()->text;
     EXPECT_NE(d.app.activity().back(), "OK");
     EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("eep.tmp")));
+}
+
+// What was checked is what is written: the dump's image is written from
+// memory, and a file put in the place of hex.tmp while the command runs (by
+// a thread that swaps one in again and again) is never read.
+TEST(Read, AFileSwappedInAtHexTmpDuringAWriteOfTheDumpIsNeverProgrammed)
+{
+    DumpedChip d;
+    test::write_file(d.app.dir.file("other.hex"), test::hex_image(0, std::vector<uint8_t>(64, 0x00)));
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const auto other = d.app.dir.file("other.hex");
+        const auto swapped = d.app.dir.file("swapped.tmp");
+        const auto hex_tmp = d.app.dir.file("hex.tmp");
+        while (!done) {
+            std::error_code ec;
+            std::filesystem::copy_file(other, swapped, std::filesystem::copy_options::overwrite_existing, ec);
+            std::filesystem::rename(swapped, hex_tmp, ec);
+        }
+    });
+    d.app.press(id::kWrite);
+    done = true;
+    swapper.join();
+    // Either the write went through with the dump's FLASH, or hex.tmp could
+    // not be made and nothing was written; never the swapped file.
+    if (d.app.activity().back() == "OK") {
+        EXPECT_EQ(d.app.chip().flash(), d.flash);
+    } else {
+        ASSERT_TRUE(d.app.last_box());
+        EXPECT_EQ(d.app.last_box()->text.rfind("Cannot open output file.", 0), 0u) << d.app.last_box()->text;
+        EXPECT_EQ(d.app.chip().flash(), std::vector<uint8_t>(d.app.chip().flash().size(), 0xFF));
+    }
+}
+
+TEST(Read, AChipThatStopsAnsweringDuringAWriteOfTheDumpLeavesNoHexTmp)
+{
+    DumpedChip d;
+    d.app.chip().faults().pulled_off_after_instructions = d.app.chip().instructions_seen() + 2000;
+    d.app.press(id::kWrite);
+    ASSERT_TRUE(d.app.last_box());
+    EXPECT_EQ(d.app.last_box()->text.rfind("No answer from the chip at FLASH Adr:", 0), 0u)
+        << d.app.last_box()->text;
+    EXPECT_NE(d.app.activity().back(), "OK");
+    EXPECT_FALSE(std::filesystem::exists(d.app.dir.file("hex.tmp")));
 }
 
 TEST(Read, WithoutTheEepromOptionTheDumpWritesItsFlashOnly)
