@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "avr/device_list_parser.h"
+#include "base/shown_name.h"
 
 namespace tavrik {
 
@@ -24,27 +25,64 @@ bool open_device_list(const AvrState& s, TextFile& file)
     return file.open(s.DeviceListPath, TextFile::Mode::Read);
 }
 
+// A device list has dozens of lines: a file far beyond that is no list,
+// and it is not read into memory.
+constexpr std::size_t kMaxListBytes = 1024 * 1024;
+constexpr std::size_t kMaxListLine = 64 * 1024;
+
+const std::string& list_name(const AvrState& s)
+{
+    static const std::string start_folder_list = kDeviceListFile;
+    return s.DeviceListPath.empty() ? start_folder_list : s.DeviceListPath;
+}
+
 // The list of the start directory, read whole and parsed; none when it
-// cannot be opened (`file` then tells why).
-std::optional<ListedDevices> read_device_list(AvrState& s, TextFile& file)
+// cannot be opened (`file` then tells why) or is far too large (`refusal`
+// says so).
+std::optional<ListedDevices> read_device_list(AvrState& s, TextFile& file, std::string& refusal)
 {
     enter_start_directory(s);
     if (!open_device_list(s, file))
         return std::nullopt;
     std::string text;
-    for (int c = file.get(); c >= 0; c = file.get())
+    std::size_t line_length = 0;
+    int line = 1;
+    for (int c = file.get(); c >= 0; c = file.get()) {
+        const bool line_end = c == '\n' || c == '\r';
+        line_length = line_end ? 0 : line_length + 1;
+        line += c == '\n' ? 1 : 0;
+        if (line_length > kMaxListLine) {
+            refusal = shown_name(list_name(s)) + " line " + std::to_string(line) +
+                      " is longer than 64 KB: the file is no device list and is not used.";
+            return std::nullopt;
+        }
+        if (text.size() == kMaxListBytes) {
+            refusal = shown_name(list_name(s)) +
+                      " is larger than 1 MB: a device list has dozens of lines, the file is not used.";
+            return std::nullopt;
+        }
         text.push_back(static_cast<char>(c));
+    }
     return parse_device_list(text);
 }
 
-// The open error, with the reason when the list is a FIFO, device or folder.
-void show_open_error(AvrState& s, const TextFile& file, const char* text)
+std::optional<ListedDevices> read_device_list(AvrState& s, TextFile& file)
+{
+    std::string refusal;
+    return read_device_list(s, file, refusal);
+}
+
+// The open error, with the reason when the list is a FIFO, device or folder,
+// or is refused as far too large.
+void show_open_error(AvrState& s, const TextFile& file, const char* text, const std::string& refusal = {})
 {
     std::string shown = text;
     if (file.refused_not_regular()) {
         shown += '\n';
-        shown += not_regular_file_text(s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath);
+        shown += not_regular_file_text(list_name(s));
     }
+    if (!refusal.empty())
+        shown += "\n" + refusal;
     if (s.reporter)
         s.reporter->error(shown, kOpenErrorCaption);
 }
@@ -99,8 +137,9 @@ void device_list_startup(AvrState& s)
 {
     {
         TextFile probe;
-        if (!open_device_list(s, probe)) {
-            show_open_error(s, probe, kStartupOpenErrorText);
+        std::string refusal;
+        if (!read_device_list(s, probe, refusal)) {
+            show_open_error(s, probe, kStartupOpenErrorText, refusal);
             end_program(s);
             return;
         }
@@ -113,9 +152,10 @@ void device_list_startup(AvrState& s)
 void fill_device_list(AvrState& s)
 {
     TextFile file;
-    const auto list = read_device_list(s, file);
+    std::string refusal;
+    const auto list = read_device_list(s, file, refusal);
     if (!list) {
-        show_open_error(s, file, kOpenErrorText);
+        show_open_error(s, file, kOpenErrorText, refusal);
         return;
     }
     if (s.device_choice)
@@ -125,9 +165,10 @@ void fill_device_list(AvrState& s)
 int lookup_device(AvrState& s)
 {
     TextFile file;
-    const auto list = read_device_list(s, file);
+    std::string refusal;
+    const auto list = read_device_list(s, file, refusal);
     if (!list) {
-        show_open_error(s, file, kOpenErrorText);
+        show_open_error(s, file, kOpenErrorText, refusal);
         end_program(s);
         return 1;
     }

@@ -43,6 +43,16 @@ void ConsoleUi::note(const std::string& text)
 
 bool ConsoleUi::ask(const std::string& text, const std::string& caption)
 {
+    // A verify that --yes lets pass may meet millions of mismatches: the
+    // first few are shown, the others only counted (the run's note gives
+    // their number).
+    if (yes_ && text.rfind(kMismatchStart, 0) == 0 && ++mismatches_asked_ > kShownMismatches) {
+        if (mismatches_asked_ == kShownMismatches + 1) {
+            progress_.break_line();
+            err_ << "  (further mismatches are answered OK (--yes) without being shown)\n";
+        }
+        return true;
+    }
     return message_box(text, caption, MsgButtons::OkCancel, nullptr) == MsgAnswer::Ok;
 }
 

@@ -95,6 +95,12 @@ private:
     void show_activity_line(const std::string& raw, std::optional<int> address = std::nullopt);
     DialogModel* main_window() const;
 
+    // "Verify failed at Adr: ..." questions shown before the others are
+    // only counted.
+    static constexpr const char* kMismatchStart = "Verify failed";
+    static constexpr int kShownMismatches = 10;
+    long mismatches_asked_ = 0;
+
     bool silent_ = false;
     std::set<std::string> notes_;  // the notes said in this run
     bool command_reads_ = false;
