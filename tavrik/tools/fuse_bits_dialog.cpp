@@ -205,10 +205,12 @@ private:
             write_rcen_unprogrammed(s_);
         show_rcen_reply(read_lock_bits(s_));
         if (d_.checked(kRcen) != expected) {
-            paint();
+            // The status says nothing after the error: no "OK" follows it.
             s_.outcome.note(OutcomeKind::Failed);
+            status(" ");
             s_.platform->ui->message_box("ERRRRROOOOR!", "ERROR", MsgButtons::Ok, nullptr);
             end_status();
+            return;
         }
         ok_pause();
     }

@@ -331,7 +331,8 @@ TEST(FuseBitsDialog, AnRcenThatDoesNotReadBackAsWrittenSaysError)
         f.app.chip().faults().pulled_off_after_instructions = f.app.chip().instructions_seen() + 8;
         d.press(kWriteRcen);
         ticked = d.model.checked(kRcen);
-        EXPECT_EQ(d.model.text(kStatus), "OK");
+        // The status stays empty after the error: no "OK" follows it.
+        EXPECT_EQ(d.model.text(kStatus), " ");
         d.press(kDone);
     });
     EXPECT_FALSE(ticked);
