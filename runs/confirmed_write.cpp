@@ -11,6 +11,9 @@ namespace {
 constexpr uint32_t kSlowestEepromWriteMs = 20;
 // A write not read back after this long was not taken (see poll_written_byte).
 constexpr uint32_t kRewriteAfterMs = 2 * kSlowestEepromWriteMs;
+// A cell that has not taken its byte after this many repetitions is dying:
+// every further write only wears it, so the poll goes on reading alone.
+constexpr int kMostRewrites = 4;
 
 } // namespace
 
@@ -21,6 +24,7 @@ ReadBack poll_written_byte(AvrState& s, uint8_t value, const std::function<uint8
     Clock& clock = *s.platform->clock;
     const int64_t limit = clock.monotonic_seconds() + 2;
     uint32_t written_at = clock.tick_count();
+    int rewrites = 0;
     for (;;) {
         const uint8_t read_back = read();
         // A byte read from a chip that did not answer confirms nothing.
@@ -29,7 +33,7 @@ ReadBack poll_written_byte(AvrState& s, uint8_t value, const std::function<uint8
         if (read_back == value)
             return {true, read_back};
         if (clock.monotonic_seconds() >= limit) {
-            if (!write)
+            if (rewrites == 0)
                 return {false, read_back};
             // The last repetition may still run: the byte read when it is
             // done is what the cell took.
@@ -37,8 +41,9 @@ ReadBack poll_written_byte(AvrState& s, uint8_t value, const std::function<uint8
             const uint8_t last = read();
             return {reads_echoed(s) && last == value, last};
         }
-        if (write && clock.tick_count() - written_at >= kRewriteAfterMs) {
+        if (write && rewrites < kMostRewrites && clock.tick_count() - written_at >= kRewriteAfterMs) {
             write();
+            ++rewrites;
             written_at = clock.tick_count();
         }
     }

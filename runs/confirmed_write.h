@@ -24,6 +24,8 @@ struct ReadBack {
 // was still busy when it came (a chip slower than its datasheet, the byte
 // before it equal to a busy answer) and ignored it. A chip still busy with it
 // ignores the repetition; one that is done writes the same byte once more.
+// A handful of repetitions at most: a cell that takes none of them is dying,
+// and the rest of the time is only read.
 ReadBack poll_written_byte(AvrState& s, uint8_t value, const std::function<uint8_t()>& read,
                            const std::function<void()>& write = {});
 

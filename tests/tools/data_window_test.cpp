@@ -304,6 +304,10 @@ TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)
     EXPECT_EQ(w.app.last_box()->caption, "");
     EXPECT_EQ(w.app.chip().eeprom()[2], 0x12);
     EXPECT_EQ(w.app.chip().eeprom()[7], 0xFF);
+    // The dying cell is written a handful of times, not for the whole wait.
+    const auto writes = w.seen("C0 00 06");
+    EXPECT_GE(writes.size(), 2u);
+    EXPECT_LE(writes.size(), 5u);
 }
 
 // A device list may give an EEPROM far larger than any part's: every byte
