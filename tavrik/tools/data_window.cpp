@@ -84,12 +84,19 @@ private:
     }
 
     // Line i goes to EEPROM address i; the last line (the empty one after
-    // the final line break) is never written. A byte that already reads
-    // right is not written again.
+    // the final line break) is never written. A listing with a line deleted
+    // or two lines joined is refused before any byte is written: every later
+    // byte would go one address off. A byte that already reads right is not
+    // written again.
     void write_data()
     {
         status("writing....");
         const std::string listing = d_.text(kListing);
+        if (const std::string moved = moved_line_refusal(listing, s_.EepromText.size() / kListingLineLength);
+            !moved.empty()) {
+            stop(moved);
+            return;
+        }
         const std::size_t lines = edit_line_count(listing) - 1;
         for (std::size_t i = 0; i < lines; ++i) {
             const std::string line = edit_line(listing, i);

@@ -17,7 +17,61 @@ constexpr std::size_t kLineBufferChars = 99;
 // Character `i` of `line`, or 0 past its end (the buffer's terminator).
 char char_at(const std::string& line, std::size_t i) { return i < line.size() ? line[i] : '\0'; }
 
+// The address a listing line begins with ("0003: "), or -1 when it begins
+// with no four hex digits and a colon.
+int32_t printed_address(const std::string& line, std::size_t at = 0)
+{
+    if (line.size() < at + 5 || line[at + 4] != ':')
+        return -1;
+    int32_t address = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const int digit = hex_digit_value(line[i]);
+        if (digit < 0)
+            return -1;
+        address = address * 16 + digit;
+    }
+    return address;
+}
+
+bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+// The refusal `before` + the place as its address is printed + `after`,
+// built up by appending (mingw's GCC 12 warns falsely of an overlap in a
+// literal + string).
+std::string refusal(std::string before, std::size_t place, const char* after)
+{
+    append_hex(before, static_cast<uint32_t>(place), 4);
+    before += after;
+    before += ": nothing was written.";
+    return before;
+}
+
 } // namespace
+
+std::string moved_line_refusal(const std::string& listing, std::size_t listed)
+{
+    // Where a line ends and the next one joined to it begins: after the
+    // address, the blank, two digits and a blank.
+    constexpr std::size_t kJoinedAt = kListingLineLength - 2;
+    std::size_t lines = edit_line_count(listing);
+    if (blank(edit_line(listing, lines - 1)))
+        --lines;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string line = edit_line(listing, i);
+        const int32_t address = printed_address(line);
+        if (address < 0)
+            return refusal("The line where ", i, " belongs has no address");
+        const std::size_t moved = static_cast<std::size_t>(address) != i ? 0
+                                  : printed_address(line, kJoinedAt) >= 0 ? kJoinedAt
+                                                                          : std::string::npos;
+        if (moved != std::string::npos)
+            return refusal(std::string("Line ").append(line, moved, 4).append(" stands where "), i,
+                           " belongs");
+    }
+    if (lines < listed)
+        return refusal("Line ", lines, " is missing");
+    return {};
+}
 
 std::string read_eeprom_hex(AppState& s)
 {

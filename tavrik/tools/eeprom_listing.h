@@ -19,6 +19,14 @@ std::string read_eeprom_hex(AppState& s);
 // EepromText from the first min(EepromBytes, 2048) bytes read.
 void format_eeprom_text(AppState& s);
 
+// Empty when every line of the edited `listing` stands at its place: line i
+// begins with address i, no line holds a second line joined to it, and none
+// of the first `listed` lines is missing (a blank last line is the empty one
+// after the final line break). Otherwise the refusal that names
+// the first line that moved ("Line 0004 stands where 0003 belongs: nothing
+// was written."), said before anything is written.
+std::string moved_line_refusal(const std::string& listing, std::size_t listed);
+
 // The edit guard, run on every notification of the listing box `id`: an
 // edit of an address undoes every change not yet taken over, an accepted
 // edit of the data digits is copied into `eeprom_text`.

@@ -190,6 +190,46 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
     EXPECT_TRUE(b.boxes.empty());
 }
 
+// A line deleted with its selection and Delete, or joined to the one above
+// by Backspace at its start: Write Data refuses the listing before it
+// writes anything, naming the line that moved.
+TEST(ToolDialogsOnScreen, DataWindowRefusesAListingWithADeletedOrJoinedLine)
+{
+    using namespace data_id;
+    struct Way {
+        const char* name;
+        int from, to;  // the selection (lines are 10 characters here)
+        Qt::Key key;
+    };
+    for (const Way& way : {Way{"line 3 selected, Delete", 3 * 10, 4 * 10, Qt::Key_Delete},
+                           Way{"Backspace at the start of line 4", 4 * 10, 4 * 10, Qt::Key_Backspace}}) {
+        SCOPED_TRACE(way.name);
+        GuiBench b("ATmega8");
+        ASSERT_TRUE(b.start());
+        b.enable_trace_of_chip();
+        std::string status;
+        const bool opened = b.choose_and_use_dialog(id::kDataWindow, [&](gui::DialogView& d) {
+            type_over(d, 1 * 10 + 6, 2, "5A");
+            QPlainTextEdit* e = listing(d);
+            QTextCursor cur = e->textCursor();
+            cur.setPosition(way.from);
+            cur.setPosition(way.to, QTextCursor::KeepAnchor);
+            e->setTextCursor(cur);
+            QTest::keyClick(e, way.key);
+            test::click_control(d, kWriteData);
+            status = line_edit_text(d, kStatus);
+            test::click_control(d, kExit);
+        });
+        EXPECT_TRUE(opened);
+        ASSERT_EQ(b.boxes.size(), 1u);
+        EXPECT_EQ(b.last_box()->text, "Line 0004 stands where 0003 belongs: nothing was written.");
+        EXPECT_EQ(status, " ");
+        for (const auto& i : b.instructions_seen())
+            EXPECT_NE(i.rfind("C0", 0), 0u) << i;
+        EXPECT_EQ(b.chip().eeprom(), std::vector<uint8_t>(b.chip().eeprom().size(), 0xFF));
+    }
+}
+
 // Without a test hook the dialog runs its own event loop, as for a user,
 // until its procedure ends it.
 TEST(ToolDialogsOnScreen, TheDataWindowWaitsForTheUserUntilExit)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "support/bench_app.h"
@@ -45,6 +46,21 @@ struct DataWindow : test::ToolDialogBench {
         return out;
     }
 };
+
+// Types 42 over line 1, makes `edit`, presses Write Data and ends the
+// window; the status Write Data left.
+std::string write_data_after(DataWindow& w, const std::function<void(ScriptedDialog&)>& edit)
+{
+    std::string status;
+    w.run([&](ScriptedDialog& d) {
+        d.type(kListing, 1 * kLine + 6, 2, "42");
+        edit(d);
+        d.press(kWriteData);
+        status = d.model.text(kStatus);
+        d.press(kExit);
+    });
+    return status;
+}
 
 } // namespace
 
@@ -182,14 +198,7 @@ TEST(DataWindowDialog, ABadLineStopsWriteDataAndNamesIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataWindow w("AT90S1200");
-        std::string status;
-        w.run([&](ScriptedDialog& d) {
-            d.type(kListing, 1 * kLine + 6, 2, "42");
-            c.edit(d);
-            d.press(kWriteData);
-            status = d.model.text(kStatus);
-            d.press(kExit);
-        });
+        const std::string status = write_data_after(w, c.edit);
         ASSERT_EQ(w.app.boxes().size(), 1u);
         EXPECT_EQ(w.app.last_box()->text, c.message);
         EXPECT_EQ(status, " ");
@@ -286,6 +295,43 @@ TEST(DataWindowDialog, AWriteReadBackFromAChipThatLeftIsSaid)
               0u)
         << w.app.last_box()->text;
     EXPECT_EQ(w.app.chip().eeprom()[63], 0x11);
+}
+
+// A listing whose lines no longer stand at their places (a line deleted,
+// two joined, one split, the last one gone) is refused before any byte is
+// written, naming the first line that moved: every later byte would go one
+// address off. The edit of line 1 before it is not written either.
+TEST(DataWindowDialog, WriteDataRefusesAListingWhoseLinesMovedBeforeWritingAnything)
+{
+    struct Case {
+        const char* name;
+        std::size_t at, erase;
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"line 3 deleted", 3 * kLine, kLine, "", "Line 0004 stands where 0003 belongs: nothing was written."},
+        {"Backspace at the start of line 4", 4 * kLine - 2, 2, "",
+         "Line 0004 stands where 0003 belongs: nothing was written."},
+        {"Enter in line 4", 4 * kLine + 5, 0, "\r\n",
+         "The line where 0005 belongs has no address: nothing was written."},
+        {"the last line deleted", 63 * kLine, kLine, "", "Line 003F is missing: nothing was written."},
+        {"the last two lines joined", 63 * kLine - 2, 2, "",
+         "Line 003F stands where 003E belongs: nothing was written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataWindow w("AT90S1200");
+        const std::string status =
+            write_data_after(w, [&](ScriptedDialog& d) { d.type(kListing, c.at, c.erase, c.typed); });
+        ASSERT_EQ(w.app.boxes().size(), 1u);
+        EXPECT_EQ(w.app.last_box()->text, c.refusal);
+        EXPECT_EQ(w.app.last_box()->caption, "");
+        EXPECT_EQ(status, " ");
+        EXPECT_TRUE(w.seen("C0").empty());
+        EXPECT_EQ(w.seen("A0").size(), 64u) << "Write Data read the chip";
+        EXPECT_EQ(w.app.chip().eeprom(), std::vector<uint8_t>(64, 0xFF));
+    }
 }
 
 TEST(DataWindowDialog, AByteThatDoesNotTakeTheWriteSaysWriteError)

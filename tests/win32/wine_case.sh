@@ -483,7 +483,8 @@ SCRIPT
   ;;
 data_window)
   # Memory > Data Window lists the erased EEPROM, one byte a line; the user
-  # types 5A over the byte of line 5 and writes it.
+  # types 5A over the byte of line 5 and writes it. Then a byte typed in
+  # line 1 and line 3 deleted: Write Data refuses before it writes anything.
   new_case
   with_sim_dll
   drive <<'SCRIPT'
@@ -495,6 +496,12 @@ text 1098 ""
 ink 1084
 replace 1084 61 2 "5A"
 press 1097
+text 1098 ""
+replace 1084 17 2 "12"
+replace 1084 33 11 ""
+press 1097
+box "" "Line 0004 stands where 0003 belongs: nothing was written." ok ok unowned
+dialog "EEPROM (max. 2048 bytes)"
 text 1098 ""
 press 1
 window AVR-Programmer
