@@ -312,16 +312,17 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
     RunFiles files = run_files(s, c.command);
     if (c.file == "-")
         files.label = kStandardInputName;
-    // A dump brings its EEPROM along: the window writes and verifies its
-    // EEPROM section itself under the option.
-    const bool flash_file = command_takes_file(c.command) && !s.EepromFile && !files.dump;
     const std::string companion = eep_companion_path(s.CurrentFilePath);
     if (command_takes_file(c.command)) {
         // Read once: for the progress, the command itself and the summary.
         files.images = std::make_shared<const CommandFiles>(
-            read_command_files(s, c.command == Command::Write || (flash_file && o.eep)));
+            read_command_files(s, c.command == Command::Write || (!s.EepromFile && o.eep)));
         s.GivenFiles = files.images;
+        files.dump = files.images->dump;
     }
+    // A dump (by its name or its content) brings its EEPROM along: the
+    // window writes and verifies its EEPROM section itself under the option.
+    const bool flash_file = command_takes_file(c.command) && !s.EepromFile && !files.dump;
     if (flash_file && o.eep && files.images->companion.opened)
         files.companion = companion;
     files.dump_eeprom = files.dump && o.eep;

@@ -70,7 +70,6 @@ RunFiles run_files(const AppState& s, Command command)
         return f;
     f.file = s.CurrentFilePath;
     f.eeprom = s.EepromFile;
-    f.dump = is_readback_dump(s.CurrentFileName);
     return f;
 }
 

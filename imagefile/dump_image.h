@@ -9,8 +9,15 @@
 
 namespace tavrik {
 
-// The current file is a readback dump: its name from the second character on is "eadback.txt".
+// The current file is a readback dump by its name: from the second
+// character on it is "eadback.txt".
 bool is_readback_dump(const std::string& file_name);
+// A file of another name is a readback dump by its content: it begins with
+// the dump's "FLASH-Memory:" heading (a renamed or copied dump).
+bool holds_readback_dump(const FileText& file);
+// Either; `binary` (the user's word that the file is a raw image) leaves
+// only the name.
+bool readback_dump(const std::string& file_name, const FileText& file, bool binary);
 
 struct DumpImage {
     bool opened = false;

@@ -3,6 +3,7 @@
 
 #include "base/hex_digits.h"
 #include "imagefile/dump_image.h"
+#include "imagefile/file_format.h"
 #include "imagefile/text_lines.h"
 
 namespace tavrik {
@@ -251,6 +252,16 @@ std::string eeprom_lines(DumpReader& dump, HexImage& image)
 bool is_readback_dump(const std::string& file_name)
 {
     return file_name.size() >= 1 && file_name.compare(1, std::string::npos, "eadback.txt") == 0;
+}
+
+bool holds_readback_dump(const FileText& file)
+{
+    return file.opened && recognise_format(file, false) == FileFormat::ReadbackDump;
+}
+
+bool readback_dump(const std::string& file_name, const FileText& file, bool binary)
+{
+    return is_readback_dump(file_name) || (!binary && holds_readback_dump(file));
 }
 
 DumpImage read_dump_image(const FileText& file)

@@ -47,7 +47,11 @@ ProgramFile image_only(HexImage image)
 
 ProgramFile read_program_file(const std::string& path, Memory memory, bool binary)
 {
-    const FileText file = read_file_text(path);
+    return read_program_text(read_file_text(path), memory, binary);
+}
+
+ProgramFile read_program_text(const FileText& file, Memory memory, bool binary)
+{
     if (!file.opened)
         return image_only(read_hex_image(file, memory));
     const FileFormat format = recognise_format(file, binary);

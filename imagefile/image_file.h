@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefile/file_text.h"
 #include "imagefile/hex_image.h"
 
 namespace tavrik {
@@ -28,6 +29,8 @@ struct ProgramFile {
 // Opens `path` once; `binary` takes it as a raw image (a ".bin" name or the
 // user's word).
 ProgramFile read_program_file(const std::string& path, Memory memory, bool binary);
+// The same of a file already read.
+ProgramFile read_program_text(const FileText& file, Memory memory, bool binary);
 HexImage read_image_file(const std::string& path, Memory memory, bool binary);
 
 // What a tool chain's ELF file is turned into before this program reads it.

@@ -10,12 +10,14 @@ CommandFiles read_command_files(const ImageState& s, bool with_companion)
 {
     CommandFiles files;
     files.path = s.CurrentFilePath;
-    files.dump = is_readback_dump(s.CurrentFileName);
+    const FileText text = read_file_text(s.CurrentFilePath);
+    const bool binary = s.BinaryFile || binary_by_name(s.CurrentFileName);
+    // A dump is known by its name or, renamed, by its content.
+    files.dump = readback_dump(s.CurrentFileName, text, binary);
     if (files.dump)
-        files.dump_image = read_dump_file(s.CurrentFilePath);
+        files.dump_image = read_dump_image(text);
     if (!files.dump) {
-        ProgramFile program = read_program_file(s.CurrentFilePath, s.EepromFile ? Memory::Eeprom : Memory::Flash,
-                                                s.BinaryFile || binary_by_name(s.CurrentFileName));
+        ProgramFile program = read_program_text(text, s.EepromFile ? Memory::Eeprom : Memory::Flash, binary);
         files.file = std::move(program.image);
         files.elf = program.elf;
         files.signature = std::move(program.signature);

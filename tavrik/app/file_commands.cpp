@@ -40,14 +40,14 @@ bool erase_before_write(const AppState& s) { return s.MainWindow->checked(id::kE
 // With the EEPROM option a dump brings its own EEPROM: its EEPROM section
 // takes the place of the .eep companion. Without the option its FLASH alone
 // is used.
-bool eeprom_from_dump(const AppState& s)
+bool eeprom_from_dump(const AppState& s, const CommandFiles& files)
 {
-    return s.ProgramEepAfterHex && !s.EepromFile && is_readback_dump(s.CurrentFileName);
+    return s.ProgramEepAfterHex && !s.EepromFile && files.dump;
 }
 
 const HexImage& companion_of(const AppState& s, const CommandFiles& files)
 {
-    return eeprom_from_dump(s) ? files.dump_image.eeprom : files.companion;
+    return eeprom_from_dump(s, files) ? files.dump_image.eeprom : files.companion;
 }
 
 // The files of the command: those a front end read for it beforehand, else
@@ -129,7 +129,7 @@ bool file_ready(AppState& s, const CommandFiles& files)
         // before an erase.
         if (!step_done(s, write_hex_tmp(s, files.dump_image)))
             return false;
-        if (!eeprom_from_dump(s) || files.dump_image.eeprom_error.empty())
+        if (!eeprom_from_dump(s, files) || files.dump_image.eeprom_error.empty())
             return true;
         // The refused dump leaves no part of itself behind.
         std::error_code ignored;
@@ -211,7 +211,7 @@ bool write_fits_part(AppState& s, const CommandFiles& files)
 // the command says "OK". `outcome` says what was therefore not done.
 bool dump_eeprom_whole(AppState& s, const CommandFiles& files, const char* outcome)
 {
-    if (!eeprom_from_dump(s))
+    if (!eeprom_from_dump(s, files))
         return true;
     enter_start_directory(s);
     const long flash_end = hex_extent(files.dump_image.flash).end;
@@ -417,7 +417,7 @@ void cmd_verify(AppState& s)
     repaint(s);
     int result = file_pass(s, *files);
     // A dump is compared whole: its EEPROM too when the option asks for it.
-    if (result == 0 && s.VerifyMismatches == 0 && eeprom_from_dump(s))
+    if (result == 0 && s.VerifyMismatches == 0 && eeprom_from_dump(s, *files))
         result = run_companion(s, *files);
     if (result == 1) {
         report_failure(s);

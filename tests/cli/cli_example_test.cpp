@@ -105,6 +105,35 @@ TEST(CliExample, WithEepTheReadbackDumpRestoresTheEepromToo)
     EXPECT_TRUE(holds(v.out, "and EEPROM of Readback.txt"));
 }
 
+// A dump is known by its content whatever its name: a copy kept as
+// backup.txt or bk/readback.TXT restores FLASH and EEPROM as Readback.txt does.
+TEST(CliExample, ARenamedReadbackDumpIsWrittenAndVerifiedAsADump)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--eep", "write", "blink.hex"}).status, 0);
+    ASSERT_EQ(f.sim({"read"}).status, 0);
+    const auto flash = bytes_of(f.chip_file("flash.bin"));
+    const auto eeprom = bytes_of(f.chip_file("eeprom.bin"));
+    std::filesystem::create_directory(f.path() / "bk");
+    for (const char* name : {"backup.txt", "bk/readback.TXT"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(f.file("Readback.txt"), f.path() / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(f.path() / "tavrik-sim");
+
+        CliRun w = f.sim({"--eep", "write", name});
+        ASSERT_EQ(w.status, 0) << w.err;
+        EXPECT_EQ(w.err.find("Checksum wrong"), std::string::npos) << w.err;
+        EXPECT_TRUE(holds(w.out, "and EEPROM from " + std::filesystem::path(name).filename().string()));
+        EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), flash);
+        EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), eeprom);
+        EXPECT_FALSE(std::filesystem::exists(f.file("hex.tmp")));
+
+        CliRun v = f.sim({"--eep", "verify", name});
+        EXPECT_EQ(v.status, 0) << v.err;
+    }
+}
+
 TEST(CliExample, ProgressIsAFewLinesPerPassWhenNotOnATerminal)
 {
     CliFolder f;
