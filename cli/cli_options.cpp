@@ -41,7 +41,7 @@ enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
     kDryRun, kNoStepDown, kRescueClock,
-    kLog, kNoLock,
+    kLog, kNoLock, kAcceptDamaged,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -67,6 +67,7 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "no-step-down", .takes_value = false, .code = kNoStepDown},
     {.name = "rescue-clock", .takes_value = false, .code = kRescueClock},
     {.name = "log", .takes_value = true, .code = kLog},
+    {.name = "accept-damaged", .takes_value = false, .code = kAcceptDamaged},
 });
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
@@ -98,6 +99,7 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
     case kEep: o.eep = true; break;
     case kFuses: o.fuses = true; break;
     case kYes: o.yes = true; break;
+    case kAcceptDamaged: o.accept_damaged = true; break;
     case kWait: o.wait = true; break;
     case kNoLock: o.no_lock = true; break;
     case kForce: o.force = true; break;
@@ -379,7 +381,12 @@ std::string usage_text()
            "  --eep                \"Program eep- after hexfile\" on: write also writes, and\n"
            "                       verify also compares, FILE's .eep companion (for a\n"
            "                       Readback.txt, its EEPROM section)\n"
-           "  -y, --yes            answer every OK/Cancel question with OK (otherwise Cancel)\n"
+           "  -y, --yes            answer every OK/Cancel question with OK (otherwise Cancel);\n"
+           "                       a damaged file is never accepted by it\n"
+           "  --accept-damaged     write or verify a damaged HEX file all the same: a record\n"
+           "                       with a wrong checksum, a file without end record (cut\n"
+           "                       short). Its wrong bytes go to the chip as they stand, and\n"
+           "                       what a cut copy lacks stays erased\n"
            "  -n, --dry-run        run the commands up to the first one that would change\n"
            "                       the chip: that one reads and checks its file, connects\n"
            "                       and identifies the chip, prints what it would do and\n"

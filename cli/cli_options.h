@@ -54,6 +54,7 @@ struct CliOptions {
     bool binary = false;  // --format binary
     bool fuses = false;   // an ELF file's fuses and lock byte too
     bool yes = false;
+    bool accept_damaged = false;  // go on with a damaged file (a wrong checksum, a file cut short)
     bool wait = false;  // for a start folder or chip folder another program holds
     bool no_lock = false;  // a folder that cannot be locked at all is worked in all the same
     bool force = false;

@@ -10,6 +10,9 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
     MsgAnswer answer = MsgAnswer::Ok;
     if (buttons == MsgButtons::OkCancel)
         answer = yes_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    // --yes never goes on with a damaged file: only --accept-damaged does.
+    if (buttons == MsgButtons::OkCancelDamaged)
+        answer = accept_damaged_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
 
     connection_ended();
     progress_.break_line();
@@ -23,6 +26,10 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
     if (buttons == MsgButtons::OkCancel)
         err_ << (answer == MsgAnswer::Ok ? "  -> answered OK (--yes)\n"
                                          : "  -> answered Cancel (--yes answers OK)\n");
+    if (buttons == MsgButtons::OkCancelDamaged)
+        err_ << (answer == MsgAnswer::Ok ? "  -> answered OK (--accept-damaged)\n"
+                                         : "  -> answered Cancel (a damaged file is used only with "
+                                           "--accept-damaged; --yes does not)\n");
     err_.flush();
     return answer;
 }

@@ -2,7 +2,7 @@
 // console: every message box is printed on standard error as one block
 // "CAPTION: TEXT" (a caption that ends in a colon, such as "Info:", is not
 // given a second one), OK/Cancel questions are answered OK with --yes and
-// Cancel otherwise, the activity line is shown as progress. What the command
+// Cancel otherwise (the questions on a damaged file only with --accept-damaged), the activity line is shown as progress. What the command
 // came to is the program's outcome (command_outcome.h), not what was shown.
 #pragma once
 
@@ -27,6 +27,9 @@ public:
         : err_(err), progress_(err, terminal, verbosity), yes_(answer_yes)
     {
     }
+    // The questions whether to go on with a damaged file are answered OK
+    // (--accept-damaged); --yes leaves them Cancel.
+    void accept_damaged(bool on) { accept_damaged_ = on; }
 
     MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
                           const DialogModel* owner) override;
@@ -90,6 +93,7 @@ private:
     std::ostream& err_;
     ActivityProgress progress_;
     bool yes_;
+    bool accept_damaged_ = false;
     void connection_ended();
     void reported_activity(const std::string& text, std::optional<int> address);
     void show_activity_line(const std::string& raw, std::optional<int> address = std::nullopt);

@@ -10,8 +10,13 @@
 
 namespace tavrik {
 
-enum class MsgButtons { Ok, OkCancel };
+// OkCancelDamaged: whether to go on with a damaged file (a wrong checksum, a
+// file cut short). Cancel is its default button, and a batch run answers it
+// OK only when told to accept damaged files.
+enum class MsgButtons { Ok, OkCancel, OkCancelDamaged };
 enum class MsgAnswer { Ok, Cancel };
+
+inline bool has_cancel(MsgButtons buttons) { return buttons != MsgButtons::Ok; }
 
 struct OpenFileRequest {
     std::string filter_label;    // shown to the user, e.g. "*.hex, *.eep, readback.txt"

@@ -37,10 +37,10 @@ MsgAnswer QtUi::message_box(const std::string& text, const std::string& caption,
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::NoIcon);
     QAbstractButton* ok = nullptr;
-    if (buttons == MsgButtons::OkCancel) {
+    if (has_cancel(buttons)) {
         ok = box.addButton(QMessageBox::Ok);
         box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box.setDefaultButton(buttons == MsgButtons::OkCancelDamaged ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         ok = box.addButton(QMessageBox::Ok);

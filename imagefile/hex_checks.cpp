@@ -246,6 +246,17 @@ std::string unread_records_text(const HexImage& image, Addressing addressing)
            " that would be neither written nor verified.\n";
 }
 
+std::string cut_short_text(const HexImage& image)
+{
+    if (image.format != FileFormat::IntelHex || !image.opened || image.records.empty() ||
+        image.stop.end != ReadEnd::EndOfFile || image.stop.mark != EndMark::FileEnd)
+        return {};
+    std::string text = "The file has no end record (:00000001FF): it stops after line ";
+    text += std::to_string(image.records.back().line);
+    text += ", as a copy cut short does.\nWrite or verify it all the same?";
+    return text;
+}
+
 std::string second_value_text(const HexImage& image, Addressing addressing)
 {
     std::unordered_map<uint32_t, uint8_t> given;

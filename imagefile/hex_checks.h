@@ -53,6 +53,10 @@ std::string first_64k_text(const HexImage& image, Addressing addressing = Addres
 // them. Also empty for a file that could not be opened or is refused by
 // first_64k_text.
 std::string unread_records_text(const HexImage& image, Addressing addressing = Addressing::First64K);
+// The question asked of an Intel HEX file that ends without an end record
+// exactly at a line end, as a copy cut short does: every record it holds
+// reads, but what followed is lost. Empty for any other file.
+std::string cut_short_text(const HexImage& image);
 // A text naming the record and the byte address when a record gives a byte
 // another value than a record before it did; empty otherwise.
 std::string second_value_text(const HexImage& image, Addressing addressing = Addressing::First64K);

@@ -32,7 +32,7 @@ void start_command(AppState& s, const char* blanks)
 MsgAnswer ask(AppState& s, const std::string& text, const std::string& caption, MsgButtons buttons)
 {
     const MsgAnswer answer = s.platform->ui->message_box(text, caption, buttons, nullptr);
-    if (buttons == MsgButtons::OkCancel && answer == MsgAnswer::Cancel)
+    if (has_cancel(buttons) && answer == MsgAnswer::Cancel)
         s.outcome.note(OutcomeKind::Cancelled);
     return answer;
 }

@@ -142,9 +142,12 @@ bool file_ready(AppState& s, const CommandFiles& files)
     if (const std::string precheck = files.file.format == FileFormat::IntelHex ? precheck_text(files.file) : "";
         !precheck.empty()) {
         s.ErrorText = precheck;
-        if (ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancel) == MsgAnswer::Cancel)
+        if (ask(s, "Checksum wrong, continue!", "Warning!", MsgButtons::OkCancelDamaged) == MsgAnswer::Cancel)
             return false;
     }
+    if (const std::string cut = cut_short_text(files.file);
+        !cut.empty() && ask(s, cut, "Warning!", MsgButtons::OkCancelDamaged) == MsgAnswer::Cancel)
+        return false;
     if (!flash_file_readable(s, files.file))
         return false;
     // FLASH cannot take a second value without an erase: a FLASH file that

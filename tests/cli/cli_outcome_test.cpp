@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "cli_fixture.h"
 
@@ -158,22 +159,54 @@ TEST(CliLockedChip, EraseUnlocksItAndTheChipCanBeWrittenAgain)
     EXPECT_EQ(f.sim({"write", "blink.hex"}).status, 0);
 }
 
-TEST(CliChecksum, AWrongChecksumIsWrittenOnlyWhenTheQuestionIsAnsweredOk)
+// blink.hex without its end record: a copy cut short at a line end.
+void write_cut_short_copy(const CliFolder& f, const std::string& name)
 {
-    CliFolder f;
-    std::size_t address = write_broken_checksum_copy(f, "broken.hex");
+    std::string text = read_file(f.file("blink.hex"));
+    const std::size_t end = text.find(":00000001FF");
+    ASSERT_NE(end, std::string::npos);
+    text.resize(end);
+    std::ofstream(f.file(name), std::ios::binary) << text;
+}
 
-    CliRun declined = f.sim({"write", "broken.hex"});
-    EXPECT_EQ(declined.status, 1);
-    EXPECT_TRUE(holds(declined.err, "Warning!: Checksum wrong, continue!\n  -> answered Cancel"));
-    EXPECT_TRUE(all_erased(bytes_of(f.chip_file("flash.bin"))));
+// A damaged file (a wrong checksum, a copy cut short) is never taken with
+// --yes, which Makefiles add out of habit: only --accept-damaged writes and
+// verifies it. Without either the question is answered Cancel too.
+TEST(CliChecksum, ADamagedFileIsWrittenAndVerifiedOnlyWithAcceptDamaged)
+{
+    struct Case {
+        const char* name;
+        const char* question;
+    };
+    for (const Case& c : {Case{"broken.hex", "Warning!: Checksum wrong, continue!\n"},
+                          Case{"cut.hex", "Warning!: The file has no end record (:00000001FF): it stops after line "}}) {
+        SCOPED_TRACE(c.name);
+        CliFolder f;
+        std::optional<std::size_t> address;
+        if (std::string(c.name) == "broken.hex")
+            address = write_broken_checksum_copy(f, c.name);
+        else
+            write_cut_short_copy(f, c.name);
 
-    CliRun accepted = f.sim({"--yes", "write", "broken.hex"});
-    ASSERT_EQ(accepted.status, 0) << accepted.err;
-    auto chip = bytes_of(f.chip_file("flash.bin"));
-    auto expected = hex_image(f.file("broken.hex"), kMega8FlashBytes);
-    EXPECT_EQ(chip, expected);
-    EXPECT_NE(chip[address], padded(f.file("blink.bin"), kMega8FlashBytes)[address]);
+        for (const std::vector<std::string>& refused :
+             {std::vector<std::string>{"write", c.name}, {"--yes", "write", c.name}, {"--yes", "verify", c.name}}) {
+            CliRun r = f.sim(refused);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_TRUE(holds(r.err, c.question));
+            EXPECT_TRUE(holds(r.err, "  -> answered Cancel (a damaged file is used only with --accept-damaged; --yes does not)"));
+            EXPECT_TRUE(all_erased(bytes_of(f.chip_file("flash.bin"))));
+        }
+
+        CliRun accepted = f.sim({"--accept-damaged", "write", c.name});
+        ASSERT_EQ(accepted.status, 0) << accepted.err;
+        EXPECT_TRUE(holds(accepted.err, "  -> answered OK (--accept-damaged)"));
+        auto chip = bytes_of(f.chip_file("flash.bin"));
+        EXPECT_EQ(chip, hex_image(f.file(c.name), kMega8FlashBytes));
+        if (address) {
+            EXPECT_NE(chip[*address], padded(f.file("blink.bin"), kMega8FlashBytes)[*address]);
+        }
+        EXPECT_EQ(f.sim({"--accept-damaged", "verify", c.name}).status, 0);
+    }
 }
 
 TEST(CliWrite, NoEraseLeavesTheOldContentsAndTheVerifyPassCatchesIt)

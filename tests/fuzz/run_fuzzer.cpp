@@ -34,6 +34,7 @@ bool own_text(const std::string& text)
         "The file gives one byte two different values:\nrecord ",
         "The file goes on after its end record:\nrecord ",
         "The file goes on after a ^Z or 0xFF byte, which ends its reading:\nrecord ", "Record ", "Open Error!",
+        "The file has no end record (:00000001FF): it stops after line ",
         "Wrong File-Format!", "Checksum wrong!", "No File selected!", "fehllesung ",
         // The file layer's refusals of a file that is no HEX file, or one it cannot use.
         "The file is no Intel HEX, S-record or ELF file: it looks like ", "The file is an ELF file, ",

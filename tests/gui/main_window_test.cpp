@@ -13,7 +13,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
 
 #include "build_settings.h"
@@ -249,6 +251,42 @@ TEST(MainWindowOnTheBench, VerifyShowsOkForTheSameCodeAndStopsAtAMismatchWhenAsk
     EXPECT_EQ(texts.back(), "");
     EXPECT_EQ(b.beeps, 1);
     EXPECT_EQ(b.chip().flash()[5], 0x00);  // a verify writes nothing
+}
+
+// A damaged file (a wrong checksum, a copy cut short before its end
+// record) gets a question whose default button is Cancel: Enter does not
+// write it. Cancel leaves the chip as it was.
+TEST(MainWindowOnTheBench, ADamagedFileIsAskedAboutWithCancelTheDefault)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* question;
+    };
+    for (const Case& c : {Case{"wrong checksum", ":0400000001020304F0\n:00000001FF\n", "Checksum wrong, continue!"},
+                          Case{"cut short", ":0400000001020304F2\n:0400040005060708DE\n",
+                               "The file has no end record (:00000001FF): it stops after line 2, as a copy "
+                               "cut short does.\nWrite or verify it all the same?"}}) {
+        SCOPED_TRACE(c.name);
+        GuiBench b;
+        test::write_file(b.dir.file("damaged.hex"), c.file);
+        ASSERT_TRUE(b.start());
+        open_file(b, b.dir.file("damaged.hex").string());
+        bool cancel_default = false;
+        b.during_box = [&](QMessageBox& box) {
+            QAbstractButton* by_default = box.defaultButton();
+            cancel_default = by_default != nullptr && by_default == box.button(QMessageBox::Cancel);
+        };
+        b.answer(QMessageBox::Cancel);
+        b.click(id::kWrite);
+        ASSERT_EQ(b.boxes.size(), 1u);
+        EXPECT_EQ(b.boxes[0].caption, "Warning!");
+        EXPECT_EQ(b.boxes[0].text, c.question);
+        EXPECT_TRUE(b.boxes[0].has_cancel);
+        EXPECT_TRUE(cancel_default);
+        EXPECT_FALSE(contains(b.activity_texts(), "OK"));
+        EXPECT_EQ(b.chip().flash(), std::vector<uint8_t>(b.chip().flash().size(), 0xFF));
+    }
 }
 
 TEST(MainWindowOnTheBench, AFailingCommandShowsTheErrorBoxWithTheOperationsText)

@@ -8,7 +8,7 @@ MsgAnswer HeadlessUi::message_box(const std::string& text, const std::string& ca
                                   MsgButtons buttons, const DialogModel* owner)
 {
     MsgAnswer a = MsgAnswer::Ok;
-    if (buttons == MsgButtons::OkCancel) {
+    if (has_cancel(buttons)) {
         if (!answers_.empty()) {
             a = answers_.front();
             answers_.pop_front();
