@@ -4,6 +4,7 @@
 // that ends "OK" leaves a chip that a Verify of the same file finds equal;
 // hex.tmp never stays behind a completed run.
 #include <filesystem>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "support/file_checks.h"
@@ -44,7 +45,13 @@ bool own_text(const std::string& text)
     for (const char* p : prefixes)
         if (text.starts_with(p))
             return true;
-    return false;
+    // The box after a verify let past its mismatches: "N bytes differ between ...".
+    const std::size_t digits = text.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos)
+        return false;
+    const std::string_view rest = std::string_view(text).substr(digits);
+    return rest.starts_with(" byte differs between the chip's FLASH and the file: ") ||
+           rest.starts_with(" bytes differ between the chip's FLASH and the file: ");
 }
 
 const char* file_name(uint8_t choice)
