@@ -52,6 +52,8 @@ struct AvrState : LinkState {
     // The speed chosen before the last connection stepped down (SpeedLevel is
     // then the one the chip answered at, until the next connection).
     std::optional<int> SteppedDownFrom;
+    // The window asks before it runs a command at the speed stepped down to.
+    bool AskAtSlowSpeed = false;
     bool EchoReceived = false;
     uint8_t VendorCode = 0;
     uint8_t PartFamily = 0;

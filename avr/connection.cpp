@@ -31,6 +31,12 @@ constexpr const char* kSilentAtEverySpeed =
     "(in the window: Speed > Rescue clock);\n"
     "- RSTDISBL or DWEN programmed: the chip then needs a high-voltage programmer.";
 
+std::string slow_chip_text(const AvrState& s)
+{
+    return "the chip answers at " + frequency_text(sck_frequency_hz(s, s.SpeedLevel)) + " (Speed: " +
+           speed_name(s.SpeedLevel) + "); its clock is slow";
+}
+
 // Each speed slower than the chosen one, once, with the usual RESET pulse,
 // until Programming Enable is echoed; nothing else is sent. True when the
 // chip answered: SpeedLevel is then that speed, for this connection.
@@ -44,12 +50,33 @@ bool step_down(AvrState& s)
             continue;
         s.SteppedDownFrom = chosen;
         if (s.reporter)
-            s.reporter->note("the chip answers at " + frequency_text(sck_frequency_hz(s, level)) +
-                             " (Speed: " + speed_name(level) + "); its clock is slow");
+            s.reporter->note(slow_chip_text(s));
         return true;
     }
     s.SpeedLevel = chosen;
     return false;
+}
+
+// "about 40 s", "about 6 minutes"
+std::string duration_text(double seconds)
+{
+    if (seconds < 90)
+        return "about " + std::to_string(static_cast<long>(seconds + 0.5)) + " s";
+    return "about " + std::to_string(static_cast<long>(seconds / 60 + 0.5)) + " minutes";
+}
+
+// The question before a command at the speed stepped down to: how long its
+// largest job, writing and verifying the whole FLASH, takes there (a load
+// or write and a read of 32 bits for each byte).
+bool go_on_at_slow_speed(AvrState& s)
+{
+    const double hz = sck_frequency_hz(s, s.SpeedLevel);
+    const int32_t bytes = s.FlashWords * 2;
+    std::string text = slow_chip_text(s) + ".";
+    if (hz > 0)
+        text += " At this speed writing and verifying the whole FLASH (" + std::to_string(bytes) +
+                " bytes) takes " + duration_text(bytes * 64.0 / hz) + ".";
+    return !s.reporter || s.reporter->ask(text + " Go on at this speed?", "Slow chip");
 }
 
 } // namespace
@@ -166,6 +193,8 @@ int connect_target(AvrState& s)
     // Second judgement: the echo is right now.
     s.EchoReceived = true;
     read_signature(s);
+    if (s.SteppedDownFrom && s.AskAtSlowSpeed && !go_on_at_slow_speed(s))
+        return outcome(s, "Not run at the slow speed.\n\n", 1);
     if (avr_family(s.PartFamily) && s.IgnoreDeviceCode)
         return 0;
     if (s.DeviceFound)

@@ -107,6 +107,7 @@ bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
     if (o.speed)
         went_wrong = !step(s, kSpeedItems[*o.speed]) || went_wrong;
     s.StepDown = !o.no_step_down;
+    s.AskAtSlowSpeed = false;  // tavrik-cli says it and goes on
     s.RescueClock = o.rescue_clock;
     if (o.rescue_clock && o.port.value_or(s.PortName).starts_with("COM")) {
         err << "tavrik-cli: --rescue-clock needs the parallel adapter: the COM adapters (Kavix1, "

@@ -29,6 +29,7 @@ void dispatch(AppState& s, int command)
     case id::kAbout: cmd_about(s); return;
     case id::kFuseBits: cmd_fuse_bits(s); return;
     case id::kDataWindow: cmd_data_window(s); return;
+    case id::kSpeedRescueClock: cmd_toggle_rescue_clock(s); return;
     case id::kFileExit:
     case id::kCancel: cmd_exit(s); return;
     default: break;

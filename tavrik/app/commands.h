@@ -49,6 +49,9 @@ void cmd_read_signature(AppState& s);
 void cmd_choose_parallel_port(AppState& s, int item_id);
 void cmd_choose_com_port(AppState& s, int item_id);
 void cmd_choose_speed(AppState& s, int level);
+// Speed > Rescue clock: the square wave on the parallel adapter's D2 on or
+// off for the commands from now on (not stored); refused on a COM port.
+void cmd_toggle_rescue_clock(AppState& s);
 void cmd_help_topics(AppState& s);
 // Hands "tavrik-hlp.htm" of the current folder to the desktop, or says
 // "tavrik-hlp.htm not found!" in a box without owner.

@@ -91,6 +91,20 @@ void cmd_choose_speed(AppState& s, int level)
     settings_store_speed(s);
 }
 
+void cmd_toggle_rescue_clock(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    if (!s.RescueClock && !isp_adapter(s).has_rescue_line()) {
+        refuse(s,
+               "The rescue clock needs the parallel adapter: the COM adapters (Kavix1, Kavix2) use "
+               "every line they have, none is free for a clock.",
+               "Rescue clock");
+        return;
+    }
+    s.RescueClock = !s.RescueClock;
+    s.MainWindow->check_menu(id::kSpeedRescueClock, s.RescueClock);
+}
+
 void open_help_page(AppState& s)
 {
     TextFile page;

@@ -55,6 +55,7 @@ void run_window_initialisation(AppState& s, const std::optional<std::string>& fi
     settings_read_at_startup(s);
     s.MainWindow = s.window.get();
     s.IgnoreDeviceCode = false;
+    s.AskAtSlowSpeed = true;
 
     device_list_startup(s);
     if (s.window->ended())
