@@ -19,6 +19,7 @@ void wait_ms(PortAccess& s, uint32_t ms) { delay_ms(*s.platform->clock, ms); }
 int speed_factor(int speed_level)
 {
     switch (speed_level) {
+    case -1: return 150;
     case 0: return 100;
     case 1: return 25;
     case 2: return 5;
@@ -30,7 +31,9 @@ int speed_factor(int speed_level)
 std::string speed_name(int speed_level)
 {
     static const char* const kNames[] = {"very low", "Low", "Normal", "High"};
-    return speed_level >= 0 && speed_level <= 3 ? kNames[speed_level] : "High";
+    if (speed_level < 0)
+        return "slowest";
+    return speed_level <= 3 ? kNames[speed_level] : "High";
 }
 
 double sck_frequency_hz(const LinkState& s, int speed_level)

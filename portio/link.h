@@ -31,9 +31,12 @@ struct LinkState : PortAccess {
 
 inline constexpr int kRescueEdgesPerWait = 4;
 
-int speed_factor(int speed_level);  // SPEED_FACTOR: 100, 25, 5, 1
-inline constexpr int kSlowestSpeed = 0;
-// The Speed menu's name of a level ("very low", "Low", "Normal", "High").
+int speed_factor(int speed_level);  // SPEED_FACTOR: 100, 25, 5, 1; 150 below very low
+// The levels below the Speed menu's "very low" (0), down to an SCK of about
+// 1 kHz, which only the step-down reaches.
+inline constexpr int kSlowestSpeed = -1;
+// The Speed menu's name of a level ("very low", "Low", "Normal", "High"),
+// "slowest" below it.
 std::string speed_name(int speed_level);
 // The SCK frequency a level gives on this machine, from the last
 // calibration: each bit is three waits of the level and four port

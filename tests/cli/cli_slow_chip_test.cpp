@@ -29,7 +29,7 @@ TEST(CliSlowChip, AChipAt16KHzIsFoundWrittenAndVerifiedAtTheSpeedItAnswersAt)
 
     CliRun v = f.sim({"-v", "verify", "blink.hex"});
     EXPECT_EQ(v.status, 0) << v.err;
-    EXPECT_TRUE(holds(v.err, "tavrik-cli: SCK on this PC: very low "));
+    EXPECT_TRUE(holds(v.err, "tavrik-cli: SCK on this PC: slowest "));
     EXPECT_TRUE(holds(v.err, " kHz (this run: very low)\n"));
 
     CliRun fixed = f.sim({"-q", "--no-step-down", "check"});
