@@ -127,12 +127,17 @@ bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
 
 // The FILE of write and verify opened through File > Open. False when it
 // could not be (said on `err` or in the window's box).
-bool open_step_file(AppState& s, const CommandStep& c, bool binary, StandardInputFile& input, ConsoleUi& ui,
-                    std::ostream& err)
+bool open_step_file(AppState& s, const CommandStep& c, bool binary, bool input_is_terminal,
+                    StandardInputFile& input, ConsoleUi& ui, std::ostream& err)
 {
     if (!command_takes_file(c.command))
         return true;
     std::string name = c.file;
+    if (name == "-" && input_is_terminal) {
+        err << "tavrik-cli: " << command_name(c.command)
+            << " -: standard input is a terminal; give the file through a pipe or by its name\n";
+        return false;
+    }
     if (name == "-") {
         std::string error;
         name = input.path(std::cin, binary, error);
@@ -476,7 +481,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     for (std::size_t i = 0; i < o.steps.size() && status == kExitSuccess; ++i) {
         const CommandStep& c = o.steps[i];
         report.start(c.command);
-        if (main_window_ended(s) || !open_step_file(s, c, o.binary, input, ui, err)) {
+        if (main_window_ended(s) || !open_step_file(s, c, o.binary, o.input_is_terminal, input, ui, err)) {
             status = kExitFailure;
             break;
         }

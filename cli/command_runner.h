@@ -1,6 +1,7 @@
-// Runs one command of the main window the way a user would: the window
-// opens, the options are set in it, the file is opened through File > Open,
-// the command's button or menu item is pressed, and the program ends.
+// Runs the commands of the main window the way a user would: the window
+// opens, the options are set in it, then for each command in turn its file
+// is opened through File > Open and its button or menu item is pressed,
+// until one fails; then the program ends.
 #pragma once
 
 #include <ostream>

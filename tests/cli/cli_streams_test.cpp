@@ -87,3 +87,16 @@ TEST(CliStreams, APlainSimKeepsTheChipInTheUsersStateFolder)
     ASSERT_EQ(f.run({"--sim=mine", "check"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(f.file("mine/chip.ini")));
 }
+
+TEST(CliStreams, AFileIsNotWaitedForFromATerminal)
+{
+    if (!std::filesystem::exists("/usr/bin/script"))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    CliFolder f;
+    // script gives the program a terminal as standard input (and output).
+    CliRun r = shell(f, "script -qec \"$0 --sim=tavrik-sim write -\" /dev/null < /dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(holds(r.out, "write -: standard input is a terminal; give the file through a pipe or by its name"));
+    EXPECT_FALSE(std::filesystem::exists(f.chip_file("flash.bin")) &&
+                 bytes_of(f.chip_file("flash.bin")) == padded(f.file("blink.bin"), kMega8FlashBytes));
+}
