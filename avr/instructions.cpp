@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "avr/datasheet_timing.h"
+
 namespace tavrik {
 
 namespace {
@@ -71,6 +73,7 @@ uint16_t exchange_word(LinkState& link, uint32_t word)
     uint16_t reply = 0;
     for (int i = 0; i < 16; ++i)
         reply = static_cast<uint16_t>(reply << 1 | clock_bit(link, (word & (0x8000u >> i)) != 0 ? 1 : 0));
+    end_bits(link);
     return reply;
 }
 
@@ -85,10 +88,14 @@ uint8_t programming_enable(LinkState& link)
     return static_cast<uint8_t>(exchange(link, OP_PROGRAMMING_ENABLE << 16 | ENABLE_FILL) >> 8);
 }
 
-void chip_erase(LinkState& link)
+void chip_erase(AvrState& s)
 {
-    exchange(link, OP_CHIP_ERASE << 16 | OP_CHIP_ERASE);
-    wait_ms(link, 40);
+    exchange(s, OP_CHIP_ERASE << 16 | OP_CHIP_ERASE);
+    const std::optional<DatasheetTiming> fast = fast_timing_of(s);
+    // The erase reads 0xFF at every address while it runs: only Poll
+    // RDY/BSY or the datasheet's time tell its end.
+    if (!fast || !wait_written(s, *fast, fast->erase_us, nullptr))
+        wait_ms(s, 40);
 }
 
 uint8_t read_signature_byte(LinkState& link, uint32_t index)

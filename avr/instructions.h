@@ -40,8 +40,9 @@ uint32_t exchange(LinkState& link, uint32_t instruction);
 
 // AC 53 FF FF; returns byte 3 of the reply, the echo 0x53 when in step.
 uint8_t programming_enable(LinkState& link);
-// AC 80 AC 80, then 40 ms.
-void chip_erase(LinkState& link);
+// AC 80 AC 80, then 40 ms; in fast timing until Poll RDY/BSY tells its end
+// or the datasheet's erase time has passed.
+void chip_erase(AvrState& s);
 // Byte `index` (0..2) of the signature: 30 00 index 00.
 uint8_t read_signature_byte(LinkState& link, uint32_t index);
 

@@ -85,7 +85,9 @@ private:
 
 // System calls of one ISP bit (clock_bit at the High speed, one dummy read
 // per delay unit) through ppdev: argument 0 reads both registers at every
-// port read (before), 1 is the library (status only). The counter
+// port read (before), 1 is the library (status only), 2 the library in fast
+// timing with one access as long as an SCK phase must be at 1 MHz (2.5 us,
+// a slow ISA port; a faster port adds dummy reads). The counter
 // ioctls_per_bit is the figure; the time is the back end's own code.
 void BM_PpdevIoctlsPerBit(benchmark::State& state)
 {
@@ -102,6 +104,8 @@ void BM_PpdevIoctlsPerBit(benchmark::State& state)
     link.PortDriverLoaded = true;
     link.SpeedLevel = 3;
     link.DelayUnit = 1;
+    link.FastTiming = state.range(0) == 2;
+    link.AccessNs = 2500;
     clock_bit(link, 0);  // the claim
     int bit = 0;
     for (auto _ : state) {
@@ -116,7 +120,7 @@ void BM_PpdevIoctlsPerBit(benchmark::State& state)
     state.counters["ioctls_per_bit"] = static_cast<double>(kernel.log.size());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PpdevIoctlsPerBit)->Arg(0)->Arg(1);
+BENCHMARK(BM_PpdevIoctlsPerBit)->Arg(0)->Arg(1)->Arg(2);
 
 // The direct path: one 16-bit input through ioperm'd port instructions.
 void BM_IopermIn16(benchmark::State& state)
@@ -148,6 +152,39 @@ struct TtySetup {
         h = com.open("COM1");
     }
 };
+
+// System calls of one ISP bit on Kavix2 through a tty: argument 0 the
+// classic High speed (one delay unit a wait), 1 fast timing, where only the
+// lines that change are set (averaged over a byte of alternating and equal
+// bits, as ioctls_per_bit).
+void BM_TtyIoctlsPerBit(benchmark::State& state)
+{
+    TtySetup s;
+    s.kernel.logging = true;
+    Platform platform{.com = &s.com};
+    LinkState link;
+    link.platform = &platform;
+    link.ComPortSelected = true;
+    link.ComPortOpen = true;
+    link.ComHandle = s.h;
+    link.Kavix2 = true;
+    link.SpeedLevel = 3;
+    link.DelayUnit = 1;
+    link.FastTiming = state.range(0) == 1;
+    link.AccessNs = 20000;
+    constexpr int kBits[8] = {1, 0, 1, 1, 0, 0, 0, 1};
+    for (auto _ : state) {
+        for (int bit : kBits)
+            clock_bit(link, bit);
+        s.kernel.clear_log();
+    }
+    for (int bit : kBits)
+        clock_bit(link, bit);
+    end_bits(link);
+    state.counters["ioctls_per_bit"] = static_cast<double>(s.kernel.log.size()) / 8;
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(BM_TtyIoctlsPerBit)->Arg(0)->Arg(1);
 
 // One line change of a COM adapter (EscapeCommFunction's role).
 void BM_TtyEscape(benchmark::State& state)

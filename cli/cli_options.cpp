@@ -41,7 +41,7 @@ enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
     kDryRun, kNoStepDown, kRescueClock,
-    kLog, kNoLock, kAcceptDamaged,
+    kLog, kNoLock, kAcceptDamaged, kFast, kTargetClock,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -68,7 +68,37 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "rescue-clock", .takes_value = false, .code = kRescueClock},
     {.name = "log", .takes_value = true, .code = kLog},
     {.name = "accept-damaged", .takes_value = false, .code = kAcceptDamaged},
+    {.name = "fast", .takes_value = false, .code = kFast},
+    {.name = "target-clock", .takes_value = true, .code = kTargetClock},
 });
+
+// The slowest and fastest target clocks --target-clock takes.
+constexpr uint64_t kLowestTargetClockHz = 1000;
+constexpr uint64_t kHighestTargetClockHz = 100000000;
+
+// "8000000", "8M", "8MHz", "500k", "500 kHz": the clock in Hz; nothing when
+// it is none of these or out of range.
+std::optional<uint32_t> clock_hz_of(const std::string& text)
+{
+    std::size_t i = 0;
+    uint64_t hz = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && hz <= kHighestTargetClockHz)
+        hz = hz * 10 + static_cast<uint64_t>(text[i++] - '0');
+    if (i == 0)
+        return std::nullopt;
+    std::string unit = to_lower_ascii(text.substr(i));
+    if (!unit.empty() && unit[0] == ' ')
+        unit.erase(0, 1);
+    if (unit == "k" || unit == "khz")
+        hz *= 1000;
+    else if (unit == "m" || unit == "mhz")
+        hz *= 1000000;
+    else if (!unit.empty() && unit != "hz")
+        return std::nullopt;
+    if (hz < kLowestTargetClockHz || hz > kHighestTargetClockHz)
+        return std::nullopt;
+    return static_cast<uint32_t>(hz);
+}
 
 std::string take_option(CliOptions& o, int code, const std::string& value)
 {
@@ -140,6 +170,14 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
             return "option --log needs a file";
         o.log = value;
         break;
+    case kFast: o.fast = true; break;
+    case kTargetClock: {
+        const std::optional<uint32_t> hz = clock_hz_of(value);
+        if (!hz)
+            return "unknown target clock '" + value + "' (Hz, or with k or M: 8M, 8MHz, 500k; 1 kHz to 100 MHz)";
+        o.target_clock_hz = *hz;
+        break;
+    }
     }
     return {};
 }
@@ -310,6 +348,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args)
         reads = reads || step.command == Command::Read;
     if (o.output && !reads)
         return fail("option --output is for the command read");
+    if (o.fast && o.speed)
+        return fail("options --fast and --speed choose the timing both: give one of them");
     return r;
 }
 
@@ -361,6 +401,11 @@ std::string usage_text()
            "  --rescue-clock       a square wave on data bit 2 (pin 4) of the parallel\n"
            "                       adapter, for the XTAL1 / CLKI of a chip set to an\n"
            "                       external clock or a crystal it lacks (not on COM ports)\n"
+           "  --fast               fast (datasheet) timing in place of a classic speed: bits as\n"
+           "                       short as the target's clock allows, writes waited for by\n"
+           "                       polling, only what differs written\n"
+           "  --target-clock HZ    the slowest clock the target may run at, for --fast\n"
+           "                       (8M, 8MHz, 500k, 16000000; default 1 MHz)\n"
            "  --device NAME        Autodetection off, NAME (or its short name: m8, m328p,\n"
            "                       t85, 2313; listed at the end) chosen in the device box; a chip\n"
            "                       of another listed part is refused before anything is\n"

@@ -28,6 +28,9 @@ public:
     // that names the Windows driver and its download page; empty where that
     // text applies (Windows, the simulated Windows PC).
     virtual std::string missing_port_driver_text() { return {}; }
+    // The name of this computer (empty where none is known): what is
+    // measured of its ports is kept under it.
+    virtual std::string machine_name() { return {}; }
 };
 
 // Current directory through the standard library; the family and ports are

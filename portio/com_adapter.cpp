@@ -43,6 +43,8 @@ int com_open(PortAccess& s)
 {
     if (s.ComPortOpen)
         return 0;
+    s.KnownSck = -1;
+    s.KnownMosi = -1;
     if (com_open_device(s, s.PortName) != 0)
         return 1;
     ComSettings settings;
@@ -113,6 +115,8 @@ bool line_echoes(PortAccess& s, ComEscape set, ComEscape clear, uint32_t echo, u
 
 int run_com_detection(PortAccess& s, const ComDetectionTiming& timing)
 {
+    s.KnownSck = -1;
+    s.KnownMosi = -1;
     s.Kavix1 = false;
     s.Kavix2 = false;
 

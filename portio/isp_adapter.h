@@ -31,6 +31,12 @@ public:
             delay_read(s);
     }
 
+    // Fast timing: MOSI set to `high` with SCK low, and SCK alone, in as
+    // few accesses as the adapter allows (a line already at its level is
+    // not set again where the adapter keeps track of it).
+    virtual void fast_mosi_sck_low(PortAccess& s, bool high) const = 0;
+    virtual void fast_sck(PortAccess& s, bool high) const = 0;
+
     // What the adapter needs in the SCK-high phase of a bit just before
     // MISO is sampled, and just after (before SCK falls). Nothing by default.
     virtual void before_sample(LinkState&) const {}

@@ -24,11 +24,35 @@ class KavixAdapter : public IspAdapter {
 public:
     explicit KavixAdapter(const LineMap& map) : map_(map) {}
 
-    void set_mosi(PortAccess& s, bool high) const override { com_escape(s, high ? map_.mosi_high : map_.mosi_low); }
-    void set_sck(PortAccess& s, bool high) const override { com_escape(s, high ? map_.sck_high : map_.sck_low); }
+    void set_mosi(PortAccess& s, bool high) const override
+    {
+        forget_lines(s);
+        com_escape(s, high ? map_.mosi_high : map_.mosi_low);
+    }
+    void set_sck(PortAccess& s, bool high) const override
+    {
+        forget_lines(s);
+        com_escape(s, high ? map_.sck_high : map_.sck_low);
+    }
     void set_reset(PortAccess& s, bool high) const override
     {
+        forget_lines(s);
         com_escape(s, high ? ComEscape::SETBREAK : ComEscape::CLRBREAK);
+    }
+
+    // Each modem line is its own request: only a line that changes is set.
+    void fast_mosi_sck_low(PortAccess& s, bool high) const override
+    {
+        fast_sck(s, false);
+        if (s.KnownMosi != (high ? 1 : 0))
+            com_escape(s, high ? map_.mosi_high : map_.mosi_low);
+        s.KnownMosi = high ? 1 : 0;
+    }
+    void fast_sck(PortAccess& s, bool high) const override
+    {
+        if (s.KnownSck != (high ? 1 : 0))
+            com_escape(s, high ? map_.sck_high : map_.sck_low);
+        s.KnownSck = high ? 1 : 0;
     }
     int read_miso(PortAccess& s) const override
     {
@@ -84,6 +108,12 @@ public:
     const char* name() const override { return map_.name; }
 
 private:
+    static void forget_lines(PortAccess& s)
+    {
+        s.KnownSck = -1;
+        s.KnownMosi = -1;
+    }
+
     LineMap map_;
 };
 

@@ -1,5 +1,7 @@
 #include "portio/link.h"
 
+#include <algorithm>
+
 #include "portio/isp_adapter.h"
 
 namespace tavrik {
@@ -10,6 +12,65 @@ void mark_sample(LinkState& s)
 {
     if (WireProbe* w = s.platform ? s.platform->wire : nullptr)
         w->miso_sampled();
+}
+
+// The measuring window of the access time, and the reads between two looks
+// at the tick.
+constexpr uint32_t kAccessWindowMs = 20;
+constexpr int kReadsPerLook = 64;
+
+void dummy_reads(LinkState& s, const IspAdapter& adapter, int count)
+{
+    for (int i = 0; i < count; ++i)
+        adapter.delay_read(s);
+}
+
+// The dummy reads that make `ns` at the measured access time, rounded up.
+int reads_lasting(const LinkState& s, uint64_t ns)
+{
+    const uint64_t access = s.AccessNs == 0 ? 1 : s.AccessNs;
+    return static_cast<int>((ns + access - 1) / access);
+}
+
+// 2.5 clocks of the slowest target: more than the 2 the datasheets ask of
+// each SCK phase, with room for the error of the measurement.
+uint64_t fast_phase_ns(const LinkState& s)
+{
+    const uint64_t hz = s.TargetClockHz == 0 ? kSlowestTargetClockHz : s.TargetClockHz;
+    return (5 * 1000000000ull / 2 + hz - 1) / hz;
+}
+
+// One bit as short as the target's clock allows: MOSI set with SCK low,
+// SCK raised, MISO read, each phase padded to its length by dummy reads.
+// SCK stays high until the next bit (or end_bits) lowers it.
+int fast_clock_bit(LinkState& s, int bit)
+{
+    const IspAdapter& adapter = isp_adapter(s);
+    const FastPhases phases = fast_phases(s);
+    adapter.fast_mosi_sck_low(s, bit != 0);
+    dummy_reads(s, adapter, phases.low_reads);
+    adapter.fast_sck(s, true);
+    const int miso = adapter.read_miso(s);
+    mark_sample(s);
+    dummy_reads(s, adapter, phases.high_reads);
+    return miso;
+}
+
+// The fast reset pulse: RESET high with SCK and MOSI low for a few clocks of
+// the target, then low, and the 20 ms the datasheets ask before Programming
+// Enable (21: a wait on the 1 ms tick ends between n - 1 and n ms).
+int fast_reset_pulse(LinkState& s)
+{
+    const IspAdapter& adapter = isp_adapter(s);
+    if (adapter.lines_low(s) != 0)
+        return 1;
+    adapter.set_sck(s, false);
+    adapter.set_mosi(s, false);
+    adapter.set_reset(s, true);
+    dummy_reads(s, adapter, std::max(16, reads_lasting(s, fast_phase_ns(s))));
+    adapter.set_reset(s, false);
+    wait_ms(s, 21);
+    return 0;
 }
 
 } // namespace
@@ -87,8 +148,48 @@ void delay_units(LinkState& s, int32_t count)
     adapter.delay_reads(s, reads);
 }
 
+void measure_access_time(LinkState& s)
+{
+    if (s.AccessNs != 0 && s.AccessNsPort == s.PortName)
+        return;
+    Clock& clock = *s.platform->clock;
+    const IspAdapter& adapter = isp_adapter(s);
+    // From the start of a tick, reads in groups until the window has passed:
+    // the window is at least as long as it says, so the time per read comes
+    // out no longer than it is and the phases no shorter than they must be.
+    const uint32_t first = clock.tick_count();
+    uint32_t start = first;
+    while ((start = clock.tick_count()) == first)
+        adapter.delay_read(s);
+    uint64_t reads = 0;
+    while (static_cast<uint32_t>(clock.tick_count() - start) < kAccessWindowMs) {
+        dummy_reads(s, adapter, kReadsPerLook);
+        reads += kReadsPerLook;
+    }
+    const uint64_t ns = uint64_t{kAccessWindowMs} * 1000000 / reads;
+    s.AccessNs = static_cast<uint32_t>(std::max<uint64_t>(ns, 1));
+    s.AccessNsPort = s.PortName;
+    s.AccessNsMeasured = true;
+}
+
+FastPhases fast_phases(const LinkState& s)
+{
+    // The low phase runs from the write of MOSI to the rise of SCK; the high
+    // phase from the rise over the read of MISO to the next bit's write.
+    const int intervals = reads_lasting(s, fast_phase_ns(s));
+    return {std::max(0, intervals - 1), std::max(0, intervals - 2)};
+}
+
+void end_bits(LinkState& s)
+{
+    if (s.FastTiming)
+        isp_adapter(s).fast_sck(s, false);
+}
+
 int clock_bit(LinkState& s, int bit)
 {
+    if (s.FastTiming)
+        return fast_clock_bit(s, bit);
     const IspAdapter& adapter = isp_adapter(s);
     adapter.set_mosi(s, bit != 0);
     delay_units(s, 1);
@@ -109,6 +210,10 @@ int release_target(LinkState& s) { return isp_adapter(s).release(s); }
 
 int reset_pulse_short(LinkState& s)
 {
+    if (s.FastTiming) {
+        measure_access_time(s);
+        return fast_reset_pulse(s);
+    }
     calibrate_delay(s);
     return isp_adapter(s).reset_pulse(s, ResetPulse::Short);
 }

@@ -18,6 +18,10 @@ public:
     virtual void instruction(uint32_t sent, uint32_t received) = 0;
 };
 
+// The slowest target clock fast timing assumes unless told otherwise: the
+// internal 1 MHz of the page-mode parts as shipped.
+inline constexpr uint32_t kSlowestTargetClockHz = 1000000;
+
 struct LinkState : PortAccess {
     int32_t DelayUnit = 0;
     int SpeedLevel = 2;
@@ -27,6 +31,17 @@ struct LinkState : PortAccess {
     // times, so that a chip with no clock of its own runs from it.
     bool RescueClock = false;
     InstructionWatcher* instruction_watcher = nullptr;
+
+    // Fast (datasheet) timing in place of the speed-scaled waits: bits as
+    // short as the target's clock allows, writes waited for by polling.
+    bool FastTiming = false;
+    // The slowest target clock the fast bits must suit.
+    uint32_t TargetClockHz = kSlowestTargetClockHz;
+    // The time one port access takes (0: not measured yet), the port it was
+    // measured on, and whether it was measured in this run (to be kept).
+    uint32_t AccessNs = 0;
+    std::string AccessNsPort;
+    bool AccessNsMeasured = false;
 };
 
 inline constexpr int kRescueEdgesPerWait = 4;
@@ -53,6 +68,21 @@ int reset_pulse_short(LinkState& s);
 int reset_pulse_long(LinkState& s);
 // One positive SCK pulse of about 2 ms, which slips the target's bit frame by one.
 void sck_pulse(LinkState& s);
+
+// Fast timing: measures AccessNs on the port in use unless it was measured
+// there before (kept by the program between runs).
+void measure_access_time(LinkState& s);
+// Fast timing: the dummy reads each SCK phase of a bit adds to its own
+// accesses so that it lasts 2.5 clocks of TargetClockHz.
+struct FastPhases {
+    int low_reads = 0;
+    int high_reads = 0;
+};
+FastPhases fast_phases(const LinkState& s);
+// Fast timing: SCK low after the last bit of an instruction's word, so that
+// the target takes the bit before anything else happens; nothing in the
+// classic timing, whose bits end with SCK low.
+void end_bits(LinkState& s);
 
 // delay_ms on the state's clock
 void wait_ms(PortAccess& s, uint32_t ms);

@@ -25,6 +25,13 @@ public:
     void set_mosi(PortAccess& s, bool high) const override { set_lpt_bits(s, kLptMosi, high); }
     void set_sck(PortAccess& s, bool high) const override { set_lpt_bits(s, kLptSck, high); }
     void set_reset(PortAccess& s, bool high) const override { set_lpt_bits(s, kLptReset, high); }
+    // One write of the data register sets both lines.
+    void fast_mosi_sck_low(PortAccess& s, bool high) const override
+    {
+        s.LptDataImage = (s.LptDataImage & ~(kLptMosi | kLptSck)) | (high ? kLptMosi : 0u);
+        port_write_data(s);
+    }
+    void fast_sck(PortAccess& s, bool high) const override { set_sck(s, high); }
     int read_miso(PortAccess& s) const override { return (port_read(s) & kReadMiso) ? 1 : 0; }
     void delay_read(PortAccess& s) const override { port_read(s); }
     void delay_reads(PortAccess& s, int64_t count) const override { port_read_times(s, count); }

@@ -35,6 +35,10 @@ struct PortAccess {
     uint32_t ModemStatus = 0;
     bool Kavix1 = false;
     bool Kavix2 = false;
+    // The levels of SCK and MOSI on a COM adapter as the fast bits last set
+    // them (-1: unknown, as after any other line change).
+    int KnownSck = -1;
+    int KnownMosi = -1;
 
     AdapterKind adapter_kind() const
     {

@@ -1,5 +1,6 @@
 #include "runs/confirmed_write.h"
 
+#include "avr/datasheet_timing.h"
 #include "avr/instructions.h"
 
 namespace tavrik {
@@ -61,8 +62,11 @@ ReadBack write_eeprom_confirmed(AvrState& s, int32_t address, uint8_t value)
 {
     write_eeprom(s, address, value);
     // A byte equal to the busy answer would read back right while the chip
-    // is still busy, and the next write would be lost: wait the full time.
-    if (eeprom_busy_value(value))
+    // is still busy, and the next write would be lost: wait the full time,
+    // unless fast timing can ask the chip (Poll RDY/BSY).
+    const std::optional<DatasheetTiming> fast = fast_timing_of(s);
+    const bool polled = fast && fast->poll_ready && wait_written(s, *fast, fast->eeprom_us, nullptr);
+    if (eeprom_busy_value(value) && !polled)
         wait_ms(s, kSlowestEepromWriteMs);
     return poll_written_byte(
         s, value, [&] { return read_eeprom(s, address); }, [&] { write_eeprom(s, address, value); });

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <vector>
 
 #include "avr/instructions.h"
 #include "runs/address_progress.h"
@@ -6,6 +7,7 @@
 #include "runs/failure_texts.h"
 #include "runs/record_use.h"
 #include "runs/run_pass.h"
+#include "runs/runs.h"
 
 namespace tavrik {
 
@@ -16,8 +18,11 @@ namespace {
 int pre_erase(Pass& p)
 {
     ImageState& s = p.s;
+    const std::vector<bool> given = eeprom_bytes_given(s, p.image);
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
         show_address_progress(s, a);
+        if (static_cast<std::size_t>(a) < given.size() && given[static_cast<std::size_t>(a)])
+            continue;
         const uint8_t value = read_eeprom(s, a);
         // A byte from a chip that did not answer is neither erased, written nor compared.
         if (set_unanswered_text(s))

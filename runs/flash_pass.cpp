@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "avr/datasheet_timing.h"
 #include "avr/instructions.h"
 #include "runs/address_progress.h"
 #include "runs/failure_texts.h"
@@ -62,6 +63,18 @@ std::optional<RecordByte> record_byte(Pass& p, const HexRecord& record, int i,
     return RecordByte{b, value};
 }
 
+// Fast timing's wait for a byte written in byte mode: read until it shows
+// the value, within the datasheet's time. False where the value equals a
+// busy answer (0xFF, 0x7F) or the chip is still busy at the limit: then the
+// classic waits follow.
+bool fast_byte_written(ImageState& s, FlashByte b, uint8_t value)
+{
+    const std::optional<DatasheetTiming> fast = fast_timing_of(s);
+    if (!fast || value == 0xFF || value == 0x7F)
+        return false;
+    return wait_written(s, *fast, fast->flash_us, [&] { return read_flash(s, b.word, b.high) == value; });
+}
+
 // A failed pass keeps what it wrote so far: in page mode that includes the
 // bytes already loaded into the page buffer, so the page is written first.
 int fail(Pass& p)
@@ -108,12 +121,14 @@ int program_record_bytes(Pass& p, const HexRecord& record)
             continue;
         }
         write_flash(s, b.word, b.high, value);
-        // Bytes equal to the target's busy answer cannot be polled: wait longer for them.
-        wait_ms(s, 10);
-        if (value == 0xFF)
+        if (!fast_byte_written(s, b, value)) {
+            // Bytes equal to the target's busy answer cannot be polled: wait longer for them.
             wait_ms(s, 10);
-        if (value == 0x7F)
-            wait_ms(s, 10);
+            if (value == 0xFF)
+                wait_ms(s, 10);
+            if (value == 0x7F)
+                wait_ms(s, 10);
+        }
         const ReadBack written = poll_written_byte(
             s, value, [&] { return read_flash(s, b.word, b.high); },
             [&] { write_flash(s, b.word, b.high, value); });
@@ -188,11 +203,22 @@ void wait_page_written(Pass& p)
 int write_page(Pass& p)
 {
     ImageState& s = p.s;
+    const std::optional<DatasheetTiming> fast = fast_timing_of(s);
+    // A page of 0xFF only programs nothing: fast timing does not write it
+    // at the end either.
+    if (fast && p.PollWord < 0) {
+        p.PageLoaded = false;
+        return 0;
+    }
     const uint32_t first_word = static_cast<uint32_t>(p.CurrentPage) << page_shift(s);
     select_flash_block(s, static_cast<int32_t>(first_word));
     write_page(s, first_word);
-    wait_ms(s, 40);
-    wait_page_written(p);
+    const int32_t word = p.PollWord;
+    const bool high = p.PollHigh;
+    if (!fast || !wait_written(s, *fast, fast->flash_us, [&] { return read_flash(s, word, high) != 0xFF; })) {
+        wait_ms(s, 40);
+        wait_page_written(p);
+    }
     p.PageLoaded = false;
     p.PollWord = -1;
     return 0;

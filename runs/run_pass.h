@@ -22,7 +22,9 @@ struct Pass {
     bool PollHigh = false;
     bool PollPages = true;
 
-    Pass(ImageState& state, const HexImage& image) : s(state), records(state, image) {}
+    const HexImage& image;
+
+    Pass(ImageState& state, const HexImage& given) : s(state), records(state, given), image(given) {}
 };
 
 int flash_pass(Pass& p);

@@ -96,6 +96,7 @@ class RecordingPorts::Os final : public OsServices {
 public:
     Os(OsServices& inner, RecordingPorts& rec) : inner_(&inner), rec_(&rec) {}
     OsFamily os_family() override { return inner_->os_family(); }
+    std::string machine_name() override { return inner_->machine_name(); }
     std::optional<std::string> current_directory() override { return inner_->current_directory(); }
     bool set_current_directory(const std::string& dir) override
     {

@@ -1,5 +1,7 @@
 #include "platform/linux/linux_os.h"
 
+#include <unistd.h>
+
 #include "base/ascii_case.h"
 #include "platform/linux/parport_finder.h"
 
@@ -39,6 +41,14 @@ PortDriverLibrary* LinuxOs::load_port_driver(const std::string& name)
         library_ = std::make_unique<PpdevLibrary>(kernel_, settings_, direct_problem_);
     }
     return library_.get();
+}
+
+std::string LinuxOs::machine_name()
+{
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
 }
 
 std::string LinuxOs::missing_port_driver_text()

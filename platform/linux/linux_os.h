@@ -30,6 +30,7 @@ public:
     // The machine shows no parallel port: which modules to load, which group
     // to join, where to name a device.
     std::string missing_port_driver_text() override;
+    std::string machine_name() override;
 
     // Why direct_io=on is not in force (empty when it is or was not asked for).
     const std::string& direct_io_problem() const { return direct_problem_; }

@@ -42,6 +42,15 @@ std::optional<std::string> Win32Os::current_directory()
     return std::string(buf, n);
 }
 
+std::string Win32Os::machine_name()
+{
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof name;
+    if (!GetComputerNameA(name, &size))
+        return {};
+    return std::string(name, size);
+}
+
 bool Win32Os::set_current_directory(const std::string& dir)
 {
     return SetCurrentDirectoryA(dir.c_str()) != 0;

@@ -22,6 +22,7 @@ public:
     // LoadLibraryA of the name; the library is never released.
     PortDriverLibrary* load_port_driver(const std::string& name) override;
     PortInstructions* port_instructions() override { return &instructions_; }
+    std::string machine_name() override;
 
 private:
     X86PortInstructions instructions_;

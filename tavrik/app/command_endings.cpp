@@ -6,6 +6,14 @@
 
 namespace tavrik {
 
+namespace {
+
+constexpr const char* kFastFailureAdvice =
+    "\n\nThis run used fast timing (Options > Speed > Fast): try it again at one of the "
+    "classic speeds (very low, Low, Normal, High).";
+
+} // namespace
+
 void repaint(AppState& s)
 {
     if (s.MainWindow)
@@ -58,10 +66,14 @@ namespace {
 
 // The failure box's text. Where the port back end knows why a COM port
 // cannot be used (a device that does not exist, one in use, no access),
-// the window's box says so too; tavrik-cli prints it after the run.
+// the window's box says so too; tavrik-cli prints it after the run. A run
+// in fast timing adds how to try the classic one.
 std::string failure_text(const AppState& s)
 {
     std::string text = s.ErrorText;
+    // A run in fast timing may have failed for it: the user learns how to try the classic one.
+    if (s.FastTiming)
+        text += kFastFailureAdvice;
     if (s.reporter != &s.window_reporter || !s.ComPortSelected || !s.platform->com)
         return text;
     if (const std::string advice = s.platform->com->advice(); !advice.empty())

@@ -1,3 +1,4 @@
+#include "tavrik/app/access_time_setting.h"
 #include "tavrik/app/commands.h"
 #include "tavrik/app/start_folder.h"
 #include "tavrik/app/tavrik_app.h"
@@ -30,6 +31,7 @@ void dispatch(AppState& s, int command)
     case id::kFuseBits: cmd_fuse_bits(s); return;
     case id::kDataWindow: cmd_data_window(s); return;
     case id::kSpeedRescueClock: cmd_toggle_rescue_clock(s); return;
+    case id::kSpeedFast: cmd_choose_fast(s); return;
     case id::kFileExit:
     case id::kCancel: cmd_exit(s); return;
     default: break;
@@ -77,6 +79,9 @@ void on_command(AppState& s, int command)
     // list that cannot be read, a size capped) is the command's failure.
     const int errors = s.reporter ? s.reporter->errors_reported() : 0;
     dispatch(s, command);
+    // Only while the start folder is held: else at the end of the program.
+    if (writes_start_folder(command))
+        settings_store_access_time(s);
     if (s.reporter && s.reporter->errors_reported() != errors)
         s.outcome.note(OutcomeKind::Failed);
     s.CommandRunning = false;

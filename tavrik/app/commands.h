@@ -52,6 +52,8 @@ void cmd_choose_speed(AppState& s, int level);
 // Speed > Rescue clock: the square wave on the parallel adapter's D2 on or
 // off for the commands from now on (not stored); refused on a COM port.
 void cmd_toggle_rescue_clock(AppState& s);
+// Fast (datasheet) timing, stored as the speed is.
+void cmd_choose_fast(AppState& s);
 void cmd_help_topics(AppState& s);
 // Hands "tavrik-hlp.htm" of the current folder to the desktop, or says
 // "tavrik-hlp.htm not found!" in a box without owner.

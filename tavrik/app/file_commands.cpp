@@ -357,7 +357,7 @@ void cmd_write(AppState& s)
     if (erase_before_write(s) && s.EepromFile) {
         if (!connected(s))
             return;
-        erase_eeprom_data(s);
+        erase_eeprom_data(s, files->dump ? std::vector<bool>{} : eeprom_bytes_given(s, files->file));
     }
     set_activity_line(s, "writing.....     ");
     if (!step_done(s, file_pass(s, *files)))

@@ -86,7 +86,21 @@ void cmd_choose_speed(AppState& s, int level)
     s.MainWindow = s.window.get();
     for (int i = 0; i < 4; ++i)
         s.MainWindow->check_menu(kSpeedItems[i], i == level);
+    s.MainWindow->check_menu(id::kSpeedFast, false);
     s.SpeedLevel = level;
+    s.FastTiming = false;
+    enter_start_directory(s);
+    settings_store_speed(s);
+}
+
+void cmd_choose_fast(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    for (int item : kSpeedItems)
+        s.MainWindow->check_menu(item, false);
+    s.MainWindow->check_menu(id::kSpeedFast, true);
+    s.SpeedLevel = kFastSpeedLevel;
+    s.FastTiming = true;
     enter_start_directory(s);
     settings_store_speed(s);
 }

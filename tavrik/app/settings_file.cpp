@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog/ui.h"
+#include "tavrik/app/access_time_setting.h"
 #include "platform/text_file.h"
 #include "tavrik/resources/main_window.h"
 
@@ -48,7 +49,8 @@ void check_speed_item(AppState& s)
     if (!s.MainWindow)
         return;
     for (int level = 0; level < 4; ++level)
-        s.MainWindow->check_menu(kSpeedItems[level], level == s.SpeedLevel);
+        s.MainWindow->check_menu(kSpeedItems[level], !s.FastTiming && level == s.SpeedLevel);
+    s.MainWindow->check_menu(id::kSpeedFast, s.FastTiming);
 }
 
 // The path, a zero byte and 20 blanks at offset 32. A path that would run
@@ -135,8 +137,11 @@ void settings_read_at_startup(AppState& s)
     int digit = -1;
     if (file.is_open() && file.seek(kSpeedOffset))
         digit = file.get();
+    s.FastTiming = digit == kFastSpeedChar;
     if (digit >= '0' && digit <= '3')
         s.SpeedLevel = digit - '0';
+    else if (s.FastTiming)
+        s.SpeedLevel = kFastSpeedLevel;
     else
         s.SpeedLevel = s.PortDriverLoaded ? 3 : 2;
     check_speed_item(s);
@@ -162,7 +167,7 @@ void settings_store_speed(AppState& s)
     if (!file.open(kSettingsFile, TextFile::Mode::Update))
         return;
     file.seek(kSpeedOffset);
-    file.put(static_cast<char>('0' + s.SpeedLevel));
+    file.put(s.FastTiming ? kFastSpeedChar : static_cast<char>('0' + s.SpeedLevel));
     finish_store(s, file);
 }
 
@@ -263,6 +268,7 @@ void settings_write_at_exit(AppState& s)
     file.seek(kManualSelectionOffset);
     file.put(s.IgnoreDeviceCode ? '\x01' : '\x00');
     finish_store(s, file);
+    settings_store_access_time(s);
 }
 
 } // namespace tavrik

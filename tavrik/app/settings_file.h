@@ -14,7 +14,13 @@ inline constexpr std::size_t kMaxStoredPathLength = 250;
 // Start-up reading: PortName (defaulted and written back), SpeedLevel and
 // the one checked Speed item. The current directory is the start directory.
 void settings_read_at_startup(AppState& s);
-// Speed digit at offset 6 (in the start directory); nothing without StoreChoices.
+// Fast timing is kept as 'F' in the speed's place; the classic speed level
+// it runs the remaining speed-scaled waits at.
+inline constexpr char kFastSpeedChar = 'F';
+inline constexpr int kFastSpeedLevel = 3;
+
+// Speed digit at offset 6 (in the start directory), 'F' for fast timing;
+// nothing without StoreChoices.
 void settings_store_speed(AppState& s);
 // File Open: CR LF at 27 and '1' at 29. False when the file cannot be opened.
 bool settings_mark_file_selected(AppState& s);

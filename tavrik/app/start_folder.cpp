@@ -12,6 +12,7 @@ bool writes_start_folder(int command)
     case id::kWrite:
     case id::kVerify:
     case id::kFileOpen:
+    case id::kSpeedFast:
         return true;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "portio/port_io.h"
 #include "portio/link.h"
 #include "tavrik/app/commands.h"
+#include "tavrik/app/access_time_setting.h"
 #include "tavrik/app/settings_file.h"
 #include "tavrik/app/start_folder.h"
 #include "tavrik/app/tavrik_app.h"
@@ -53,6 +54,7 @@ void run_window_initialisation(AppState& s, const std::optional<std::string>& fi
     s.MainWindow->set_checked(id::kAutodetection, true);
     s.MainWindow->set_checked(id::kEraseBeforeWrite, true);
     settings_read_at_startup(s);
+    settings_read_access_time(s);
     s.MainWindow = s.window.get();
     s.IgnoreDeviceCode = false;
     s.AskAtSlowSpeed = true;

@@ -47,6 +47,7 @@ inline constexpr int kSpeedLow = 1101;
 inline constexpr int kSpeedNormal = 1102;
 inline constexpr int kSpeedHigh = 1103;
 inline constexpr int kSpeedRescueClock = 1190;
+inline constexpr int kSpeedFast = 1156;
 inline constexpr int kProgramEepAfterHex = 1151;
 inline constexpr int kProgramFusesFromFile = 1155;
 inline constexpr int kSaveReadbackAs = 1154;

@@ -56,6 +56,7 @@ DialogResource build()
                               {.text = "Low", .id = id::kSpeedLow},
                               {.text = "Normal", .id = id::kSpeedNormal},
                               {.text = "High", .id = id::kSpeedHigh},
+                              {.text = "Fast", .id = id::kSpeedFast},
                               {.text = "Rescue clock", .id = id::kSpeedRescueClock}}},
                    {.text = "Program eep- after hexfile", .id = id::kProgramEepAfterHex},
                    {.text = "Program fuses from ELF file", .id = id::kProgramFusesFromFile},

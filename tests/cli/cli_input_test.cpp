@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"no_command", {"--sim"}, "no command given"},
         RefusalCase{"unknown_command", {"--sim", "program"}, "unknown command 'program'"},
-        RefusalCase{"unknown_option", {"--sim", "--fast", "check"}, "unknown option '--fast'"},
+        RefusalCase{"unknown_option", {"--sim", "--turbo", "check"}, "unknown option '--turbo'"},
+        RefusalCase{"fast_and_speed", {"--sim", "--fast", "--speed", "2", "check"}, "give one of them"},
+        RefusalCase{"bad_target_clock", {"--sim", "--fast", "--target-clock", "8GHz", "check"},
+                    "unknown target clock '8GHz'"},
         RefusalCase{"write_without_file", {"--sim", "write"}, "needs a FILE"},
         RefusalCase{"check_with_file", {"--sim", "check", "blink.hex"}, "takes no FILE"},
         RefusalCase{"bad_port", {"--sim", "--port", "COM9", "check"}, "unknown port 'COM9'"},

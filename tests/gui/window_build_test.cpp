@@ -217,7 +217,7 @@ TEST_F(MainWindowView, BuildsTheMenuBarWithEveryItemAndIdInOrder)
     QStringList speeds;
     for (QAction* a : speed->actions())
         speeds << gui::without_mnemonic(a->text());
-    EXPECT_EQ(speeds, (QStringList{"very low", "Low", "Normal", "High", "Rescue clock"}));
+    EXPECT_EQ(speeds, (QStringList{"very low", "Low", "Normal", "High", "Fast", "Rescue clock"}));
     QStringList ports;
     for (QAction* a : view.menu_of(id::kCom1)->actions())
         ports << gui::without_mnemonic(a->text());

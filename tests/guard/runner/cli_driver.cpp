@@ -88,10 +88,14 @@ CaseEnd drive_cli(const GuardCase& c, sim::PortAccessObserver& observer)
                                   c.part,
                                   "--port",
                                   parallel ? "0378" : "COM" + std::to_string(kKavixCom),
-                                  "--speed",
-                                  std::to_string(c.speed_level),
                                   "--yes",
                                   "-q"};
+    if (c.speed_level == kFastTiming) {
+        args.push_back("--fast");
+    } else {
+        args.push_back("--speed");
+        args.push_back(std::to_string(c.speed_level));
+    }
     if (!parallel) {
         args.push_back("--sim-adapter");
         args.push_back(c.adapter == Adapter::Kavix1 ? "kavix1" : "kavix2");

@@ -108,12 +108,22 @@ std::vector<PartCommands> part_commands()
     };
 }
 
+// Fast timing on three kinds of part: byte mode with data polling, page
+// mode with Poll RDY/BSY, page mode with data polling.
+constexpr Command kFastCommands[] = {
+    Command::Check,      Command::Read,      Command::Write,         Command::WriteWithEep,
+    Command::Verify,     Command::BulkEraseData, Command::CheckWithoutChip, Command::WriteWithoutErase,
+    Command::CliWrite,   Command::CliVerify,
+};
+constexpr const char* kFastParts[] = {"AT90S1200", "ATtiny13", "ATmega8"};
+
 } // namespace
 
 std::string GuardCase::name() const
 {
     return part + "_" + kAdapterNames[static_cast<int>(adapter)] + "_" +
-           (speed_level == 3 ? "High" : "Normal") + "_" + kCommandNames[static_cast<int>(command)];
+           (speed_level == kFastTiming ? "Fast" : speed_level == 3 ? "High" : "Normal") + "_" +
+           kCommandNames[static_cast<int>(command)];
 }
 
 bool GuardCase::in_cli() const { return command >= Command::CliCheck; }
@@ -139,6 +149,10 @@ std::vector<GuardCase> guard_cases()
             for (int speed : {3, 2})
                 for (Command c : p.commands)
                     cases.push_back({p.part, a, speed, c});
+    for (const char* part : kFastParts)
+        for (Adapter a : {Adapter::Parallel, Adapter::Parallel9x, Adapter::Kavix1, Adapter::Kavix2})
+            for (Command c : kFastCommands)
+                cases.push_back({part, a, kFastTiming, c});
     return cases;
 }
 

@@ -56,13 +56,17 @@ enum class Command {
     CliEeprom,
 };
 
+// The speed_level of the cases in fast timing (Options > Speed > Fast).
+inline constexpr int kFastTiming = 4;
+
 struct GuardCase {
     std::string part;
     Adapter adapter;
-    int speed_level;  // SpeedLevel: 3 the menu's fastest, 2 the next
+    int speed_level;  // SpeedLevel: 3 the menu's fastest classic speed, 2 the next; or kFastTiming
     Command command;
 
-    // "AT90S1200_Kavix1_High_Write": letters, digits and '_' only.
+    // "AT90S1200_Kavix1_High_Write", "ATmega8_Parallel_Fast_Write": letters,
+    // digits and '_' only.
     std::string name() const;
     // A command of tavrik-cli (else of the window program).
     bool in_cli() const;

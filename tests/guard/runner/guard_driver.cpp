@@ -37,7 +37,7 @@ void start(test::BenchApp& app, const GuardCase& c)
         app.press(id::kPort0378);
     else
         app.press(kKavixComItem);
-    app.press(kSpeedItems[c.speed_level]);
+    app.press(c.speed_level == kFastTiming ? id::kSpeedFast : kSpeedItems[c.speed_level]);
 }
 
 // Files and chip contents the command needs, before its accesses are logged.

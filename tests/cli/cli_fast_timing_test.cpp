@@ -1,0 +1,143 @@
+// tavrik-cli --fast on the bench: whole images written and verified byte
+// for byte on a part with Poll RDY/BSY, one with data polling only and a
+// byte-mode part, on the parallel adapter and on Kavix2; the access time
+// measured once and kept in tavrik.cfg; an EEPROM byte that already holds
+// its value left alone; a target slower than assumed fails and the user is
+// pointed to the classic speeds.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "support/hex_records.h"
+
+namespace tavrik::test {
+namespace {
+
+struct FastCase {
+    const char* name;
+    const char* part;
+    std::size_t flash_bytes;
+    bool kavix;
+};
+
+class CliFastWrite : public ::testing::TestWithParam<FastCase> {};
+
+void write_text(const std::filesystem::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<uint8_t> image_of(std::size_t n)
+{
+    std::vector<uint8_t> bytes = byte_pattern(n, 0x35);
+    // Whole pages of 0xFF amid the data: not written, still verified.
+    for (std::size_t i = 256; i < 512 && i < n; ++i)
+        bytes[i] = 0xFF;
+    return bytes;
+}
+
+std::vector<std::string> port_args(const FastCase& c)
+{
+    if (c.kavix)
+        return {"--port", "COM2", "--sim-adapter", "kavix2"};
+    return {"--port", "0378"};
+}
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more)
+{
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+TEST_P(CliFastWrite, WritesAndVerifiesTheWholeImageByteExact)
+{
+    const FastCase& c = GetParam();
+    CliFolder folder;
+    const std::vector<uint8_t> image = image_of(c.flash_bytes);
+    write_text(folder.file("full.hex"), hex_image(0, image));
+    const std::vector<std::string> base = with({"--sim-part", c.part, "--fast", "-q"}, port_args(c));
+
+    const CliRun written = folder.sim(with(base, {"write", "full.hex"}));
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(holds(written.out, "wrote " + std::to_string(c.flash_bytes) + " bytes FLASH from full.hex"));
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), image);
+
+    const CliRun verified = folder.sim(with(base, {"verify", "full.hex"}));
+    ASSERT_EQ(verified.status, 0) << verified.err;
+    EXPECT_TRUE(holds(verified.out, "verified"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CliFastWrite,
+                         ::testing::Values(FastCase{"ATmega8_DataPolling", "ATmega8", 8192, false},
+                                           FastCase{"ATtiny13_PollReady", "ATtiny13", 1024, false},
+                                           FastCase{"AT90S2313_ByteMode", "AT90S2313", 2048, false},
+                                           FastCase{"ATtiny13_Kavix2", "ATtiny13", 1024, true}),
+                         [](const ::testing::TestParamInfo<FastCase>& p) { return std::string(p.param.name); });
+
+TEST(CliFastTiming, BeatsTheClassicHighSpeedOnAFullImage)
+{
+    CliFolder folder;
+    write_text(folder.file("full.hex"), hex_image(0, image_of(kMega8FlashBytes)));
+    const CliRun classic = folder.sim({"--port", "0378", "--speed", "3", "-q", "write", "full.hex"});
+    const CliRun fast = folder.sim({"--port", "0378", "--fast", "-q", "write", "full.hex"});
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    // "wrote ... in S.SS s": the device time of each.
+    auto seconds = [](const std::string& out) { return std::stod(out.substr(out.rfind(" in ") + 4)); };
+    EXPECT_LT(seconds(fast.out) * 2, seconds(classic.out)) << classic.out << fast.out;
+}
+
+TEST(CliFastTiming, KeepsTheMeasuredAccessTimeInTheSettingsFile)
+{
+    CliFolder folder;
+    write_text(folder.file("small.hex"), hex_image(0, byte_pattern(64, 1)));
+    ASSERT_EQ(folder.sim({"--port", "0378", "--fast", "-q", "write", "small.hex"}).status, 0);
+    std::ifstream in(folder.file("tavrik.cfg"), std::ios::binary);
+    std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(cfg.size(), 27u);
+    const std::string record = cfg.substr(8, 19);
+    EXPECT_EQ(record.substr(0, 5), "F0378") << record;
+    // The bench's port access takes 1 us; the measurement may only come out shorter.
+    const int ns = std::stoi(record.substr(13, 6));
+    EXPECT_GT(ns, 900);
+    EXPECT_LE(ns, 1000);
+
+    // Another run on the same port takes it as it is.
+    ASSERT_EQ(folder.sim({"--port", "0378", "--fast", "-q", "verify", "small.hex"}).status, 0);
+    std::ifstream again(folder.file("tavrik.cfg"), std::ios::binary);
+    std::string cfg2((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(cfg2.substr(8, 19), record);
+}
+
+TEST(CliFastTiming, WritesOnlyTheEepromBytesThatDiffer)
+{
+    CliFolder folder;
+    write_text(folder.file("data.eep"), hex_image(0, byte_pattern(32, 9)));
+    ASSERT_EQ(folder.sim({"--port", "0378", "--fast", "-q", "write", "data.eep"}).status, 0);
+    const CliRun again = folder.sim({"--port", "0378", "--fast", "-q", "--trace", "again.vcd", "write", "data.eep"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    std::ifstream log(folder.file("again.chip.txt"));
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("Read EEPROM"), std::string::npos) << "no chip log";
+    EXPECT_EQ(text.find("Write EEPROM"), std::string::npos) << "the bytes held their values already";
+    const std::vector<uint8_t> eeprom = bytes_of(folder.chip_file("eeprom.bin"));
+    const std::vector<uint8_t> expected = byte_pattern(32, 9);
+    EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 32), expected);
+}
+
+TEST(CliFastTiming, ATargetSlowerThanAssumedFailsAndTheClassicSpeedsAreSuggested)
+{
+    CliFolder folder;
+    write_text(folder.file("small.hex"), hex_image(0, byte_pattern(64, 1)));
+    // The bench's ATmega8 runs at 1 MHz: bits for 8 MHz are too short for it.
+    const CliRun r = folder.sim({"--port", "0378", "--fast", "--target-clock", "8MHz", "-q", "write", "small.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(holds(r.err, "This run used fast timing"));
+    EXPECT_TRUE(holds(r.err, "classic speeds"));
+}
+
+} // namespace
+} // namespace tavrik::test
