@@ -19,12 +19,6 @@ void mark_sample(LinkState& s)
 constexpr uint32_t kAccessWindowMs = 20;
 constexpr int kReadsPerLook = 64;
 
-void dummy_reads(LinkState& s, const IspAdapter& adapter, int count)
-{
-    for (int i = 0; i < count; ++i)
-        adapter.delay_read(s);
-}
-
 // The dummy reads that make `ns` at the measured access time, rounded up.
 int reads_lasting(const LinkState& s, uint64_t ns)
 {
@@ -48,11 +42,11 @@ int fast_clock_bit(LinkState& s, int bit)
     const IspAdapter& adapter = isp_adapter(s);
     const FastPhases phases = fast_phases(s);
     adapter.fast_mosi_sck_low(s, bit != 0);
-    dummy_reads(s, adapter, phases.low_reads);
+    adapter.delay_reads(s, phases.low_reads);
     adapter.fast_sck(s, true);
     const int miso = adapter.read_miso(s);
     mark_sample(s);
-    dummy_reads(s, adapter, phases.high_reads);
+    adapter.delay_reads(s, phases.high_reads);
     return miso;
 }
 
@@ -67,7 +61,7 @@ int fast_reset_pulse(LinkState& s)
     adapter.set_sck(s, false);
     adapter.set_mosi(s, false);
     adapter.set_reset(s, true);
-    dummy_reads(s, adapter, std::max(16, reads_lasting(s, fast_phase_ns(s))));
+    adapter.delay_reads(s, std::max(16, reads_lasting(s, fast_phase_ns(s))));
     adapter.set_reset(s, false);
     wait_ms(s, 21);
     return 0;
@@ -163,7 +157,7 @@ void measure_access_time(LinkState& s)
         adapter.delay_read(s);
     uint64_t reads = 0;
     while (static_cast<uint32_t>(clock.tick_count() - start) < kAccessWindowMs) {
-        dummy_reads(s, adapter, kReadsPerLook);
+        adapter.delay_reads(s, kReadsPerLook);
         reads += kReadsPerLook;
     }
     const uint64_t ns = uint64_t{kAccessWindowMs} * 1000000 / reads;

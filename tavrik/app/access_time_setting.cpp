@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/text_file.h"
 #include "platform/text_hash.h"
@@ -37,14 +36,15 @@ void settings_read_access_time(AppState& s)
         return;
     if (record->substr(5, 8) != machine_tag(s))
         return;
-    const std::string digits = record->substr(13, 6);
-    for (char c : digits)
+    uint32_t ns = 0;
+    for (char c : record->substr(13, 6)) {
         if (c < '0' || c > '9')
             return;
-    const long ns = std::strtol(digits.c_str(), nullptr, 10);
-    if (ns <= 0)
+        ns = ns * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (ns == 0)
         return;
-    s.AccessNs = static_cast<uint32_t>(ns);
+    s.AccessNs = ns;
     s.AccessNsPort = record->substr(1, 4);
     // A port name of fewer than 4 characters is kept padded with blanks.
     while (!s.AccessNsPort.empty() && s.AccessNsPort.back() == ' ')

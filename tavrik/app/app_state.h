@@ -46,6 +46,10 @@ struct AppItems : ImageState {
     // tavrik.cfg is created and written as the window does it; tavrik-cli
     // clears it and only reads the file (its port, speed and last file).
     bool WritesSettingsFile = true;
+    // Set by a batch run: in fast timing its result texts ("OK", "Readback.txt
+    // saved") are not held for the second the window shows them, as nobody
+    // reads them there. The classic timing holds them as always.
+    bool SkipResultHolds = false;
     // A write to tavrik.cfg failed and the user has been told (once per run).
     bool SettingsWriteFailureShown = false;
     // The files of the next Write or Verify, read by a front end that needs

@@ -53,11 +53,17 @@ void refuse(AppState& s, const std::string& text, const std::string& caption)
 
 void default_sound(AppState& s) { s.platform->ui->beep(); }
 
+void hold_result(AppState& s)
+{
+    if (!(s.FastTiming && s.SkipResultHolds))
+        wait_ms(s, 1000);
+}
+
 void show_ok(AppState& s)
 {
     s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "OK");
-    wait_ms(s, 1000);
+    hold_result(s);
     enable_activity_line(s, false);
     repaint(s);
 }

@@ -9,6 +9,9 @@ namespace tavrik {
 
 // Command endings and steps shared by the commands. Each notes what the
 // command came to in s.outcome.
+// The second a result text stays before the activity line is disabled (none
+// in fast timing in a batch run, see SkipResultHolds).
+void hold_result(AppState& s);
 // "OK" on the activity line for a second: the command succeeded.
 void show_ok(AppState& s);
 // The failure in ErrorText in the "Error" box; the activity line and the

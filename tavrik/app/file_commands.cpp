@@ -316,7 +316,7 @@ void cmd_read(AppState& s)
     s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "Readback.txt saved");
     default_sound(s);
-    wait_ms(s, 1000);
+    hold_result(s);
     enable_activity_line(s, false);
     repaint(s);
     release_after_run(s);
@@ -382,7 +382,7 @@ void cmd_write(AppState& s)
         default_sound(s);
     s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "OK");
-    wait_ms(s, 1000);
+    hold_result(s);
     enable_activity_line(s, false);
     enable_current_file_box(s, false);
     repaint(s);
@@ -438,7 +438,7 @@ void cmd_verify(AppState& s)
     if (result == 0 && s.VerifyMismatches == 0) {
         set_activity_line(s, "OK");
         default_sound(s);
-        wait_ms(s, 1000);
+        hold_result(s);
     } else {
         set_activity_line(s, " ");
         if (result == 0)

@@ -1,6 +1,8 @@
 // The Port and Speed menus and the Help menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "build_settings.h"
 #include "support/bench_app.h"
 #include "support/box_checks.h"
@@ -75,6 +77,22 @@ TEST(PortMenu, ChoosingTheOpenComPortAgainReopensItAndAParallelPortClosesIt)
     EXPECT_TRUE(app.window().menu_checked(id::kPort0278));
 }
 
+// The program started once more in the app's folder, on its bench.
+struct NextStart {
+    HeadlessUi ui;
+    Platform platform;
+    tavrik::AppState state;
+};
+
+std::unique_ptr<NextStart> start_again(test::BenchApp& app)
+{
+    auto next = std::make_unique<NextStart>();
+    next->platform = app.bench.platform(next->ui);
+    EXPECT_TRUE(process_start(next->state, next->platform));
+    init_main_window(next->state, std::nullopt);
+    return next;
+}
+
 TEST(SpeedMenu, TheChosenSpeedIsStoredAtOnceAndCheckedAtTheNextStart)
 {
     {
@@ -86,15 +104,37 @@ TEST(SpeedMenu, TheChosenSpeedIsStoredAtOnceAndCheckedAtTheNextStart)
         EXPECT_TRUE(app.window().menu_checked(id::kSpeedVeryLow));
         EXPECT_FALSE(app.window().menu_checked(id::kSpeedHigh));
         // The next start, in the same folder.
-        tavrik::AppState next;
-        HeadlessUi ui2;
-        Platform p2 = app.bench.platform(ui2);
-        ASSERT_TRUE(process_start(next, p2));
-        init_main_window(next, std::nullopt);
+        const auto again = start_again(app);
+        const tavrik::AppState& next = again->state;
         EXPECT_EQ(next.SpeedLevel, 0);
         EXPECT_TRUE(next.window->menu_checked(id::kSpeedVeryLow));
         EXPECT_FALSE(next.window->menu_checked(id::kSpeedHigh));
     }
+}
+
+// Fast is stored as 'F' in the speed's place; the next start checks it
+// alone, and a classic speed chosen after it ends it.
+TEST(SpeedMenu, FastIsStoredLikeTheSpeedsAndEndsWhenASpeedIsChosen)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.press(id::kSpeedFast);
+    EXPECT_TRUE(app.state.FastTiming);
+    EXPECT_EQ(app.settings_bytes(), std::string("0378\0\0" "F", 7));
+    EXPECT_TRUE(app.window().menu_checked(id::kSpeedFast));
+    EXPECT_FALSE(app.window().menu_checked(id::kSpeedHigh));
+
+    const auto again = start_again(app);
+    const tavrik::AppState& next = again->state;
+    EXPECT_TRUE(next.FastTiming);
+    EXPECT_TRUE(next.window->menu_checked(id::kSpeedFast));
+    for (int item : kSpeedItems)
+        EXPECT_FALSE(next.window->menu_checked(item)) << item;
+
+    app.press(id::kSpeedNormal);
+    EXPECT_FALSE(app.state.FastTiming);
+    EXPECT_FALSE(app.window().menu_checked(id::kSpeedFast));
+    EXPECT_EQ(app.settings_bytes().substr(6, 1), "2");
 }
 
 TEST(HelpMenu, HelpTopicsNeedsThePageInTheStartFolder)
