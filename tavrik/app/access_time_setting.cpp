@@ -56,6 +56,8 @@ void settings_store_access_time(AppState& s)
     if (!s.AccessNsMeasured)
         return;
     s.AccessNsMeasured = false;
+    if (!s.WritesSettingsFile)
+        return;
     enter_start_directory(s);
     TextFile file;
     if (!file.open(kSettingsFile, TextFile::Mode::Update))

@@ -13,8 +13,8 @@ namespace tavrik {
 // this computer. The current directory is the start directory.
 void settings_read_access_time(AppState& s);
 // After a command that measured the time (AccessNsMeasured): the record
-// written in the start directory. It is no choice of the user's: it is kept
-// also where the choices are not (tavrik-cli).
+// written in the start directory, where the program writes tavrik.cfg (the
+// window; tavrik-cli only reads it and measures where it holds no record).
 void settings_store_access_time(AppState& s);
 
 } // namespace tavrik

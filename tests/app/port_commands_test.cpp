@@ -137,6 +137,30 @@ TEST(SpeedMenu, FastIsStoredLikeTheSpeedsAndEndsWhenASpeedIsChosen)
     EXPECT_EQ(app.settings_bytes().substr(6, 1), "2");
 }
 
+// The window measures the port's access time at the first fast connection
+// and keeps it in tavrik.cfg at offset 8 when the command ends (a command
+// that works in the start folder, else at the end of the program); the
+// next connection uses it.
+TEST(SpeedMenu, FastKeepsTheMeasuredAccessTimeInTheSettingsFile)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    app.press(id::kSpeedFast);
+    app.press(id::kRead);
+    ASSERT_GE(app.settings_bytes().size(), 27u);
+    const std::string record = app.settings_bytes().substr(8, 19);
+    EXPECT_EQ(record.substr(0, 5), "F0378") << record;
+    // The bench's port access takes 1 us; the measurement may come out shorter, never longer.
+    const int ns = std::stoi(record.substr(13, 6));
+    EXPECT_GT(ns, 900);
+    EXPECT_LE(ns, 1000);
+    EXPECT_FALSE(app.state.AccessNsMeasured);
+
+    app.press(id::kCheck);
+    EXPECT_FALSE(app.state.AccessNsMeasured);
+    EXPECT_EQ(app.settings_bytes().substr(8, 19), record);
+}
+
 TEST(HelpMenu, HelpTopicsNeedsThePageInTheStartFolder)
 {
     test::BenchApp app;

@@ -1,7 +1,7 @@
 // tavrik-cli --fast on the bench: whole images written and verified byte
 // for byte on a part with Poll RDY/BSY, one with data polling only and a
 // byte-mode part, on the parallel adapter and on Kavix2; the access time
-// measured once and kept in tavrik.cfg; an EEPROM byte that already holds
+// measured once, or taken from tavrik.cfg; an EEPROM byte that already holds
 // its value left alone; a target slower than assumed fails and the user is
 // pointed to the classic speeds.
 #include <gtest/gtest.h>
@@ -38,6 +38,9 @@ std::vector<uint8_t> image_of(std::size_t n)
         bytes[i] = 0xFF;
     return bytes;
 }
+
+// "wrote ... in S.SS s": the device time of a run.
+double seconds_of(const std::string& out) { return std::stod(out.substr(out.rfind(" in ") + 4)); }
 
 std::vector<std::string> port_args(const FastCase& c)
 {
@@ -85,31 +88,28 @@ TEST(CliFastTiming, BeatsTheClassicHighSpeedOnAFullImage)
     const CliRun fast = folder.sim({"--port", "0378", "--fast", "-q", "write", "full.hex"});
     ASSERT_EQ(classic.status, 0) << classic.err;
     ASSERT_EQ(fast.status, 0) << fast.err;
-    // "wrote ... in S.SS s": the device time of each.
-    auto seconds = [](const std::string& out) { return std::stod(out.substr(out.rfind(" in ") + 4)); };
-    EXPECT_LT(seconds(fast.out) * 2, seconds(classic.out)) << classic.out << fast.out;
+    EXPECT_LT(seconds_of(fast.out) * 2, seconds_of(classic.out)) << classic.out << fast.out;
 }
 
-TEST(CliFastTiming, KeepsTheMeasuredAccessTimeInTheSettingsFile)
+// tavrik-cli only reads tavrik.cfg: the access time the window measured and
+// kept there is used as it is, and nothing is written.
+TEST(CliFastTiming, TakesTheAccessTimeTheWindowKeptAndWritesNone)
 {
     CliFolder folder;
-    write_text(folder.file("small.hex"), hex_image(0, byte_pattern(64, 1)));
-    ASSERT_EQ(folder.sim({"--port", "0378", "--fast", "-q", "write", "small.hex"}).status, 0);
-    std::ifstream in(folder.file("tavrik.cfg"), std::ios::binary);
-    std::string cfg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(cfg.size(), 27u);
-    const std::string record = cfg.substr(8, 19);
-    EXPECT_EQ(record.substr(0, 5), "F0378") << record;
-    // The bench's port access takes 1 us; the measurement may only come out shorter.
-    const int ns = std::stoi(record.substr(13, 6));
-    EXPECT_GT(ns, 900);
-    EXPECT_LE(ns, 1000);
+    write_text(folder.file("full.hex"), hex_image(0, image_of(kMega8FlashBytes)));
+    const CliRun measured = folder.sim({"--port", "0378", "--fast", "-q", "write", "full.hex"});
+    ASSERT_EQ(measured.status, 0) << measured.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tavrik.cfg")));
 
-    // Another run on the same port takes it as it is.
-    ASSERT_EQ(folder.sim({"--port", "0378", "--fast", "-q", "verify", "small.hex"}).status, 0);
-    std::ifstream again(folder.file("tavrik.cfg"), std::ios::binary);
-    std::string cfg2((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(cfg2.substr(8, 19), record);
+    // The record of this computer (the bench has no name: the tag of the
+    // empty name) saying 0.5 us an access where the bench takes 1 us: the
+    // phases get twice the dummy reads they need, and the run takes longer.
+    const std::string cfg = std::string("0378\0\0F\0", 8) + "F0378811C9DC5000500";
+    write_text(folder.file("tavrik.cfg"), cfg);
+    const CliRun kept = folder.sim({"--port", "0378", "--fast", "-q", "write", "full.hex"});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(bytes_of(folder.file("tavrik.cfg")), std::vector<uint8_t>(cfg.begin(), cfg.end()));
+    EXPECT_GT(seconds_of(kept.out), seconds_of(measured.out) * 1.3) << measured.out << kept.out;
 }
 
 TEST(CliFastTiming, WritesOnlyTheEepromBytesThatDiffer)
