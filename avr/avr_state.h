@@ -52,6 +52,8 @@ struct AvrState : LinkState {
     // The speed chosen before the last connection stepped down (SpeedLevel is
     // then the one the chip answered at, until the next connection).
     std::optional<int> SteppedDownFrom;
+    // ... and whether that was fast timing, which the step-down left.
+    bool SteppedDownFromFast = false;
     // The window asks before it runs a command at the speed stepped down to.
     bool AskAtSlowSpeed = false;
     bool EchoReceived = false;

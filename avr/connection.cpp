@@ -39,21 +39,26 @@ std::string slow_chip_text(const AvrState& s)
 
 // Each speed slower than the chosen one, once, with the usual RESET pulse,
 // until Programming Enable is echoed; nothing else is sent. True when the
-// chip answered: SpeedLevel is then that speed, for this connection.
+// chip answered: SpeedLevel is then that speed, for this connection. Fast
+// timing steps down to the classic speeds from High on.
 bool step_down(AvrState& s)
 {
     const int chosen = s.SpeedLevel;
-    for (int level = chosen - 1; level >= kSlowestSpeed; --level) {
+    const bool fast = s.FastTiming;
+    s.FastTiming = false;
+    for (int level = fast ? chosen : chosen - 1; level >= kSlowestSpeed; --level) {
         s.SpeedLevel = level;
         reset_pulse_short(s);
         if (programming_enable(s) != kEchoByte)
             continue;
         s.SteppedDownFrom = chosen;
+        s.SteppedDownFromFast = fast;
         if (s.reporter)
             s.reporter->note(slow_chip_text(s));
         return true;
     }
     s.SpeedLevel = chosen;
+    s.FastTiming = fast;
     return false;
 }
 
@@ -124,6 +129,7 @@ int connect_target(AvrState& s)
     // Preparation: each connection starts at the chosen speed.
     if (s.SteppedDownFrom) {
         s.SpeedLevel = *s.SteppedDownFrom;
+        s.FastTiming = s.SteppedDownFromFast;
         s.SteppedDownFrom.reset();
     }
     s.EchoReceived = false;

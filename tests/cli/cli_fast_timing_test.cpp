@@ -128,12 +128,23 @@ TEST(CliFastTiming, WritesOnlyTheEepromBytesThatDiffer)
     EXPECT_EQ(std::vector<uint8_t>(eeprom.begin(), eeprom.begin() + 32), expected);
 }
 
-TEST(CliFastTiming, ATargetSlowerThanAssumedFailsAndTheClassicSpeedsAreSuggested)
+// A chip that does not answer the fast bits is tried at the classic speeds
+// from High down, and written there; without that step-down the run fails
+// and points to the classic speeds.
+TEST(CliFastTiming, ATargetSlowerThanAssumedIsWrittenAtAClassicSpeedOrTheRunSaysWhy)
 {
     CliFolder folder;
-    write_text(folder.file("small.hex"), hex_image(0, byte_pattern(64, 1)));
+    const std::vector<uint8_t> image = byte_pattern(64, 1);
+    write_text(folder.file("small.hex"), hex_image(0, image));
     // The bench's ATmega8 runs at 1 MHz: bits for 8 MHz are too short for it.
-    const CliRun r = folder.sim({"--port", "0378", "--fast", "--target-clock", "8MHz", "-q", "write", "small.hex"});
+    const std::vector<std::string> fast{"--port", "0378", "--fast", "--target-clock", "8MHz"};
+    const CliRun stepped = folder.sim(with(fast, {"write", "small.hex"}));
+    ASSERT_EQ(stepped.status, 0) << stepped.err;
+    EXPECT_TRUE(holds(stepped.err, "(Speed: High)"));
+    const std::vector<uint8_t> flash = bytes_of(folder.chip_file("flash.bin"));
+    EXPECT_EQ(std::vector<uint8_t>(flash.begin(), flash.begin() + 64), image);
+
+    const CliRun r = folder.sim(with(fast, {"--no-step-down", "-q", "verify", "small.hex"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(holds(r.err, "This run used fast timing"));
     EXPECT_TRUE(holds(r.err, "classic speeds"));
