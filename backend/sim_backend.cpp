@@ -1,6 +1,7 @@
 #include "backend/sim_backend.h"
 
 #include "backend/trace_files.h"
+#include "base/shown_name.h"
 
 #include <filesystem>
 #include <system_error>
@@ -40,7 +41,7 @@ std::string SimBackend::set_up(const BenchOptions& options)
                "; try again when it has finished";
     if (sim::folder_holds_chip(folder_)) {
         if (std::string error = bench_.load_target(folder_); !error.empty())
-            return "the simulated chip in " + options.dir + " cannot be used: " + error;
+            return shown_name("the simulated chip in " + options.dir + " cannot be used: " + error);
         loaded_ = sim::chip_files(*bench_.target());
         // A kept chip is never replaced behind the user's back.
         const sim::AvrPartInfo& kept = bench_.target()->part();
@@ -123,7 +124,7 @@ std::string SimBackend::save()
         return {};
     if (std::string error = bench_.save_target(folder_); !error.empty()) {
         unsaved_ = now;
-        return "the simulated chip cannot be saved in " + shown_dir_ + ": " + error;
+        return shown_name("the simulated chip cannot be saved in " + shown_dir_ + ": " + error);
     }
     loaded_ = now;
     return {};

@@ -94,3 +94,17 @@ TEST(CliNames, ControlCharactersOfAFileNameAreShownEscaped)
     EXPECT_TRUE(holds(missing.err, "gone\\x1B[2J.hex: no such file"));
     EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
 }
+
+TEST(CliNames, ControlCharactersOfTheChipFolderAreShownEscaped)
+{
+    CliFolder f;
+    const std::string dir = "chip\x1b[1m";
+    fs::create_directory(f.file(dir));
+    write_file(f.file(dir) / "chip.ini", "part=Nope\n");
+    const CliRun r = f.run({"--sim=" + dir, "check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(holds(r.err, "the simulated chip in chip\\x1B[1m cannot be used: Unknown part \"Nope\" in "));
+    EXPECT_TRUE(holds(r.err, "chip\\x1B[1m/chip.ini."));
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
