@@ -170,7 +170,9 @@ void dispatch(TesterState& s, int command)
     case id::kSckHigh:
     case id::kSckLow:
     case id::kMosiHigh:
-    case id::kMosiLow: cmd_line(s, command); return;
+    case id::kMosiLow:
+    case id::kXtalHigh:
+    case id::kXtalLow: cmd_line(s, command); return;
     case id::kReadDataIn:
     case id::kReadMiso: cmd_read_line(s, command); return;
     case id::kInOutMode: cmd_in_out_mode(s); return;

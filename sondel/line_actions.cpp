@@ -47,6 +47,8 @@ constexpr AvrParallelRow kAvrParallel[] = {
     {id::kResetHigh, {.set = kD3}}, {id::kResetLow, {.clear = kD3}},
     {id::kSckHigh, {.set = kD1}},   {id::kSckLow, {.clear = kD1}},
     {id::kMosiHigh, {.set = kD0}},  {id::kMosiLow, {.clear = kD0}},
+    // The programmer's rescue clock line, to the chip's XTAL1 / CLKI.
+    {id::kXtalHigh, {.set = kD2}},  {id::kXtalLow, {.clear = kD2}},
 };
 
 // The modem-line requests of a command on a COM adapter, in order. The

@@ -23,6 +23,12 @@ void enable_range(TesterState& s, int first, int last, bool on)
 // Sets D0 and D2 (the data line's input state) and writes.
 void data_line_to_input(TesterState& s) { drive_data_direction(s, true); }
 
+void enable_xtal_lines(TesterState& s, bool on)
+{
+    s.MainWindow->enable(id::kXtalHigh, on);
+    s.MainWindow->enable(id::kXtalLow, on);
+}
+
 } // namespace
 
 void repaint(TesterState& s)
@@ -42,13 +48,17 @@ void clear_line_buttons(TesterState& s)
 {
     for (int id = id::kFirstLineButton; id <= id::kLastLineButton; ++id)
         s.MainWindow->set_checked(id, false);
+    s.MainWindow->set_checked(id::kXtalHigh, false);
+    s.MainWindow->set_checked(id::kXtalLow, false);
 }
+
 
 void select_pic_side(TesterState& s)
 {
     clear_line_buttons(s);
     enable_range(s, id::kResetHigh, id::kMisoLow, false);
     s.MainWindow->enable(id::kReadMiso, false);
+    enable_xtal_lines(s, false);
     for (int id : kPicOnlyControls)
         s.MainWindow->enable(id, true);
     s.DataLineInput = true;
@@ -60,6 +70,8 @@ void select_avr_side(TesterState& s)
 {
     enable_range(s, id::kResetHigh, id::kMisoLow, true);
     s.MainWindow->enable(id::kReadMiso, true);
+    // The COM adapters have no line for the rescue clock.
+    enable_xtal_lines(s, !s.ComPortSelected);
     s.MainWindow->enable(id::kReadDataIn, false);
     s.MainWindow->enable(id::kInOutMode, false);
     enable_range(s, id::kMclr13V, id::kDataInLow, false);

@@ -36,6 +36,9 @@ inline constexpr int kMosiLow = 1091;
 inline constexpr int kMisoHigh = 1092;
 inline constexpr int kMisoLow = 1093;
 inline constexpr int kReadMiso = 1096;
+// The rescue clock line (D2, pin 4, to XTAL1 / CLKI), parallel port only.
+inline constexpr int kXtalHigh = 1110;
+inline constexpr int kXtalLow = 1111;
 // main window: the rest
 inline constexpr int kInterfaceField = 1018;
 inline constexpr int kExit = 1103;

@@ -51,6 +51,8 @@ DialogResource build_window()
         auto_radio(id::kSckLow, "SCK-low", 154, 75, kAvrLineGroup, true),
         auto_radio(id::kMosiHigh, "MOSI-high", 216, 35, kAvrLineGroup, true),
         auto_radio(id::kMosiLow, "MOSI-low", 216, 47, kAvrLineGroup, true),
+        auto_radio(id::kXtalHigh, "XTAL1-high", 216, 63, kAvrLineGroup, true),
+        auto_radio(id::kXtalLow, "XTAL1-low", 216, 75, kAvrLineGroup, true),
         {.id = id::kReadMiso, .kind = K::PushButton, .text = "Read MISO",
          .x = 154, .y = 90, .w = 56, .h = 14, .disabled = true},
         radio(id::kMisoHigh, "MISO-high", 216, 88, true),

@@ -97,6 +97,8 @@ TEST(TesterLineActions, AvrSideOnTheParallelPortWhateverThePicInterface)
         {"Reset-high", id::kResetHigh, 0, 0, 0x08, 0xFF}, {"Reset-low", id::kResetLow, 0, 0, 0x00, 0xF7},
         {"SCK-high", id::kSckHigh, 0, 0, 0x02, 0xFF},     {"SCK-low", id::kSckLow, 0, 0, 0x00, 0xFD},
         {"MOSI-high", id::kMosiHigh, 0, 0, 0x01, 0xFF},   {"MOSI-low", id::kMosiLow, 0, 0, 0x00, 0xFE},
+        // The rescue clock line for the chip's XTAL1 / CLKI.
+        {"XTAL1-high", id::kXtalHigh, 0, 0, 0x04, 0xFF},  {"XTAL1-low", id::kXtalLow, 0, 0, 0x00, 0xFB},
     };
     // With inverted buffers the AVR side's writes still go out unchanged.
     for (char pic_interface : {'0', '1', '3'}) {
