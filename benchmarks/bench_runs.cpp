@@ -106,7 +106,9 @@ MandatedCost mandated_cost(const std::vector<uint8_t>& image, const ImageState& 
     return c;
 }
 
-void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
+// At `speed_level` (2 Normal, the link's default; 3 High, the window's with
+// the port driver).
+void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part, int speed_level)
 {
     double device_ns = 0, clocks_ns = 0, waits_ns = 0, instructions = 0, mandated_instructions = 0;
     for (auto _ : state) {
@@ -128,6 +130,7 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
         s.device_choice = &reporter;
         s.StartDirectory = folder.str();
         s.PortName = "0378";
+        s.SpeedLevel = speed_level;
         s.PortDriverModule = platform.os->load_port_driver("DLPORTIO.dll");
         s.PortDriverLoaded = s.PortDriverModule != nullptr;
         if (connect_target(s) != 0) {
@@ -184,10 +187,13 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part)
     state.counters["mandated_instr"] = benchmark::Counter(mandated_instructions, avg);
 }
 
-BENCHMARK_CAPTURE(BM_WriteAndVerifyFullImage, ATmega8_page_mode, kMega8)
+BENCHMARK_CAPTURE(BM_WriteAndVerifyFullImage, ATmega8_page_mode, kMega8, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
-BENCHMARK_CAPTURE(BM_WriteAndVerifyFullImage, AT90S2313_byte_mode, kS2313)
+BENCHMARK_CAPTURE(BM_WriteAndVerifyFullImage, ATmega8_page_mode_high_speed, kMega8, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_WriteAndVerifyFullImage, AT90S2313_byte_mode, kS2313, 2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

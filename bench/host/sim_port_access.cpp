@@ -58,6 +58,19 @@ void SimIoBus::poke(uint16_t port, uint8_t value)
         p->write(offset, value, clock_->now_ns());
 }
 
+void SimIoBus::poke_wide(uint16_t port, uint32_t value, unsigned width)
+{
+    unsigned offset = 0;
+    SimParallelPort* p = find(port, offset);
+    if (p && offset + width <= 8) {
+        for (unsigned i = 0; i < width; ++i)
+            p->write(offset + i, static_cast<uint8_t>(value >> (8 * i)), clock_->now_ns());
+        return;
+    }
+    for (unsigned i = 0; i < width; ++i)
+        poke(static_cast<uint16_t>(port + i), static_cast<uint8_t>(value >> (8 * i)));
+}
+
 void SimIoBus::out8(uint16_t port, uint8_t value)
 {
     step();
@@ -131,6 +144,12 @@ bool SimPortDriverLibrary::has_export(std::string_view name)
     ++lookups_;
     if (state_ == DriverState::Absent)
         return false;
+    // The port layer names its exports by these very constants: known without
+    // comparing the names.
+    if (name.data() == kReadPortUlongExport.data())
+        return state_ != DriverState::NoReadExport;
+    if (name.data() == kWritePortUshortExport.data())
+        return state_ != DriverState::NoWriteExport;
     if (name == kWritePortUshortExport)
         return state_ != DriverState::NoWriteExport;
     if (name == kReadPortUlongExport)
@@ -146,8 +165,7 @@ void SimPortDriverLibrary::write_port_ushort(uint16_t port, uint16_t value)
         return;
     }
     bus_->step();
-    bus_->poke(port, static_cast<uint8_t>(value & 0xFF));
-    bus_->poke(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+    bus_->poke_wide(port, value, 2);
     bus_->report(PortDirection::Out, port, 16, value, true);
 }
 

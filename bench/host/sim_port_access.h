@@ -34,6 +34,8 @@ public:
     // read `times`: one look-up of the port when they all fall on one.
     uint32_t peek_wide(uint16_t port, unsigned width, uint64_t times = 1) const;
     void poke(uint16_t port, uint8_t value);
+    // `width` bytes of `value` from `port` up, lowest byte first.
+    void poke_wide(uint16_t port, uint32_t value, unsigned width);
     void step() { clock_->advance_ns(cost_ns_); }
     // `count` accesses that read `value`, told to the watcher one by one at
     // their own times, or one jump of the clock when nobody watches.
