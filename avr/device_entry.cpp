@@ -42,6 +42,83 @@ std::optional<Signature> signature_of_text(std::string_view text)
     return Signature{*vendor, *family, *part};
 }
 
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A lower-case word ("clone") stands for chips without a part name.
+bool is_word(std::string_view alternative)
+{
+    return !alternative.empty() && alternative.front() >= 'a' && alternative.front() <= 'z';
+}
+
+// The part an alternative after '/' names, completed from the first name.
+std::string completed_name(std::string_view first, std::string_view alternative)
+{
+    std::size_t keep = 0;
+    if (is_digit(alternative.front())) {
+        // In place of the part number, the last digits: AT90S4414, 4434 -> AT90S4434.
+        keep = first.size();
+        while (keep > 0 && !is_digit(first[keep - 1]))
+            --keep;
+        while (keep > 0 && is_digit(first[keep - 1]))
+            --keep;
+    } else {
+        // The letters after the part number give way: ATmega168P, PA -> ATmega168PA.
+        keep = first.size();
+        while (keep > 0 && is_letter(first[keep - 1]))
+            --keep;
+        if (keep == 0 || !is_digit(first[keep - 1]))
+            keep = first.size();
+    }
+    return std::string(first.substr(0, keep)) + std::string(alternative);
+}
+
+} // namespace
+
+std::vector<std::string> part_names(std::string_view name)
+{
+    const std::size_t slash = name.find('/');
+    std::vector<std::string> names{std::string(name.substr(0, slash))};
+    if (slash == std::string_view::npos)
+        return names;
+    std::string_view rest = name.substr(slash + 1);
+    while (true) {
+        const std::size_t next = rest.find('/');
+        const std::string_view alternative = rest.substr(0, next);
+        if (!alternative.empty() && !is_word(alternative))
+            names.push_back(completed_name(names.front(), alternative));
+        if (next == std::string_view::npos)
+            break;
+        rest = rest.substr(next + 1);
+    }
+    return names;
+}
+
+std::string may_be_text(std::string_view name)
+{
+    std::vector<std::string> said = part_names(name);
+    for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1)) {
+        const std::string_view alternative = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
+        if (!alternative.empty() && is_word(alternative))
+            said.push_back("a compatible " + std::string(alternative));
+    }
+    std::string text = said.front();
+    for (std::size_t i = 1; i < said.size(); ++i)
+        text += (i + 1 == said.size() ? " or " : ", ") + said[i];
+    return text;
+}
+
+bool names_part(std::string_view name, std::string_view wanted)
+{
+    if (equal_nocase(name, wanted))
+        return true;
+    if (name.find('/') == std::string_view::npos)
+        return false;
+    const std::vector<std::string> parts = part_names(name);
+    return std::any_of(parts.begin(), parts.end(), [&](const std::string& p) { return equal_nocase(p, wanted); });
+}
+
 std::optional<std::size_t> find_by_signature(const ListedDevices& list, std::optional<Signature> signature)
 {
     if (!signature)

@@ -57,6 +57,19 @@ struct ListedDevices {
     std::vector<ListedDeviceProblem> problems;
 };
 
+// The parts a device line's name stands for. "ATmega8/8A" names the ATmega8
+// and the ATmega8A, parts that answer with one signature: each name after a
+// '/' completes the first one, in place of its part number when it starts
+// with a digit ("8A": ATmega8A), else in place of the letters after the
+// number ("ATmega168P/PA": ATmega168PA). A name in lower case is a word, not a part
+// ("ATmega328P/clone": a compatible clone). Without '/' the name is the one part.
+std::vector<std::string> part_names(std::string_view name);
+// What a chip answering the line's signature may be: "ATmega8 or ATmega8A",
+// "ATmega328P or a compatible clone"; the name itself for one part.
+std::string may_be_text(std::string_view name);
+// Whether `wanted` is the line's whole name or one of its parts (case ignored).
+bool names_part(std::string_view name, std::string_view wanted);
+
 // The index of the first entry with `signature`; none without a signature.
 std::optional<std::size_t> find_by_signature(const ListedDevices& list, std::optional<Signature> signature);
 // The index of the first entry named `name`.

@@ -67,7 +67,12 @@ bool choose_device(AppState& s, const std::string& name, std::ostream& err, bool
 {
     DialogModel& w = *s.window;
     const auto& items = w.control(id::kDeviceBox).items;
+    // A line's whole name first; then a part a line names with others that
+    // share its signature ("ATmega8A" on the line "ATmega8/8A"), or a short name.
     int index = -1;
+    for (std::size_t i = 0; i < items.size() && index < 0; ++i)
+        if (equal_nocase(items[i], name))
+            index = static_cast<int>(i);
     for (std::size_t i = 0; i < items.size() && index < 0; ++i)
         if (names_part(name, items[i]))
             index = static_cast<int>(i);

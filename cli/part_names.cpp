@@ -38,10 +38,27 @@ std::string short_part_name(const std::string& name)
 
 bool names_part(const std::string& given, const std::string& listed)
 {
-    if (equal_nocase(given, listed))
+    if (tavrik::names_part(listed, given))
         return true;
-    const std::string short_name = short_part_name(listed);
-    return !short_name.empty() && equal_nocase(given, short_name);
+    for (const std::string& part : part_names(listed)) {
+        const std::string short_name = short_part_name(part);
+        if (!short_name.empty() && equal_nocase(given, short_name))
+            return true;
+    }
+    return false;
+}
+
+std::string short_line_name(const std::string& listed)
+{
+    std::string text;
+    for (const std::string& part : part_names(listed)) {
+        const std::string short_name = short_part_name(part);
+        if (short_name.empty())
+            continue;
+        text += text.empty() ? "" : "/";
+        text += short_name;
+    }
+    return text;
 }
 
 std::string part_list_text(const ListedDevices& devices)
@@ -52,7 +69,7 @@ std::string part_list_text(const ListedDevices& devices)
     std::size_t in_line = 0;
     for (const DeviceEntry& e : devices.entries) {
         std::string item = e.name;
-        if (const std::string short_name = short_part_name(e.name); !short_name.empty())
+        if (const std::string short_name = short_line_name(e.name); !short_name.empty())
             item += " " + short_name;
         if (in_line == 0)
             text += "  ";

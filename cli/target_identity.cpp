@@ -12,7 +12,7 @@ std::string signature_text(const AvrState& s)
     return text;
 }
 
-bool signature_names_a_part(const AvrState& s) { return s.PartFamily >= 0x90 && s.PartFamily <= 0x97; }
+bool signature_names_a_part(const AvrState& s) { return s.PartFamily >= 0x90 && s.PartFamily <= 0x98; }
 
 std::string identity_text(const AvrState& s, const ListedDevices& devices)
 {
@@ -21,7 +21,7 @@ std::string identity_text(const AvrState& s, const ListedDevices& devices)
     const auto found = find_by_signature(devices, signature_of_text(s.DeviceIdText));
     if (!found)
         return signature_text(s) + ": a part not in the device list";
-    return devices.entries[*found].name + " (" + signature_text(s) + ")";
+    return may_be_text(devices.entries[*found].name) + " (" + signature_text(s) + ")";
 }
 
 std::string other_listed_part(const AvrState& s, const ListedDevices& devices,
@@ -37,7 +37,7 @@ std::string other_listed_part(const AvrState& s, const ListedDevices& devices,
     for (const auto& e : devices.entries)
         if (e.name == chosen && e.signature == signature)
             return {};
-    return devices.entries[*found].name;
+    return may_be_text(devices.entries[*found].name);
 }
 
 } // namespace tavrik::cli

@@ -13,7 +13,7 @@ namespace tavrik::cli {
 
 // "1E 93 07": the three signature bytes of the last reading.
 std::string signature_text(const AvrState& s);
-// True when the signature names a real part (family 0x90..0x97).
+// True when the signature names a real part (family 0x90..0x98, 1 KB to 256 KB).
 bool signature_names_a_part(const AvrState& s);
 // The line for the user; empty when the chip gave no signature of a part
 // (no answer, locked, erased).

@@ -112,7 +112,7 @@ bool Session::signature()
     read_signature(s_);
     out_ << signature_text(s_);
     if (s_.DeviceFound && s_.CurrentDevice)
-        out_ << "  " << s_.CurrentDevice->name;
+        out_ << "  " << may_be_text(s_.CurrentDevice->name);
     out_ << '\n';
     return true;
 }

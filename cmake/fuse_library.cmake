@@ -12,6 +12,8 @@ set(TAVRIK_PAGE_MODE_PARTS "")
 foreach(line ${device_lines})
   string(REGEX REPLACE "[\t;]+" ";" fields "${line}")
   list(GET fields 0 name)
+  # A line naming parts that share a signature (ATmega8/8A): the first one's table.
+  string(REGEX REPLACE "/.*" "" name "${name}")
   list(GET fields 5 mode)
   if(mode STREQUAL "1")
     list(APPEND TAVRIK_PAGE_MODE_PARTS ${name})

@@ -33,6 +33,9 @@ constexpr DefaultCorrection kDefaultCorrections[] = {
 
 const PartFuses* find_part_fuses(std::string_view part)
 {
+    // A device line naming parts that share a signature ("ATmega8/8A") has
+    // the table of its first part.
+    part = part.substr(0, part.find('/'));
     for (const PartFuses& p : part_fuse_tables())
         if (equal_nocase(p.part, part))
             return &p;

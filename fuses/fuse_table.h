@@ -35,7 +35,8 @@ struct PartFuses {
 
 // Every generated part, in device list order.
 std::span<const PartFuses> part_fuse_tables();
-// Case-insensitive lookup by part name; null when the part has no table.
+// Case-insensitive lookup by part name, or by the name of a device line that
+// names several parts ("ATmega8/8A": the first); null when the part has no table.
 const PartFuses* find_part_fuses(std::string_view part);
 // The bits of `byte` the part has (1 = present); 0 for a byte it lacks.
 uint8_t present_bits(const PartFuses& part, unsigned byte);

@@ -13,7 +13,7 @@ TEST(Check, SelectsTheDetectedDeviceAndShowsOk)
     test::BenchApp app("ATmega16");
     ASSERT_TRUE(app.start());
     app.press(id::kCheck);
-    EXPECT_EQ(app.window().text(id::kDeviceBox), "ATmega16");
+    EXPECT_EQ(app.window().text(id::kDeviceBox), "ATmega16/16A");
     EXPECT_EQ(app.activity(), (std::vector<std::string>{"", "connecting....", "OK"}));
     EXPECT_FALSE(app.window().enabled(id::kActivityLine));
     EXPECT_TRUE(app.boxes().empty());

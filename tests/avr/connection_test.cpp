@@ -60,7 +60,7 @@ TEST(ConnectTarget, ListedTargetAnsweringAtOnce)
     EXPECT_EQ(test::instructions_seen(c.app.bench).size(), 4u);  // one enable, three signature reads
     EXPECT_EQ(c.app.state.DeviceIdText, "1E9307 ");
     EXPECT_EQ(c.app.window().text(id::kDevId), "1E9307 ");
-    EXPECT_EQ(c.app.window().text(id::kDeviceBox), "ATmega8");
+    EXPECT_EQ(c.app.window().text(id::kDeviceBox), "ATmega8/8A");
     EXPECT_TRUE(c.app.state.DeviceFound);
     EXPECT_EQ(c.app.state.FlashWords, 4096);
     EXPECT_TRUE(c.app.state.PageMode);
@@ -231,7 +231,7 @@ TEST(ConnectTarget, FamilyCodeMissingFromTheListIsUnknownUnlessAutodetectionIsOf
         Connected c("ATmega32");
         // A device list without the ATmega32.
         std::string list = test::read_file(c.app.dir.file("tavrik.ini"));
-        auto at = list.find("ATmega32\t");
+        auto at = list.find("ATmega32/32A\t");
         ASSERT_NE(at, std::string::npos);
         list.erase(at, list.find('\n', at) - at + 1);
         test::write_file(c.app.dir.file("tavrik.ini"), list);

@@ -7,6 +7,7 @@
 
 #include "avr/device_list.h"
 #include "avr/device_list_parser.h"
+#include "base/ascii_case.h"
 #include "support/folder_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -161,4 +162,40 @@ TEST(DeviceListLookups, ALookupKeepsTheEntryItMadeCurrent)
     s.DeviceIdText = "1E9999 ";
     EXPECT_EQ(lookup_device(s), 1);
     EXPECT_EQ(s.CurrentDevice->name, "ATempty");
+}
+
+// A line naming parts that share a signature: the parts it stands for, what
+// Autodetection says of the chip, and the names that choose the line.
+TEST(DeviceListLookups, ALineNamesThePartsThatShareItsSignature)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> parts;
+        const char* may_be;
+    };
+    const Case cases[] = {
+        {"ATmega8", {"ATmega8"}, "ATmega8"},
+        {"ATmega8/8A", {"ATmega8", "ATmega8A"}, "ATmega8 or ATmega8A"},
+        {"ATmega48P/48PA", {"ATmega48P", "ATmega48PA"}, "ATmega48P or ATmega48PA"},
+        {"ATmega168P/PA", {"ATmega168P", "ATmega168PA"}, "ATmega168P or ATmega168PA"},
+        {"ATmega8/A", {"ATmega8", "ATmega8A"}, "ATmega8 or ATmega8A"},
+        {"ATmega328P/clone", {"ATmega328P"}, "ATmega328P or a compatible clone"},
+        {"ATmega16/16A/16L", {"ATmega16", "ATmega16A", "ATmega16L"}, "ATmega16, ATmega16A or ATmega16L"},
+        // An empty alternative names nothing; a first name without a number keeps its letters.
+        {"ATmega8//8A/", {"ATmega8", "ATmega8A"}, "ATmega8 or ATmega8A"},
+        {"ATfoo/B", {"ATfoo", "ATfooB"}, "ATfoo or ATfooB"},
+        {"AT90S4414/4434", {"AT90S4414", "AT90S4434"}, "AT90S4414 or AT90S4434"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(part_names(c.name), c.parts);
+        EXPECT_EQ(may_be_text(c.name), c.may_be);
+        EXPECT_TRUE(names_part(c.name, c.name));
+        for (const std::string& part : c.parts)
+            EXPECT_TRUE(names_part(c.name, to_lower_ascii(part))) << part;
+    }
+    EXPECT_FALSE(names_part("ATmega8/8A", "ATmega8515"));
+    EXPECT_FALSE(names_part("ATmega8/8A", "ATmega"));
+    EXPECT_FALSE(names_part("ATmega328P/clone", "clone"));
+    EXPECT_FALSE(names_part("ATmega16", "ATmega16A"));
 }

@@ -125,12 +125,12 @@ TEST_F(DeviceList, TheShippedListFillsTheBoxAndDescribesTheParts)
         int32_t eeprom;
     };
     const Part parts[] = {
-        {"1E9307 ", "ATmega8", 4096, true, 32, 5, 512},
+        {"1E9307 ", "ATmega8/8A", 4096, true, 32, 5, 512},
         {"1E9101 ", "AT90S2313", 1024, false, 0, 0, 128},
         {"1E9007 ", "ATtiny13", 512, true, 16, 4, 64},
-        {"1E950F ", "ATmega328P", 16384, true, 64, 6, 1024},
+        {"1E950F ", "ATmega328P/clone", 16384, true, 64, 6, 1024},
         // The ATmega128 whole, and a part above 128 KB.
-        {"1E9702 ", "ATmega128", 65536, true, 128, 7, 4096},
+        {"1E9702 ", "ATmega128/128A", 65536, true, 128, 7, 4096},
         {"1E9801 ", "ATmega2560", 131072, true, 128, 7, 4096},
     };
     for (const auto& p : parts) {
@@ -375,7 +375,8 @@ TEST(ShippedDeviceList, CheckIdentifiesEveryPartOnTheBench)
         EXPECT_TRUE(app.boxes().empty()) << (app.boxes().empty() ? "" : app.boxes().back().text);
         ASSERT_FALSE(app.activity().empty());
         EXPECT_EQ(app.activity().back(), "OK");
-        EXPECT_EQ(app.window().text(id::kDeviceBox), name);
+        // The part's line, which may name others of its signature (ATmega8/8A).
+        EXPECT_TRUE(names_part(app.window().text(id::kDeviceBox), name)) << app.window().text(id::kDeviceBox);
         const AppState& s = app.state;
         EXPECT_TRUE(s.DeviceFound);
         EXPECT_EQ(s.FlashWords, static_cast<int32_t>(part.flash_bytes / 2));
@@ -403,14 +404,16 @@ TEST(ShippedDeviceList, TheHelpPageNamesEveryListedChip)
         pos = end == std::string::npos ? list.size() : end + 1;
         if (line.rfind("AT", 0) != 0)
             continue;
-        const std::string name = line.substr(0, line.find('\t'));
         ++names;
-        bool found = false;
-        for (std::size_t at = chips.find(name); at != std::string::npos && !found;
-             at = chips.find(name, at + 1))
-            found = (at == 0 || !is_name_char(chips[at - 1])) &&
-                    (at + name.size() >= chips.size() || !is_name_char(chips[at + name.size()]));
-        EXPECT_TRUE(found) << name << " is not among the help page's supported chips";
+        // Each part a line names (ATmega8 and ATmega8A for ATmega8/8A).
+        for (const std::string& name : part_names(line.substr(0, line.find('\t')))) {
+            bool found = false;
+            for (std::size_t at = chips.find(name); at != std::string::npos && !found;
+                 at = chips.find(name, at + 1))
+                found = (at == 0 || !is_name_char(chips[at - 1])) &&
+                        (at + name.size() >= chips.size() || !is_name_char(chips[at + name.size()]));
+            EXPECT_TRUE(found) << name << " is not among the help page's supported chips";
+        }
     }
     EXPECT_EQ(names, sim::avr_parts().size()) << "one device line per part of the bench";
 }

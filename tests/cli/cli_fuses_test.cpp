@@ -3,9 +3,11 @@
 // writes that would leave the chip unreachable.
 #include <gtest/gtest.h>
 
+#include "avr/device_entry.h"
 #include "cli_fixture.h"
 
 using namespace tavrik::test;
+using tavrik::names_part;
 
 namespace {
 
@@ -34,7 +36,8 @@ TEST(CliFuses, ListsEveryByteAndItsBitsByName)
         CliFolder f;
         CliRun r = f.sim({"--sim-part", listed.part, "-q", "fuses"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(std::string(listed.part) + "\n", 0), 0u) << r.out;
+        // The device line first ("ATmega8/8A" for the ATmega8).
+        EXPECT_TRUE(names_part(r.out.substr(0, r.out.find('\n')), listed.part)) << r.out;
         std::size_t at = 0;
         for (const std::string& line : listed.lines) {
             const std::size_t found = r.out.find("\n" + line, at);
@@ -170,7 +173,7 @@ TEST(CliFuses, ArgumentsThatNameNoByteOrNoValueAreRefusedBeforeTheChipIsTouched)
     CliRun twice = f.sim({"fuses", "lfuse=0xE2", "LFUSE=0xE2"});
     EXPECT_TRUE(has(twice.err, "the command fuses got lfuse twice")) << twice.err;
     CliRun missing = f.sim({"--sim-part", "ATmega8", "-q", "fuses", "efuse=0xFF"});
-    EXPECT_TRUE(has(missing.err, "the ATmega8 has no efuse: not written")) << missing.err;
+    EXPECT_TRUE(has(missing.err, "the ATmega8/8A has no efuse: not written")) << missing.err;
 }
 
 } // namespace

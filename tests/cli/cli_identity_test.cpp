@@ -19,7 +19,7 @@ std::filesystem::path list_without(const CliFolder& f, const std::string& part)
     std::string kept;
     std::string line;
     while (std::getline(in, line, '\n'))
-        if (!line.starts_with(part + "\t"))
+        if (!line.starts_with(part + "\t") && !line.starts_with(part + "/"))
             kept += line + '\n';
     const auto path = f.file("other-list.ini");
     write_file(path, kept);
@@ -46,7 +46,10 @@ TEST_P(CliCheckNames, ThePartFoundAndItsSignature)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, CliCheckNames,
-                         ::testing::Values(PartCase{"ATmega8", "ATmega8 (1E 93 07)"},
+                         ::testing::Values(PartCase{"ATmega8", "ATmega8 or ATmega8A (1E 93 07)"},
+                                           PartCase{"ATmega168P", "ATmega168P or ATmega168PA (1E 94 0B)"},
+                                           PartCase{"ATmega328P", "ATmega328P or a compatible clone (1E 95 0F)"},
+                                           PartCase{"ATmega2560", "ATmega2560 (1E 98 01)"},
                                            PartCase{"ATtiny85", "ATtiny85 (1E 93 0B)"},
                                            PartCase{"AT90S2313", "AT90S2313 (1E 91 01)"},
                                            PartCase{"ATmega644P", "ATmega644P (1E 96 0A)"}),
@@ -57,9 +60,11 @@ TEST(CliIdentity, EveryConnectionNamesThePartWithItsProgress)
     CliFolder f;
     CliRun r = f.sim({"write", "blink.hex"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(count_lines_with(r.err, "ATmega8 (1E 93 07)"), 1) << r.err;
-    EXPECT_LT(r.err.find("connecting...."), r.err.find("ATmega8 (1E 93 07)")) << r.err;
-    EXPECT_LT(r.err.find("ATmega8 (1E 93 07)"), r.err.find("writing.....")) << r.err;
+    // The ATmega8 and ATmega8A answer with one signature: the line names both.
+    const std::string part = "ATmega8 or ATmega8A (1E 93 07)";
+    EXPECT_EQ(count_lines_with(r.err, part), 1) << r.err;
+    EXPECT_LT(r.err.find("connecting...."), r.err.find(part)) << r.err;
+    EXPECT_LT(r.err.find(part), r.err.find("writing.....")) << r.err;
     // The part is no result of a write: standard output has the summary only.
     EXPECT_EQ(r.out.find("1E 93 07"), std::string::npos) << r.out;
 }
@@ -91,8 +96,8 @@ TEST(CliDeviceGuard, AChipOfAnotherListedPartIsRefusedBeforeAnythingIsWritten)
     CliRun r = f.sim({"--device", "ATmega16", "write", "blink.hex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(holds(r.err,
-                      "tavrik-cli: the chip is an ATmega8 (1E 93 07), not the ATmega16 named "
-                      "with --device: nothing was done (--force uses it as ATmega16)"));
+                      "tavrik-cli: the chip is an ATmega8 or ATmega8A (1E 93 07), not the ATmega16/16A named "
+                      "with --device: nothing was done (--force uses it as ATmega16/16A)"));
     EXPECT_EQ(r.err.find("writing"), std::string::npos) << r.err;
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), erased);
 }
@@ -102,7 +107,7 @@ TEST(CliDeviceGuard, ForceUsesTheChipAsTheNamedPart)
     CliFolder f;
     CliRun r = f.sim({"--device", "ATmega16", "--force", "check"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(holds(r.err, "the chip is an ATmega8 (1E 93 07), used as ATmega16 all the same "
+    EXPECT_TRUE(holds(r.err, "the chip is an ATmega8 or ATmega8A (1E 93 07), used as ATmega16/16A all the same "
                              "(--force)"));
 }
 
@@ -113,6 +118,14 @@ TEST(CliDeviceGuard, TheRightPartAndAnUnlistedChipPass)
     EXPECT_EQ(right.status, 0) << right.err;
     EXPECT_EQ(right.err.find("the chip is"), std::string::npos) << right.err;
     EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
+
+    // Any part the line names, or the line's whole name, chooses it.
+    for (const char* name : {"ATmega8A", "ATmega8/8A"}) {
+        CliRun shared = f.sim({"--device", name, "check"});
+        EXPECT_EQ(shared.status, 0) << name << ": " << shared.err;
+        EXPECT_EQ(shared.out, "ATmega8 or ATmega8A (1E 93 07)\n") << name;
+        EXPECT_EQ(shared.err.find("the chip is"), std::string::npos) << shared.err;
+    }
 
     // A chip the list does not know is the user's to name.
     CliRun unlisted = f.sim({"--device-list", list_without(f, "ATmega8").string(), "--device",

@@ -42,7 +42,7 @@ TEST_F(InstalledTree, RunsFromAnEmptyFolderWithTheInstalledDeviceList)
 {
     CliRun r = run({"--sim", "check"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "ATmega8 (1E 93 07)\n");
+    EXPECT_EQ(r.out, "ATmega8 or ATmega8A (1E 93 07)\n");
     // Normal, so said only with -v.
     EXPECT_EQ(count_lines_with(r.err, "no tavrik.ini in this folder"), 0) << r.err;
     CliRun verbose = run({"--sim", "-v", "check"});

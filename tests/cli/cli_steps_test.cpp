@@ -27,7 +27,7 @@ TEST(CliSteps, CommandsRunInOrderInOneRun)
     const std::size_t verified = r.out.find("verified 1854 bytes FLASH of blink.hex");
     const std::size_t after = r.out.find("after:\nlfuse 0xE4");
     // check says the chip on standard output although the erase found it first.
-    const std::size_t checked = r.out.rfind("ATmega8 (1E 93 07)\n");
+    const std::size_t checked = r.out.rfind("ATmega8 or ATmega8A (1E 93 07)\n");
     ASSERT_NE(checked, std::string::npos) << r.out;
     EXPECT_LT(wrote, verified) << r.out;
     EXPECT_LT(verified, after) << r.out;
@@ -86,7 +86,7 @@ TEST(CliDryRun, NothingOnTheChipChangesAndTheRunSaysWhatItWouldDo)
         std::vector<const char*> out;
     };
     for (const Case& c : std::vector<Case>{
-             {{"-n", "erase", "write", "blink.hex"}, {"would erase FLASH and EEPROM of the ATmega8 (1E 93 07)\n"}},
+             {{"-n", "erase", "write", "blink.hex"}, {"would erase FLASH and EEPROM of the ATmega8 or ATmega8A (1E 93 07)\n"}},
              {{"--dry-run", "--eep", "write", "blink.hex", "verify", "blink.hex"},
               {"would write 1854 bytes FLASH from blink.hex and 16 bytes EEPROM from blink.eep, after a chip erase\n"}},
              {{"-n", "--no-erase", "write", "blink.hex"}, {"would write 1854 bytes FLASH from blink.hex\n"}},
@@ -105,7 +105,7 @@ TEST(CliDryRun, NothingOnTheChipChangesAndTheRunSaysWhatItWouldDo)
     // Commands that leave the chip as it is run before the first that would change it.
     CliRun read_first = f.sim({"-n", "check", "read", "erase", "verify", "blink.hex"});
     EXPECT_EQ(read_first.status, 0) << read_first.err;
-    EXPECT_TRUE(holds(read_first.out, "ATmega8 (1E 93 07)\nread 8192 bytes FLASH and 512 bytes EEPROM"));
+    EXPECT_TRUE(holds(read_first.out, "ATmega8 or ATmega8A (1E 93 07)\nread 8192 bytes FLASH and 512 bytes EEPROM"));
     EXPECT_TRUE(holds(read_first.err, "stopped before erase changes the chip: nothing was changed; not run: verify blink.hex"));
     EXPECT_EQ(chip_state(f), before);
 }

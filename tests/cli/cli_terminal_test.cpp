@@ -34,7 +34,7 @@ TEST(CliTerminal, TheChipStaysInProgrammingModeBetweenLines)
                         "dump flash 0 4\n",
                         kPiped);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(holds(r.out, "1E 93 07  ATmega8\n"));
+    EXPECT_TRUE(holds(r.out, "1E 93 07  ATmega8 or ATmega8A\n"));
     EXPECT_TRUE(holds(r.out, "sent:     48 00 00 CD\nreceived: AB 48 00 00\n"));
     EXPECT_TRUE(holds(r.out, "0000: AB CD FF FF\n"));
     EXPECT_TRUE(holds(r.out, "wrote 3 bytes of EEPROM from 0x0010\n000E: FF FF 12 34 FF FF\n"));
@@ -50,7 +50,7 @@ TEST(CliTerminal, TheChipStaysInProgrammingModeBetweenLines)
 
     CliRun erased = terminal(f, "erase\ndump flash 0 2\nfuses\n", kPiped);
     EXPECT_EQ(erased.status, 0) << erased.err;
-    EXPECT_TRUE(holds(erased.out, "erased FLASH and EEPROM\n0000: FF FF\nATmega8\nlfuse 0xE1\n"));
+    EXPECT_TRUE(holds(erased.out, "erased FLASH and EEPROM\n0000: FF FF\nATmega8/8A\nlfuse 0xE1\n"));
 }
 
 TEST(CliTerminal, ALineThatFailsIsSaidAndTheSessionGoesOn)
@@ -71,7 +71,7 @@ TEST(CliTerminal, ALineThatFailsIsSaidAndTheSessionGoesOn)
         CliRun r = terminal(f, std::string(c.line) + "\nsig\n", kPiped);
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(holds(r.err, std::string("terminal: ") + c.said));
-        EXPECT_TRUE(holds(r.out, "1E 93 07  ATmega8\n"));
+        EXPECT_TRUE(holds(r.out, "1E 93 07  ATmega8 or ATmega8A\n"));
     }
     // A chip that does not answer: no session.
     CliRun silent = terminal(f, "sig\n", "\"$0\" --sim=tavrik-sim --sim-fault no-target terminal < lines.txt");

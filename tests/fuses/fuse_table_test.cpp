@@ -37,8 +37,9 @@ std::vector<std::string> page_mode_parts_of_device_list()
         std::vector<std::string> columns;
         for (std::string col; fields >> col;)
             columns.push_back(col);
+        // A line naming parts that share a signature has its first part's table.
         if (columns.size() >= 6 && columns[5] == "1")
-            parts.push_back(columns[0]);
+            parts.push_back(columns[0].substr(0, columns[0].find('/')));
     }
     return parts;
 }
@@ -52,6 +53,8 @@ TEST(FuseTable, EveryPageModePartOfTheDeviceListHasItsTableInListOrder)
         tabled.emplace_back(p.part);
     EXPECT_EQ(tabled, listed);
     EXPECT_NE(find_part_fuses("atmega328p"), nullptr);
+    EXPECT_EQ(find_part_fuses("ATmega8/8A"), find_part_fuses("ATmega8"));
+    EXPECT_NE(find_part_fuses("ATmega8"), nullptr);
     EXPECT_EQ(find_part_fuses("AT90S2313"), nullptr);
 }
 

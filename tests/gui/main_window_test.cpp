@@ -108,9 +108,10 @@ TEST(MainWindowOnTheBench, CheckFindsTheAtmega8SelectsItAndShowsOk)
     ASSERT_TRUE(b.start());
     b.click(id::kCheck);
 
-    EXPECT_EQ(test::shown_text(b.view(), id::kDeviceBox), "ATmega8");
+    // The line of the ATmega8 and the ATmega8A, which share a signature.
+    EXPECT_EQ(test::shown_text(b.view(), id::kDeviceBox), "ATmega8/8A");
     EXPECT_EQ(b.window().combo_text(id::kDeviceBox, b.window().combo_cur_sel(id::kDeviceBox)),
-              "ATmega8");
+              "ATmega8/8A");
     const auto texts = b.activity_texts();
     ASSERT_LT(index_of(texts, "connecting...."), texts.size());
     EXPECT_LT(index_of(texts, "connecting...."), index_of(texts, "OK"));
