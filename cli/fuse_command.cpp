@@ -130,6 +130,9 @@ ChipFuses read_chip_fuses(AppState& s, std::ostream& err)
             << " (only for the page-mode parts of the device list)\n";
         return c;
     }
+    if (!part->named_as.empty())
+        err << "tavrik-cli: fuses: avr-libc has no header for the " << part->part << ": its fuse bits are named "
+            << "as the " << part->named_as << "'s, which has them in the same places\n";
     c.before = read_fuse_cells(s, *part);
     if (!c.before.problem.empty()) {
         err << "tavrik-cli: fuses: " << c.before.problem << ": nothing is written\n";

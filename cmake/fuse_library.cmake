@@ -20,6 +20,10 @@ foreach(line ${device_lines})
   endif()
 endforeach()
 
+# Parts avr-libc 2.0 has no header for, and the part whose header names
+# their fuses: the ATmega328PB has the ATmega328P's fuse bits in the same places.
+set(fuse_stand_ins ATmega328PB=ATmega328P)
+
 # Runs cmake/fuse_tables.cmake for the page-mode parts: OUTPUT the files it
 # writes, then its -D settings (TABLE or PROBE_DIR).
 list(JOIN TAVRIK_PAGE_MODE_PARTS "," fuse_parts_arg)
@@ -28,7 +32,7 @@ function(tavrik_fuse_tables)
   add_custom_command(
     OUTPUT ${arg_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -DPARTS=${fuse_parts_arg} -DCXX=${CMAKE_CXX_COMPILER}
-            -DAVR_INCLUDE=${AVR_LIBC_INCLUDE} ${arg_SETTINGS} -P ${PROJECT_SOURCE_DIR}/cmake/fuse_tables.cmake
+            -DAVR_INCLUDE=${AVR_LIBC_INCLUDE} -DSTAND_INS=${fuse_stand_ins} ${arg_SETTINGS} -P ${PROJECT_SOURCE_DIR}/cmake/fuse_tables.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/fuse_tables.cmake ${tavrik_device_list}
     COMMENT ${arg_COMMENT}
     VERBATIM)

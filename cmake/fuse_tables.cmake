@@ -9,6 +9,10 @@
 #   -DTABLE=file.cpp         optional: the table for the fuses library
 #   -DPROBE_DIR=dir          optional: per part fuse_probe_<part>.cpp for the tests,
 #                            avr-libc's own values of the same names, compiled
+#   -DSTAND_INS=part=other,...  optional: a part avr-libc has no header for, and
+#                            the part whose header names its fuses (the same
+#                            bits in the same places); used only while the
+#                            part's own header is missing, and said so
 #
 # In the header, a byte's FUSE_<bit> lines come before its LFUSE_DEFAULT,
 # HFUSE_DEFAULT or EFUSE_DEFAULT line: the bits before LFUSE_DEFAULT are the
@@ -64,12 +68,36 @@ set(bit_tables "")
 set(part_rows "")
 set(probe_names "")
 string(REPLACE "," ";" PARTS "${PARTS}")
-foreach(part ${PARTS})
+string(REPLACE "," ";" STAND_INS "${STAND_INS}")
+
+# avr-libc's io.h preprocessed for `header_part`, into `out`.
+function(preprocess_io_h header_part out)
   execute_process(
-    COMMAND ${CXX} -x c++ -nostdinc -isystem ${AVR_INCLUDE} -D__AVR_${part}__ -dD -E ${AVR_INCLUDE}/avr/io.h
+    COMMAND ${CXX} -x c++ -nostdinc -isystem ${AVR_INCLUDE} -D__AVR_${header_part}__ -dD -E ${AVR_INCLUDE}/avr/io.h
     OUTPUT_VARIABLE pre RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${part}: avr-libc's io.h does not preprocess: ${err}")
+    message(FATAL_ERROR "${header_part}: avr-libc's io.h does not preprocess: ${err}")
+  endif()
+  set(${out} "${pre}" PARENT_SCOPE)
+endfunction()
+
+foreach(part ${PARTS})
+  set(header_part ${part})
+  preprocess_io_h(${header_part} pre)
+  if(NOT pre MATCHES "#define FUSE_MEMORY_SIZE")
+    foreach(stand_in ${STAND_INS})
+      if(stand_in MATCHES "^${part}=(.+)$")
+        set(header_part ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(NOT header_part STREQUAL part)
+      message(STATUS "${part}: avr-libc has no header for it; its fuses are named as the ${header_part}'s")
+      preprocess_io_h(${header_part} pre)
+    endif()
+  endif()
+  set(stand_in_name "")
+  if(NOT header_part STREQUAL part)
+    set(stand_in_name ${header_part})
   endif()
   string(REPLACE ";" "," pre "${pre}")
   string(REPLACE "\n" ";" lines "${pre}")
@@ -132,16 +160,21 @@ foreach(part ${PARTS})
   hex2(${ext} ext)
   string(APPEND bit_tables "constexpr FuseBit bits_${part}[] = {\n${rows}};\n")
   string(APPEND part_rows
-         "    {\"${part}\", \"${header}\", ${flash}, ${size}, {${low}, ${high}, ${ext}}, bits_${part}},\n")
+         "    {\"${part}\", \"${header}\", \"${stand_in_name}\", ${flash}, ${size}, {${low}, ${high}, ${ext}}, bits_${part}},\n")
 
   if(PROBE_DIR)
+    set(probe_part_macro "")
+    if(stand_in_name)
+      set(probe_part_macro "#undef __AVR_${part}__\n#define __AVR_${header_part}__")
+    endif()
     set(ext_expr "0xFF")
     if(size GREATER 2)
       set(ext_expr "EFUSE_DEFAULT")
     endif()
     file(CONFIGURE OUTPUT ${PROBE_DIR}/fuse_probe_${part}.cpp CONTENT
-"// Generated from avr-libc's header of the ${part}: its own fuse values,
+"// Generated from avr-libc's header of the ${header_part}: its own fuse values,
 // evaluated by the compiler.
+${probe_part_macro}
 #include <avr/io.h>
 #include \"fuse_probe.h\"
 

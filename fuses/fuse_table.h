@@ -25,6 +25,9 @@ struct FuseBit {
 struct PartFuses {
     std::string_view part;          // as the device list names it
     std::string_view header;        // avr-libc's header it was read from
+    // The part whose header that is, for a part avr-libc has no header for
+    // (the same fuse bits in the same places); empty for the part's own.
+    std::string_view named_as;
     uint32_t flash_bytes;           // avr-libc's FLASHEND + 1
     uint8_t byte_count;             // FUSE_MEMORY_SIZE: 2 (low, high) or 3
     // avr-libc's LFUSE_DEFAULT, HFUSE_DEFAULT, EFUSE_DEFAULT; 0xFF for a byte

@@ -286,6 +286,12 @@ constexpr AvrPartInfo kParts[] = {
         p.default_fuse_high = 0xD9;
         p.default_fuse_ext = 0xFF;
     }),
+    // The ATmega328PB: the ATmega328P's memories and times under a signature
+    // of its own; its fuses are taken as the ATmega328P's.
+    part(kMegaX8, {"ATmega328PB", {0x1E, 0x95, 0x16}, 32768, 1024, 64}, [](AvrPartInfo& p) {
+        p.default_fuse_high = 0xD9;
+        p.default_fuse_ext = 0xFF;
+    }),
     part(kMegaX4, {"ATmega32U4", {0x1E, 0x95, 0x87}, 32768, 1024, 64}, [](AvrPartInfo& p) {
         p.default_fuse_low = 0x5E;
         p.default_fuse_ext = 0xF3;

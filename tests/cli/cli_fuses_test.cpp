@@ -162,6 +162,28 @@ TEST(CliFuses, ASlowClockIsWrittenWithTheWordThatTheProgrammerMustRunSlower)
     EXPECT_FALSE(has(back.err, "slower")) << back.err;
 }
 
+// avr-libc has no header for the ATmega328PB: its fuses are named as the
+// ATmega328P's, the run says so, and a write goes through the same guard.
+TEST(CliFuses, TheAtmega328pbIsNamedAsTheAtmega328pAndSaysSo)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--sim-part", "ATmega328PB", "-q", "fuses"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("ATmega328PB\n", 0), 0u) << r.out;
+    for (const char* line : {"lfuse 0x62", "  7 [x] CKDIV8", "hfuse 0xD9", "  7 [ ] RSTDISBL", "efuse 0xFF"})
+        EXPECT_TRUE(has(r.out, std::string("\n") + line)) << line << " in\n" << r.out;
+    EXPECT_TRUE(has(r.err, "tavrik-cli: fuses: avr-libc has no header for the ATmega328PB: its fuse bits are "
+                           "named as the ATmega328P's, which has them in the same places"))
+        << r.err;
+
+    CliRun refused = f.sim({"--sim-part", "ATmega328PB", "-q", "fuses", "hfuse=0x59"});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_TRUE(has(refused.err, "refused")) << refused.err;
+    CliRun written = f.sim({"--sim-part", "ATmega328PB", "-q", "fuses", "lfuse=0xE2"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(has(written.out, "lfuse 0xE2")) << written.out;
+}
+
 TEST(CliFuses, ArgumentsThatNameNoByteOrNoValueAreRefusedBeforeTheChipIsTouched)
 {
     CliFolder f;

@@ -126,9 +126,10 @@ TEST(CliShell, TheCompletionOffersWhatComesNext)
          {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"}},
         {{"tavrik-cli", "--speed", ""}, {"0", "1", "2", "3"}},
         // The lines ATmega32/32A and ATmega328P/clone offer their first parts.
-        {{"tavrik-cli", "--device", "ATmega32"}, {"ATmega32", "ATmega324P", "ATmega328", "ATmega328P", "ATmega32U4"}},
+        {{"tavrik-cli", "--device", "ATmega32"},
+         {"ATmega32", "ATmega324P", "ATmega328", "ATmega328P", "ATmega328PB", "ATmega32U4"}},
         // avrdude's short names too, for --device (the bench's --sim-part takes full names).
-        {{"tavrik-cli", "--device", "m32"}, {"m32", "m324p", "m328", "m328p", "m32u4"}},
+        {{"tavrik-cli", "--device", "m32"}, {"m32", "m324p", "m328", "m328p", "m328pb", "m32u4"}},
         {{"tavrik-cli", "--device", "t8"}, {"t84", "t85"}},
         {{"tavrik-cli", "--device", "231"}, {"2313"}},
         {{"tavrik-cli", "--sim-part", "m8"}, {}},

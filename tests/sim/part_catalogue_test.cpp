@@ -54,6 +54,9 @@ TEST(PartCatalogue, SignaturesAndSizesAgreeWithAvrLibc)
     for (const AvrPartInfo& part : avr_parts()) {
         SCOPED_TRACE(std::string(part.name));
         const auto facts_file = std::filesystem::path(dir) / ("facts-" + mcu_name(part.name) + ".txt");
+        // avr-libc 2.0 has no header for the ATmega328PB: its row is the facts sheet's alone.
+        if (std::string_view(part.name) == "ATmega328PB" && !std::filesystem::exists(facts_file))
+            continue;
         ASSERT_TRUE(std::filesystem::exists(facts_file)) << "no avr-libc facts: add the part to tests/tool_files";
         std::istringstream facts(tavrik::test::read_file(facts_file));
         std::string word;
