@@ -13,6 +13,9 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
     // --yes never goes on with a damaged file: only --accept-damaged does.
     if (buttons == MsgButtons::OkCancelDamaged)
         answer = accept_damaged_ ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    // Nor does it answer a question that guards the chip.
+    if (buttons == MsgButtons::OkCancelSafe)
+        answer = MsgAnswer::Cancel;
 
     connection_ended();
     progress_.break_line();
@@ -30,6 +33,8 @@ MsgAnswer ConsoleUi::message_box(const std::string& text, const std::string& cap
         err_ << (answer == MsgAnswer::Ok ? "  -> answered OK (--accept-damaged)\n"
                                          : "  -> answered Cancel (a damaged file is used only with "
                                            "--accept-damaged; --yes does not)\n");
+    if (buttons == MsgButtons::OkCancelSafe)
+        err_ << "  -> answered Cancel (--yes does not answer this question)\n";
     err_.flush();
     return answer;
 }

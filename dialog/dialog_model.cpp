@@ -28,14 +28,15 @@ DialogModel::DialogModel(const DialogResource& resource) : resource_(&resource)
             continue;
         ControlState s;
         s.kind = c.kind;
-        s.text = (c.kind == ControlKind::DropDownCombo || c.kind == ControlKind::Edit ||
-                  c.kind == ControlKind::MultiLineEdit)
+        s.text = (c.kind == ControlKind::DropDownCombo || c.kind == ControlKind::DropDownList ||
+                  c.kind == ControlKind::Edit || c.kind == ControlKind::MultiLineEdit)
                      ? std::string()
                      : c.text;
         s.visible = !c.hidden;
         s.enabled = !c.disabled;
         s.radio_group = c.radio_group;
         s.read_only = c.read_only;
+        s.notify = c.notify;
         s.sorted = c.sorted;
         controls_[c.id] = s;
     }

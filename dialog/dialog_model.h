@@ -20,6 +20,7 @@ struct ControlState {
     bool visible = true;
     bool checked = false;
     bool read_only = false;
+    bool notify = false;   // an edit that sends a command with each change the user makes
     int radio_group = 0;
     // combo and list boxes
     bool sorted = false;

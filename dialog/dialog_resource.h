@@ -18,6 +18,7 @@ enum class ControlKind {
     Edit,           // single-line edit
     MultiLineEdit,
     DropDownCombo,  // drop-down combo box with an edit field
+    DropDownList,   // drop-down list: a choice among its items, nothing typed
     ListBox,
     Bitmap,
 };
@@ -40,6 +41,7 @@ struct ControlResource {
     bool default_button = false;  // push buttons: the one Enter presses
     bool disabled = false;     // disabled when the dialog opens
     int radio_group = 0;       // auto radio buttons of one group uncheck each other
+    bool notify = false;       // edits: each change the user makes reaches the dialog as a command
 };
 
 struct MenuItemResource {

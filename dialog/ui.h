@@ -13,10 +13,18 @@ namespace tavrik {
 // OkCancelDamaged: whether to go on with a damaged file (a wrong checksum, a
 // file cut short). Cancel is its default button, and a batch run answers it
 // OK only when told to accept damaged files.
-enum class MsgButtons { Ok, OkCancel, OkCancelDamaged };
+// OkCancelSafe: a question whose answer OK does what may harm the chip (a
+// fuse change the guard would refuse). Cancel is its default button, and a
+// batch run's --yes never answers it OK.
+enum class MsgButtons { Ok, OkCancel, OkCancelDamaged, OkCancelSafe };
 enum class MsgAnswer { Ok, Cancel };
 
 inline bool has_cancel(MsgButtons buttons) { return buttons != MsgButtons::Ok; }
+// Enter and Esc both answer Cancel.
+inline bool cancel_is_default(MsgButtons buttons)
+{
+    return buttons == MsgButtons::OkCancelDamaged || buttons == MsgButtons::OkCancelSafe;
+}
 
 struct OpenFileRequest {
     std::string filter_label;    // shown to the user, e.g. "*.hex, *.eep, readback.txt"

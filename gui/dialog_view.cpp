@@ -199,6 +199,11 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         if (c.upper_case)
             take_typed_letters_as_capitals(e);
         QObject::connect(e, &QLineEdit::textEdited, this, take_typed_text);
+        if (c.notify)
+            QObject::connect(e, &QLineEdit::textEdited, this, [this, id] {
+                if (!rendering_ && id != kNoControlId)
+                    send(id);
+            });
         w = e;
         break;
     }
@@ -227,9 +232,11 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
         w = e;
         break;
     }
-    case ControlKind::DropDownCombo: {
+    case ControlKind::DropDownCombo:
+    case ControlKind::DropDownList: {
         auto* box = new QComboBox(client);
-        box->setEditable(true);
+        const bool editable = c.kind == ControlKind::DropDownCombo;
+        box->setEditable(editable);
         box->setInsertPolicy(QComboBox::NoInsert);
         // The table's height includes the dropped list; the closed box keeps
         // the height of its font, and the list shows what the rest holds.
@@ -243,7 +250,8 @@ QWidget* DialogView::make_control(const ControlResource& c, QWidget* client)
             model_.combo_set_cur_sel(id, index);
             send(id);
         });
-        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, take_typed_text);
+        if (editable)
+            QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, take_typed_text);
         w = box;
         break;
     }
@@ -378,7 +386,7 @@ void DialogView::render_control(int id, QWidget* w)
         show_items(box, to_qstrings(c.items));
         if (box->currentIndex() != c.cur_sel)
             box->setCurrentIndex(c.cur_sel);
-        if (box->currentText() != text) {
+        if (box->isEditable() && box->currentText() != text) {
             box->setEditText(text);
             box->lineEdit()->setCursorPosition(0);
         }

@@ -40,7 +40,7 @@ MsgAnswer QtUi::message_box(const std::string& text, const std::string& caption,
     if (has_cancel(buttons)) {
         ok = box.addButton(QMessageBox::Ok);
         box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(buttons == MsgButtons::OkCancelDamaged ? QMessageBox::Cancel : QMessageBox::Ok);
+        box.setDefaultButton(cancel_is_default(buttons) ? QMessageBox::Cancel : QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         ok = box.addButton(QMessageBox::Ok);

@@ -26,7 +26,8 @@ WORD class_atom(ControlKind kind)
     case ControlKind::AutoRadioButton: return kButtonClass;
     case ControlKind::Edit:
     case ControlKind::MultiLineEdit: return kEditClass;
-    case ControlKind::DropDownCombo: return kComboBoxClass;
+    case ControlKind::DropDownCombo:
+    case ControlKind::DropDownList: return kComboBoxClass;
     case ControlKind::ListBox: return kListBoxClass;
     case ControlKind::Label:
     case ControlKind::Bitmap: return kStaticClass;
@@ -105,6 +106,7 @@ DWORD control_style(const ControlResource& c)
     // The model keeps the list in its own order (sorted where the table says
     // so), so the box itself does not sort.
     case ControlKind::DropDownCombo: style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP; break;
+    case ControlKind::DropDownList: style |= CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP; break;
     case ControlKind::ListBox: style |= WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP; break;
     case ControlKind::Bitmap: style |= SS_BITMAP; break;
     }

@@ -229,6 +229,8 @@ void DialogWindow::take_user_change(int id, WORD notification, HWND w)
         if (notification == EN_CHANGE) {
             c.text = window_text(w);
             rendered_[id].text = c.text;
+            if (c.notify)
+                send(id);
         }
         return;
     case ControlKind::MultiLineEdit:
@@ -242,6 +244,7 @@ void DialogWindow::take_user_change(int id, WORD notification, HWND w)
         }
         return;
     case ControlKind::DropDownCombo:
+    case ControlKind::DropDownList:
         if (notification == CBN_SELCHANGE) {
             const int sel = static_cast<int>(SendMessageA(w, CB_GETCURSEL, 0, 0));
             model_.combo_set_cur_sel(id, sel);
@@ -380,8 +383,9 @@ void DialogWindow::render_control(int id, HWND w)
         }
         break;
     case ControlKind::DropDownCombo:
+    case ControlKind::DropDownList:
     case ControlKind::ListBox: {
-        const bool combo = c.kind == ControlKind::DropDownCombo;
+        const bool combo = c.kind != ControlKind::ListBox;
         if (was.items != c.items) {
             SendMessageA(w, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
             for (const auto& item : c.items)
@@ -400,7 +404,9 @@ void DialogWindow::render_control(int id, HWND w)
     default:
         break;
     }
-    if (c.kind == ControlKind::Bitmap || c.kind == ControlKind::ListBox || was.text == c.text)
+    // A drop-down list shows the text of its chosen item and takes no other.
+    if (c.kind == ControlKind::Bitmap || c.kind == ControlKind::ListBox || c.kind == ControlKind::DropDownList ||
+        was.text == c.text)
         return;
     if (c.kind == ControlKind::MultiLineEdit) {
         SetWindowTextA(w, c.text.c_str());

@@ -15,9 +15,9 @@ HWND Win32Ui::window_of(const DialogModel* model) const
 MsgAnswer Win32Ui::message_box(const std::string& text, const std::string& caption,
                                MsgButtons buttons, const DialogModel* owner)
 {
-    const UINT type = buttons == MsgButtons::OkCancelDamaged ? MB_OKCANCEL | MB_DEFBUTTON2
-                      : has_cancel(buttons)                  ? MB_OKCANCEL
-                                                             : MB_OK;
+    const UINT type = cancel_is_default(buttons) ? MB_OKCANCEL | MB_DEFBUTTON2
+                      : has_cancel(buttons)        ? MB_OKCANCEL
+                                                   : MB_OK;
     const int answer = MessageBoxA(owner ? window_of(owner) : nullptr, text.c_str(), caption.c_str(), type);
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
