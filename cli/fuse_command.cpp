@@ -18,14 +18,6 @@ std::string hex_byte(uint8_t value)
     return text;
 }
 
-std::string binary(unsigned value, unsigned width)
-{
-    std::string text;
-    for (unsigned i = width; i-- > 0;)
-        text += (value >> i) & 1u ? '1' : '0';
-    return text;
-}
-
 std::string padded(std::string_view text, std::size_t width)
 {
     std::string s(text);
@@ -44,26 +36,11 @@ void print_bit(std::ostream& out, unsigned bit, bool programmed, std::string_vie
 void print_cell(std::ostream& out, const fuses::PartFuses& part, FuseCell cell, uint8_t value)
 {
     out << padded(fuse_cell_name(cell), 6) << hex_byte(value) << '\n';
-    if (cell == FuseCell::Lock) {
-        const uint8_t bits = cell_bits(part, cell);
-        for (unsigned bit = 8; bit-- > 0;)
-            if (bits & (1u << bit))
-                print_bit(out, bit, !(value & (1u << bit)), lock_bit_name(bit), bit < 2 ? "Lock bit" : "Boot lock bit");
-        return;
-    }
-    const unsigned byte = static_cast<unsigned>(cell);
-    for (unsigned bit = 8; bit-- > 0;)
-        for (const fuses::FuseBit& b : part.bits)
-            if (b.byte == byte && b.bit == bit)
-                print_bit(out, bit, !(value & b.mask()), b.name, fuses::fuse_meaning(b.name));
-    for (const fuses::FuseField& field : fuses::fuse_fields(part)) {
-        if (field.byte != byte)
-            continue;
-        const unsigned v = field.value(value);
-        const std::string meaning = fuses::field_value_meaning(part, field, v);
-        out << "  " << field.kind << " = " << binary(v, field.width) << (meaning.empty() ? "" : "  ") << meaning
-            << '\n';
-    }
+    for (const CellBit& b : cell_bit_list(part, cell))
+        print_bit(out, b.bit, !(value & (1u << b.bit)), b.name, b.meaning);
+    for (const fuses::FuseField& field : fuses::fuse_fields(part))
+        if (field.byte == static_cast<unsigned>(cell))
+            out << "  " << field.kind << " = " << fuses::field_value_line(part, field, field.value(value)) << '\n';
 }
 
 void print_cells(std::ostream& out, const fuses::PartFuses& part, const FuseCells& cells)

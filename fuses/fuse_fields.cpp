@@ -195,4 +195,13 @@ std::string field_value_meaning(const PartFuses& part, const FuseField& field, u
     return {};
 }
 
+std::string field_value_line(const PartFuses& part, const FuseField& field, unsigned value)
+{
+    std::string line;
+    for (unsigned i = field.width; i-- > 0;)
+        line += (value >> i) & 1u ? '1' : '0';
+    const std::string meaning = field_value_meaning(part, field, value);
+    return meaning.empty() ? line : line + "  " + meaning;
+}
+
 } // namespace tavrik::fuses

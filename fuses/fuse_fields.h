@@ -54,5 +54,8 @@ ClockSource clock_source(const PartFuses& part, unsigned cksel);
 // What value `value` of the field means on the part ("internal RC 8 MHz",
 // "boot section 256 words"); empty when the table does not know.
 std::string field_value_meaning(const PartFuses& part, const FuseField& field, unsigned value);
+// The value in binary, then what it means where the table knows it:
+// "0010  internal RC 8 MHz", "01".
+std::string field_value_line(const PartFuses& part, const FuseField& field, unsigned value);
 
 } // namespace tavrik::fuses

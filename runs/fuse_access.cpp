@@ -115,6 +115,23 @@ std::string_view lock_bit_name(unsigned bit)
     return bit < std::size(names) ? names[bit] : std::string_view();
 }
 
+std::vector<CellBit> cell_bit_list(const PartFuses& part, FuseCell cell)
+{
+    std::vector<CellBit> list;
+    if (cell == FuseCell::Lock) {
+        const uint8_t bits = cell_bits(part, cell);
+        for (unsigned bit = 8; bit-- > 0;)
+            if (bits & (1u << bit))
+                list.push_back({bit, lock_bit_name(bit), bit < 2 ? "Lock bit" : "Boot lock bit"});
+        return list;
+    }
+    for (unsigned bit = 8; bit-- > 0;)
+        for (const fuses::FuseBit& b : part.bits)
+            if (b.byte == static_cast<unsigned>(cell) && b.bit == bit)
+                list.push_back({bit, b.name, fuses::fuse_meaning(b.name)});
+    return list;
+}
+
 FuseRead read_fuse_cells(LinkState& link, const PartFuses& part)
 {
     FuseRead result;
@@ -185,6 +202,7 @@ FuseWrite write_fuse_cells(LinkState& link, const PartFuses& part, const FuseCel
     FuseRead back = read_fuse_cells(link, part);
     result.after = back.values;
     result.problem = back.problem;
+    result.reads_disagree = !back.problem.empty();
     for (FuseCell cell : result.written) {
         const unsigned c = static_cast<unsigned>(cell);
         const uint8_t bits = cell_bits(part, cell);

@@ -26,6 +26,16 @@ uint8_t cell_bits(const fuses::PartFuses& part, FuseCell cell);
 // The lock bits: LB1, LB2, and BLB01..BLB12 on the parts with a boot section.
 std::string_view lock_bit_name(unsigned bit);
 
+// One bit of a cell as the texts show it: its place, its datasheet name and
+// a line on what it does.
+struct CellBit {
+    unsigned bit;
+    std::string_view name;
+    std::string_view meaning;
+};
+// The bits of the cell the part has, highest first.
+std::vector<CellBit> cell_bit_list(const fuses::PartFuses& part, FuseCell cell);
+
 struct FuseRead {
     FuseCells values;
     // Empty when every cell read the same three times with its echo; else
@@ -54,6 +64,7 @@ struct FuseWrite {
     FuseCells after;                    // as read back
     std::vector<FuseCell> written;      // the cells that changed and were written
     std::string problem;                // a read-back that disagrees or differs, or empty
+    bool reads_disagree = false;        // the problem is reads of a cell that disagree
 };
 // Writes each cell of `to_write` whose present bits differ from `current`,
 // then reads the part's cells back (three times each) and compares the
