@@ -32,6 +32,7 @@ void dispatch(AppState& s, int command)
     case id::kDataWindow: cmd_data_window(s); return;
     case id::kSpeedRescueClock: cmd_toggle_rescue_clock(s); return;
     case id::kSpeedFast: cmd_choose_fast(s); return;
+    case id::kFuses: cmd_fuses(s); return;
     case id::kFileExit:
     case id::kCancel: cmd_exit(s); return;
     default: break;

@@ -1,6 +1,7 @@
 // The ids of the programmer's windows: the main window (dialog 103), its menu
 // (111) and its bitmaps, and the two tool dialogs, "Serial Programming
-// Instructions" (dialog 1105) and the EEPROM data window (dialog 1083).
+// Instructions" (dialog 1105), the EEPROM data window (dialog 1083) and the
+// Fuses dialog (1171).
 // Every part of the program that addresses one of their controls uses these
 // names; the numbers are defined here and nowhere else.
 #pragma once
@@ -42,6 +43,7 @@ inline constexpr int kEraseAll = 1037;
 inline constexpr int kBulkEraseData = 1099;
 inline constexpr int kDataWindow = 1086;
 inline constexpr int kFuseBits = 1106;
+inline constexpr int kFuses = 1170;
 inline constexpr int kSpeedVeryLow = 1141;
 inline constexpr int kSpeedLow = 1101;
 inline constexpr int kSpeedNormal = 1102;
@@ -62,6 +64,7 @@ inline constexpr int kBitmapDot = 149;
 
 inline constexpr int kFuseBitsDialogId = 1105;
 inline constexpr int kDataWindowDialogId = 1083;
+inline constexpr int kFusesDialogId = 1171;
 
 namespace fuse_id {
 inline constexpr int kSendReceive = 1;
@@ -80,6 +83,20 @@ inline constexpr int kLb2 = 1123;
 inline constexpr int kReadLockBits = 1120;
 inline constexpr int kStatus = 1124;
 } // namespace fuse_id
+
+// The Fuses dialog holds the controls of the part in the socket: a check box
+// per bit, a hex box per byte (cell: 0 lfuse, 1 hfuse, 2 efuse, 3 lock) and a
+// drop-down list per multi-bit field, numbered from these.
+namespace fuses_id {
+inline constexpr int kClose = 2;  // the dialog's Cancel: Esc and the close box send it
+inline constexpr int kRead = 1490;
+inline constexpr int kWrite = 1491;
+inline constexpr int kStatus = 1492;
+inline constexpr int kPart = 1493;
+constexpr int bit_box(unsigned cell, unsigned bit) { return 1400 + static_cast<int>(cell * 8 + bit); }
+constexpr int hex_box(unsigned cell) { return 1440 + static_cast<int>(cell); }
+constexpr int field_list(unsigned index) { return 1450 + static_cast<int>(index); }  // below 1490
+} // namespace fuses_id
 
 namespace data_id {
 inline constexpr int kExit = 1;

@@ -1,4 +1,4 @@
-// What the procedures of both tool dialogs share: the program's state, the
+// What the procedures of the tool dialogs share: the program's state, the
 // dialog's model, the status box whose text is shown at once, and running
 // the dialog over the main window.
 #pragma once
@@ -33,12 +33,13 @@ private:
 };
 
 // Runs the dialog of `resource` over the main window: the procedure's open()
-// once it is shown, its command(id) for each command of its controls.
-template <typename Procedure>
-void run_tool_dialog(AppState& s, const DialogResource& resource)
+// once it is shown, its command(id) for each command of its controls. The
+// procedure is made from the state, the dialog's model and `args`.
+template <typename Procedure, typename... Args>
+void run_tool_dialog(AppState& s, const DialogResource& resource, const Args&... args)
 {
     DialogModel dialog(resource);
-    Procedure procedure(s, dialog);
+    Procedure procedure(s, dialog, args...);
     s.platform->ui->run_dialog(dialog,
                                {.on_open = [&] { procedure.open(); },
                                 .on_command = [&](int id) { procedure.command(id); }},

@@ -5,11 +5,14 @@
 #include <functional>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -260,4 +263,57 @@ TEST(ToolDialogsOnScreen, TheDataWindowWaitsForTheUserUntilExit)
     EXPECT_TRUE(seen_open);
     EXPECT_TRUE(b.boxes.empty());
     EXPECT_EQ(test::shown_text(b.view(), id::kActivityLine), "");
+}
+
+// Memory > Fuses... through its widgets: Read, a byte typed into its hex
+// box, a field chosen by key, a tick that programs RSTDISBL, Write and the
+// question it asks (Cancel the default), and the chip after each answer.
+TEST(ToolDialogsOnScreen, FusesFollowTheWidgetsAndWriteAfterTheQuestion)
+{
+    using namespace fuses_id;
+    GuiBench b("ATtiny85");
+    ASSERT_TRUE(b.start());
+    bool cancel_was_default = false;
+    const bool opened = b.choose_and_use_dialog(id::kFuses, [&](gui::DialogView& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Fuses"));
+        EXPECT_EQ(d.parentWidget(), &b.view());
+        EXPECT_EQ(line_edit_text(d, hex_box(1)), "DF");
+        save_screenshot(d, "screenshot-fuses.png");
+        test::click_control(d, kRead);
+        EXPECT_EQ(line_edit_text(d, kStatus), "OK");
+
+        auto* low = qobject_cast<QLineEdit*>(d.control(hex_box(0)));
+        low->selectAll();
+        QTest::keyClicks(low, QStringLiteral("e2"));
+        EXPECT_FALSE(qobject_cast<QCheckBox*>(d.control(bit_box(0, 7)))->isChecked());  // CKDIV8
+        auto* sut = qobject_cast<QComboBox*>(d.control(field_list(1)));
+        ASSERT_NE(sut, nullptr);
+        EXPECT_EQ(sut->currentText(), QStringLiteral("10"));
+        sut->setFocus();
+        QTest::keyClick(sut, Qt::Key_Down);
+        EXPECT_EQ(line_edit_text(d, hex_box(0)), "F2");
+        test::click_control(d, kWrite);
+        EXPECT_EQ(b.chip().fuse_low(), 0xF2);
+        EXPECT_TRUE(b.boxes.empty());
+
+        test::click_control(d, bit_box(1, 7));  // RSTDISBL
+        EXPECT_EQ(line_edit_text(d, hex_box(1)), "5F");
+        b.during_box = [&](QMessageBox& box) {
+            cancel_was_default = box.defaultButton() == box.button(QMessageBox::Cancel);
+        };
+        b.answer(QMessageBox::Cancel);
+        test::click_control(d, kWrite);
+        EXPECT_EQ(b.chip().fuse_high(), 0xDF);
+        b.answer(QMessageBox::Ok);
+        test::click_control(d, kWrite);
+        EXPECT_EQ(b.chip().fuse_high(), 0x5F);
+        test::click_control(d, kClose);
+        EXPECT_TRUE(d.model().ended());
+    });
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(b.boxes.size(), 2u);
+    EXPECT_EQ(b.boxes[0].text, "hfuse=0x5F programs RSTDISBL: the chip will then need a high-voltage programmer.\n\n"
+                               "Write it all the same?");
+    EXPECT_TRUE(b.boxes[0].has_cancel);
+    EXPECT_TRUE(cancel_was_default);
 }

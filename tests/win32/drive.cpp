@@ -12,10 +12,12 @@
 //   dialog CAPTION              a dialog owned by the main window appears with
 //                               this caption; the lines below address it until
 //                               the next window or dialog line
-//   box CAPTION TEXT ok|okcancel ok|cancel owned|unowned
+//   box CAPTION TEXT ok|okcancel ok|cancel|enter owned|unowned|dialog
 //                               a message box of the program shows this text and caption
-//                               with these buttons, owned by the main window or by no
-//                               window; the user answers it
+//                               with these buttons, owned by the main window, by no
+//                               window or by the addressed dialog; the user answers it
+//                               (enter: with the Enter key, which presses its default
+//                               button)
 //   press ID                    click the control ID of the window, or choose menu item ID
 //   menu ID                     choose menu item ID of the window
 //   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
@@ -323,6 +325,19 @@ HWND edit_inside(HWND w)
     return edit;
 }
 
+// The Enter key as the user presses it in a message box: it goes to the
+// control with the focus, and the box's dialog manager makes it a click of
+// its default button.
+void press_enter(HWND box)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(box, nullptr);
+    const HWND target = GetGUIThreadInfo(thread, &info) && info.hwndFocus ? info.hwndFocus : box;
+    PostMessageA(target, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(target, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+}
+
 void start(const std::vector<std::string>& w)
 {
     std::string command;
@@ -555,12 +570,18 @@ void step(const std::vector<std::string>& w)
             throw Failure{std::string("the message box has ") + (has_cancel ? "OK and Cancel" : "OK alone") +
                           ", not " + w[3]};
         const HWND owner = GetWindow(box, GW_OWNER);
-        if (owner != (w[5] == "owned" ? g_known.front() : nullptr))
+        const HWND wanted = w[5] == "owned" ? g_known.front() : w[5] == "dialog" ? g_main : nullptr;
+        if (owner != wanted)
             throw Failure{std::string("the message box is owned by ") +
-                          (!owner ? "no window" : owner == g_known.front() ? "the main window" : "another window") +
+                          (!owner                     ? "no window"
+                           : owner == g_known.front() ? "the main window"
+                           : owner == g_main          ? "the dialog"
+                                                      : "another window") +
                           ", not " + w[5]};
-        const WPARAM answer = w[4] == "cancel" ? IDCANCEL : IDOK;
-        SendNotifyMessageA(box, WM_COMMAND, answer, 0);
+        if (w[4] == "enter")
+            press_enter(box);
+        else
+            SendNotifyMessageA(box, WM_COMMAND, w[4] == "cancel" ? IDCANCEL : IDOK, 0);
         wait_for("the message box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
     } else if (verb == "press") {
         need(w, 2);

@@ -481,6 +481,45 @@ exit 0
 SCRIPT
   keep_shot fuse-bits.png
   ;;
+fuses)
+  # Memory > Fuses... shows the ATmega8's bytes; EESAVE and RSTDISBL ticked
+  # follow in the hex box, Write asks about RSTDISBL with Cancel the default
+  # (Enter writes nothing), and OK writes the high fuse alone.
+  new_case
+  with_sim_dll
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+press 1170
+dialog "Fuses"
+layout "MS Sans Serif" 8
+text 1440 "E1"
+text 1441 "D9"
+checked 1413 yes
+press 1490
+text 1492 "OK"
+press 1411
+text 1441 "D1"
+press 1415
+text 1441 "51"
+checked 1415 yes
+shot fuses.png
+press 1491
+box "Warning!" "hfuse=0x51 programs RSTDISBL: the chip will then need a high-voltage programmer.\n\nWrite it all the same?" okcancel enter dialog
+text 1492 "nothing written"
+press 1491
+box "Warning!" "hfuse=0x51 programs RSTDISBL: the chip will then need a high-voltage programmer.\n\nWrite it all the same?" okcancel ok dialog
+text 1492 "OK"
+press 2
+window AVR-Programmer
+idle
+press 1048
+exit 0
+SCRIPT
+  keep_shot fuses.png
+  grep -qx 'fuse_high=0x51' chip/chip.ini || fail "the chip's high fuse is not 0x51: $(grep fuse_ chip/chip.ini)"
+  grep -qx 'fuse_low=0xE1' chip/chip.ini || fail "the chip's low fuse changed: $(grep fuse_ chip/chip.ini)"
+  ;;
 data_window)
   # Memory > Data Window lists the erased EEPROM, one byte a line; the user
   # types 5A over the byte of line 5 and writes it. Then a byte typed in
