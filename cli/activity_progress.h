@@ -25,7 +25,13 @@ struct RunContext {
     // so that their passes end at 100 %; 0: at the end of the memory.
     int flash_file_words = 0;
     int eeprom_file_bytes = 0;
+    // The clock's milliseconds now, for the pace of a pass (none: no pace shown).
+    std::optional<uint32_t> now_ms;
 };
+
+// How the progress of the passes is shown: as text for people, or as one
+// JSON object a line for front ends and CI (--progress=json).
+enum class ProgressFormat { Text, Json };
 
 class ActivityProgress {
 public:
@@ -33,6 +39,7 @@ public:
         : out_(out), terminal_(terminal), verbosity_(verbosity)
     {
     }
+    void set_format(ProgressFormat format) { format_ = format; }
 
     // Called at every repaint with the activity line's text, and with the
     // address of a run's progress.
@@ -55,7 +62,21 @@ private:
         int last_percent = -1;  // last share shown
         int next_percent = 0;   // plain output: the next tenth to report
         bool interrupted = false;
+        // Where and when the pass began, for its pace.
+        int first_address = -1;
+        std::optional<uint32_t> start_ms;
+        std::optional<uint32_t> now_ms;
+        std::size_t drawn_length = 0;  // of the bar's line as drawn last
     };
+
+    // Bytes a second and seconds left of the pass at `address`, once it has
+    // run long enough to tell; nothing before.
+    struct Pace {
+        double bytes_per_second = 0;
+        double seconds_left = 0;
+    };
+    std::optional<Pace> pace(int address) const;
+    void draw_json(int address, int percent);
 
     void show_progress(int address, const RunContext& run);
     void start_pass(const RunContext& run);
@@ -65,6 +86,7 @@ private:
     std::ostream& out_;
     bool terminal_;
     Verbosity verbosity_;
+    ProgressFormat format_ = ProgressFormat::Text;
     std::string last_text_;
     std::string phase_;      // the last text that was not an address
     int phase_passes_ = 0;   // passes since the phase text

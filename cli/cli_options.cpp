@@ -41,7 +41,7 @@ enum Code : int {
     kHelp = 256, kVersion, kPort, kSpeed, kDevice, kNoErase, kEep, kYes, kWait,
     kForce, kDeviceList, kQuiet, kVerbose, kFormat, kOutput, kUnsafeFuses, kFuses,
     kDryRun, kNoStepDown, kRescueClock,
-    kLog, kNoLock, kAcceptDamaged, kFast, kTargetClock,
+    kLog, kNoLock, kAcceptDamaged, kFast, kTargetClock, kProgress,
 };
 
 constexpr auto kOptions = std::to_array<backend::ProgramOption>({
@@ -70,6 +70,7 @@ constexpr auto kOptions = std::to_array<backend::ProgramOption>({
     {.name = "accept-damaged", .takes_value = false, .code = kAcceptDamaged},
     {.name = "fast", .takes_value = false, .code = kFast},
     {.name = "target-clock", .takes_value = true, .code = kTargetClock},
+    {.name = "progress", .takes_value = true, .code = kProgress},
 });
 
 // The slowest and fastest target clocks --target-clock takes.
@@ -171,6 +172,11 @@ std::string take_option(CliOptions& o, int code, const std::string& value)
         o.log = value;
         break;
     case kFast: o.fast = true; break;
+    case kProgress:
+        if (value != "json" && value != "text")
+            return "unknown progress format '" + value + "' (json or text)";
+        o.progress_json = value == "json";
+        break;
     case kTargetClock: {
         const std::optional<uint32_t> hz = clock_hz_of(value);
         if (!hz)
@@ -406,6 +412,10 @@ std::string usage_text()
            "                       polling, only what differs written\n"
            "  --target-clock HZ    the slowest clock the target may run at, for --fast\n"
            "                       (8M, 8MHz, 500k, 16000000; default 1 MHz)\n"
+           "  --progress=json      the passes' progress as one JSON object a line (pass,\n"
+           "                       address, percent, bytes_per_second, seconds_left), and\n"
+           "                       no phase lines; text (the default) shows bytes a second\n"
+           "                       and the time left once a pass has run half a second\n"
            "  --device NAME        Autodetection off, NAME (or its short name: m8, m328p,\n"
            "                       t85, 2313; listed at the end) chosen in the device box; a chip\n"
            "                       of another listed part is refused before anything is\n"

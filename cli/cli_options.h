@@ -49,6 +49,7 @@ struct CliOptions {
     bool no_step_down = false;  // a chip silent at the speed is not tried slower
     bool rescue_clock = false;  // the square wave on the parallel adapter's D2
     bool fast = false;                // Options > Speed > Fast
+    bool progress_json = false;       // --progress=json
     std::optional<uint32_t> target_clock_hz;  // the slowest target clock fast timing assumes
     std::optional<std::string> device;
     bool no_erase = false;

@@ -30,6 +30,8 @@ public:
     // The questions whether to go on with a damaged file are answered OK
     // (--accept-damaged); --yes leaves them Cancel.
     void accept_damaged(bool on) { accept_damaged_ = on; }
+    // --progress=json: the passes' progress as one JSON object a line.
+    void set_progress_format(ProgressFormat format) { progress_.set_format(format); }
 
     MsgAnswer message_box(const std::string& text, const std::string& caption, MsgButtons buttons,
                           const DialogModel* owner) override;

@@ -37,6 +37,7 @@ int run_session(const CliOptions& o, const DeviceListChoice& list, std::ostream&
 
     ConsoleUi ui(err, isatty(STDERR_FILENO) == 1, o.yes, o.verbosity);
     ui.accept_damaged(o.accept_damaged);
+    ui.set_progress_format(o.progress_json ? ProgressFormat::Json : ProgressFormat::Text);
     // tavrik.cfg, Readback.txt and hex.tmp belong to one program at a time,
     // and so does the simulated chip: two runs on it would each save their
     // own chip over the other's. Both folders are held for the whole run.

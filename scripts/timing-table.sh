@@ -38,7 +38,7 @@ job() {
     [ "$port" = COM2 ] && adapter=(--sim-adapter kavix2)
     local start end out me=$BASHPID
     start=$(awk '{print $14 + $15 + $16 + $17}' /proc/$me/stat)
-    out=$(cd "$dir" && "$cli" --sim --sim-part "$part" "${adapter[@]}" --port "$port" $timing -q write "$hex")
+    out=$(cd "$dir" && "$cli" --sim="$dir/sim" --sim-part "$part" "${adapter[@]}" --port "$port" $timing -q write "$hex")
     end=$(awk '{print $14 + $15 + $16 + $17}' /proc/$me/stat)
     local device=${out##* in }
     echo "${device% s}|$(awk -v t=$((end - start)) -v hz="$(getconf CLK_TCK)" 'BEGIN{printf "%.2f", t / hz}')"

@@ -93,6 +93,21 @@ TEST(CliFastTiming, BeatsTheClassicHighSpeedOnAFullImage)
 
 // tavrik-cli only reads tavrik.cfg: the access time the window measured and
 // kept there is used as it is, and nothing is written.
+// An ATmega8 on its internal 8 MHz, said with --target-clock: three port
+// accesses a bit, and a full 8 KB write with verify well within 2.5 s of
+// device time (the classic High speed takes 11.8 s).
+TEST(CliFastTiming, AFullImageOnAnAtmega8At8MhzTakesUnderTwoAndAHalfSeconds)
+{
+    CliFolder folder;
+    const std::vector<uint8_t> image = image_of(kMega8FlashBytes);
+    write_text(folder.file("full.hex"), hex_image(0, image));
+    ASSERT_EQ(folder.sim({"--port", "0378", "-q", "fuses", "lfuse=0xE4"}).status, 0);
+    const CliRun r = folder.sim({"--port", "0378", "--fast", "--target-clock", "8M", "-q", "write", "full.hex"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), image);
+    EXPECT_LT(seconds_of(r.out), 2.5) << r.out;
+}
+
 TEST(CliFastTiming, TakesTheAccessTimeTheWindowKeptAndWritesNone)
 {
     CliFolder folder;

@@ -23,7 +23,8 @@ struct ProgressLine {
 // The progress lines of plain (not terminal) output, in order.
 std::vector<ProgressLine> progress_lines(const std::string& err)
 {
-    static const std::regex line_form(R"(^  (\w+) +(FLASH|EEPROM) +[0-9A-F]{4} +(\d+) %$)");
+    static const std::regex line_form(
+        R"(^  (\w+) +(FLASH|EEPROM) +[0-9A-F]{4} +(\d+) %(  [0-9.]+ k?B/s, \d+:\d\d left)?$)");
     std::vector<ProgressLine> lines;
     std::istringstream in(err);
     std::string line;
@@ -90,6 +91,49 @@ TEST(CliProgress, EachPassIsLabelledAndRunsFromZeroToAHundred)
     CliRun r = f.sim({"read"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(passes(progress_lines(r.err)), "reading FLASH 0-100, reading EEPROM 0-100") << r.err;
+}
+
+// A pass that has run for half a second shows its bytes a second and the
+// time left; --progress=json gives the same as one object a line, and
+// nothing else on standard error but the messages.
+TEST(CliProgress, APassShowsItsPaceAndJsonGivesItToFrontEnds)
+{
+    CliFolder f;
+    CliRun w = f.sim({"write", "blink.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    static const std::regex paced(R"(  writing   FLASH  [0-9A-F]{4} +\d+ %  [0-9.]+ k?B/s, 0:0\d left)");
+    EXPECT_TRUE(std::regex_search(w.err, paced)) << w.err;
+
+    CliRun j = f.sim({"--progress=json", "write", "blink.hex"});
+    ASSERT_EQ(j.status, 0) << j.err;
+    static const std::regex object(
+        R"(^\{"pass":"(writing|verifying) FLASH","address":\d+,"percent":(\d+)(,"bytes_per_second":(\d+),"seconds_left":([0-9.]+)|,"seconds_left":0)?\}$)");
+    std::istringstream in(j.err);
+    std::string line;
+    int objects = 0, with_pace = 0, hundreds = 0;
+    double last_left = 1e9;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] != '{') {
+            EXPECT_TRUE(line == "ATmega8 (1E 93 07)") << "not JSON: " << line;
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(line, m, object)) << line;
+        ++objects;
+        hundreds += m[2] == "100" ? 1 : 0;
+        if (m[4].matched) {
+            ++with_pace;
+            EXPECT_GT(std::stoi(m[4]), 0) << line;
+            EXPECT_LE(std::stod(m[5]), last_left + 0.05) << line;  // the time left only shrinks within a pass
+            last_left = std::stod(m[5]);
+        } else {
+            last_left = 1e9;
+        }
+    }
+    EXPECT_GT(objects, 100);
+    EXPECT_GT(with_pace, objects / 4);
+    EXPECT_EQ(hundreds, 2);
+    EXPECT_TRUE(holds(j.out, "wrote 1854 bytes FLASH from blink.hex"));
 }
 
 TEST(CliProgress, NothingFollowsAHundredPercentOfAPass)
