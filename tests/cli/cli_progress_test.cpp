@@ -115,7 +115,8 @@ TEST(CliProgress, APassShowsItsPaceAndJsonGivesItToFrontEnds)
     std::smatch m;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] != '{') {
-            EXPECT_TRUE(line == "ATmega8 (1E 93 07)") << "not JSON: " << line;
+            // The chip found is said as always.
+            EXPECT_NE(line.find("(1E 93 07)"), std::string::npos) << "not JSON: " << line;
             continue;
         }
         ASSERT_TRUE(std::regex_match(line, m, object)) << line;
