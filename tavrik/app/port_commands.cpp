@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "base/frequency_text.h"
 #include "build_settings.h"
 #include "platform/text_file.h"
 #include "portio/com_adapter.h"
@@ -91,6 +92,12 @@ void cmd_choose_speed(AppState& s, int level)
     s.FastTiming = false;
     enter_start_directory(s);
     settings_store_speed(s);
+    // What the speed is in the user's terms, from the calibrated delay.
+    if (const double hz = sck_frequency_hz(s, level); hz > 0) {
+        enable_activity_line(s, true);
+        set_activity_line(s, "Speed: " + speed_name(level) + ", SCK about " + frequency_text(hz) +
+                                 " on this PC");
+    }
 }
 
 void cmd_choose_fast(AppState& s)

@@ -112,6 +112,25 @@ TEST(SpeedMenu, TheChosenSpeedIsStoredAtOnceAndCheckedAtTheNextStart)
     }
 }
 
+TEST(SpeedMenu, AChosenSpeedIsShownWithTheSckItGivesOnThisPc)
+{
+    test::BenchApp app;
+    ASSERT_TRUE(app.start());
+    // On the bench a port read takes 1 us: the slower the speed, the lower the SCK.
+    const struct {
+        int item;
+        const char* text;
+    } speeds[] = {{id::kSpeedHigh, "Speed: High, SCK about "},
+                  {id::kSpeedNormal, "Speed: Normal, SCK about "},
+                  {id::kSpeedLow, "Speed: Low, SCK about "},
+                  {id::kSpeedVeryLow, "Speed: very low, SCK about 1.5 kHz on this PC"}};
+    for (const auto& speed : speeds) {
+        app.press(speed.item);
+        EXPECT_EQ(app.activity().back().rfind(speed.text, 0), 0u) << app.activity().back();
+        EXPECT_TRUE(app.window().enabled(id::kActivityLine));
+    }
+}
+
 // Fast is stored as 'F' in the speed's place; the next start checks it
 // alone, and a classic speed chosen after it ends it.
 TEST(SpeedMenu, FastIsStoredLikeTheSpeedsAndEndsWhenASpeedIsChosen)
