@@ -23,8 +23,7 @@ std::string open_failure(const std::string& name)
 // name may be written.
 std::string refused_trace_file(const std::string& name)
 {
-    TextFile probe;
-    if (probe.open(name, TextFile::Mode::Write) || !probe.refused_not_regular())
+    if (writable_as_file(name))
         return {};
     return "the trace file '" + shown_name(name) + "' is not a regular file (a FIFO, a device or a folder) and is left as it is";
 }

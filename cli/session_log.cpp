@@ -1,5 +1,8 @@
 #include "cli/session_log.h"
 
+#include "base/shown_name.h"
+#include "platform/text_file.h"
+
 namespace tavrik::cli {
 
 SessionLog::SessionLog(std::ostream& out, std::ostream& err)
@@ -9,9 +12,13 @@ SessionLog::SessionLog(std::ostream& out, std::ostream& err)
 
 std::string SessionLog::open(const std::string& path, const std::vector<std::string>& args)
 {
+    // A FIFO there would block the run before it began.
+    if (!writable_as_file(path))
+        return "the log " + shown_name(path) +
+               " cannot be written: it is not a regular file (a FIFO, a device or a folder) and is left as it is";
     file_.open(path, std::ios::binary | std::ios::trunc);
     if (!file_)
-        return "the log " + path + " cannot be written";
+        return "the log " + shown_name(path) + " cannot be written";
     path_ = path;
     file_ << "$ tavrik-cli";
     for (const std::string& a : args)

@@ -1,9 +1,10 @@
 #include "cli/standard_input_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <system_error>
+
+#include "platform/text_file.h"
 
 namespace tavrik::cli {
 
@@ -47,10 +48,10 @@ std::string StandardInputFile::path(std::istream& in, bool binary, std::string& 
         return {};
     }
     const fs::path file = folder_ / (binary ? "stdin.bin" : "stdin.hex");
-    std::ofstream copy(file, std::ios::binary);
-    copy.write(text.data(), static_cast<std::streamsize>(text.size()));
-    copy.close();
-    if (!copy) {
+    // Created new in the new folder, never through a link.
+    TextFile copy;
+    const bool written = copy.open(file.string(), TextFile::Mode::Fresh) && copy.write_bytes(text);
+    if (!copy.close() || !written) {
         error = "standard input could not be kept in " + file.string() + " (disk full?)";
         return {};
     }

@@ -116,6 +116,12 @@ std::string not_regular_file_text(const std::string& name)
 
 void limit_disk_space(std::optional<std::size_t> bytes) { g_disk_space = bytes; }
 
+bool writable_as_file(const std::string& path)
+{
+    TextFile probe;
+    return probe.open(path, TextFile::Mode::Write) || !probe.refused_not_regular();
+}
+
 bool flush_to_disk(std::FILE* f)
 {
     if (std::fflush(f) != 0)

@@ -26,6 +26,12 @@ FileKind file_kind(const std::string& path);
 // opening it (a look at the file leaves its one reading to the command).
 bool readable_file(const std::string& path);
 
+// Whether `path` is something a stream of the program's own may create or
+// empty and write: missing or a regular file. A FIFO there would block the
+// open for ever, a device or a folder is no file of the program's. The
+// look is an open for writing (so a regular file is emptied).
+bool writable_as_file(const std::string& path);
+
 // The line a refusal adds when the file `name` is not a regular file.
 std::string not_regular_file_text(const std::string& name);
 

@@ -62,6 +62,18 @@ TEST(CliPlantedFifos, AFifoAtTheChipFolderMarkIsRefusedWithoutAHangAndWithoutAWr
     EXPECT_EQ(fs::status(f.chip_file("save.ready.tmp")).type(), fs::file_type::fifo);
 }
 
+TEST(CliPlantedFifos, AFifoAsTheLogIsRefusedBeforeTheRunInsteadOfBlockingIt)
+{
+    CliFolder f;
+    ASSERT_EQ(::mkfifo(f.file("run.log").c_str(), 0600), 0);
+    const CliRun r = f.sim({"--log", "run.log", "--yes", "write", "blink.hex"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(holds(r.err, "the log run.log cannot be written: it is not a regular file (a FIFO, a device or a "
+                             "folder) and is left as it is"));
+    EXPECT_FALSE(fs::exists(f.chip_file("flash.bin")));
+    EXPECT_EQ(fs::status(f.file("run.log")).type(), fs::file_type::fifo);
+}
+
 TEST(CliPaths, ALinkFollowedByDotDotOpensTheFileTheSystemOpens)
 {
     CliFolder f;
