@@ -491,6 +491,9 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     for (std::size_t i = 0; i < o.steps.size() && status == kExitSuccess; ++i) {
         const CommandStep& c = o.steps[i];
         report.start(c.command);
+        // The later commands take the COM adapter the first one found; the
+        // first looks for it as the window's command does.
+        s.KeepFoundAdapter = i > 0;
         if (main_window_ended(s) || !open_step_file(s, c, o.binary, o.input_is_terminal, input, ui, err)) {
             status = kExitFailure;
             break;

@@ -69,7 +69,11 @@ public:
     {
         if (com_open(s) != 0)
             return 1;
-        return run_com_detection(s, kProgrammerDetection);
+        if (s.KeepFoundAdapter && !s.FoundAdapterPort.empty() && s.FoundAdapterPort == s.PortName)
+            return 0;
+        const int result = run_com_detection(s, kProgrammerDetection);
+        s.FoundAdapterPort = result == 0 ? s.PortName : std::string();
+        return result;
     }
 
     int lines_low(LinkState& s) const override

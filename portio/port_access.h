@@ -39,6 +39,12 @@ struct PortAccess {
     // them (-1: unknown, as after any other line change).
     int KnownSck = -1;
     int KnownMosi = -1;
+    // tavrik-cli's runs of several commands: the COM adapter last found on a
+    // port is taken as found by the later commands' connections on that port
+    // (the window looks for it at every connection). FoundAdapterPort: where
+    // the last detection found it.
+    bool KeepFoundAdapter = false;
+    std::string FoundAdapterPort;
 
     AdapterKind adapter_kind() const
     {

@@ -3,6 +3,8 @@
 // fails; a dry run changes nothing on the chip and says what it would do.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "cli_fixture.h"
 
 using namespace tavrik::test;
@@ -34,6 +36,32 @@ TEST(CliSteps, CommandsRunInOrderInOneRun)
     EXPECT_LT(after, checked) << r.out;
     EXPECT_EQ(padded(f.file("blink.bin"), kMega8FlashBytes), bytes_of(f.chip_file("flash.bin")));
     EXPECT_TRUE(holds(read_file(f.chip_file("chip.ini")), "fuse_low=0xE4"));
+}
+
+TEST(CliSteps, TheCommandsOfARunShareTheComAdapterFoundByTheFirst)
+{
+    CliFolder f;
+    CliRun r = f.sim({"--port", "COM2", "--trace", "run.vcd", "check", "check"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The chip's log, in virtual milliseconds: each check connects (RESET
+    // pulse, Programming Enable), but the second looks for the Kavix2 no
+    // more: its RESET falls right after the first check let the chip go,
+    // without the adapter detection's 350 ms of line tests in between.
+    std::istringstream log(read_file(f.file("run.chip.txt")));
+    std::string line;
+    double released = -1, next_low = -1;
+    int enables = 0;
+    while (std::getline(log, line)) {
+        const double ms = std::stod(line);
+        enables += line.find("Programming Enable") != std::string::npos;
+        if (enables == 1 && line.find("RESET high") != std::string::npos)
+            released = ms;
+        else if (enables == 1 && released >= 0 && next_low < 0 && line.find("RESET low") != std::string::npos)
+            next_low = ms;
+    }
+    EXPECT_EQ(enables, 2);
+    ASSERT_GE(next_low, 0.0);
+    EXPECT_LT(next_low - released, 50.0);
 }
 
 TEST(CliSteps, TheRunStopsAtTheFirstCommandThatFails)
