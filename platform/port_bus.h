@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +21,9 @@ public:
     // of the calibrated waits, which only take time: the last value read. An
     // implementation that can make them all at once (the bench, whose port
     // cannot change between them) returns it; by default nothing is done and
-    // the caller reads one by one.
-    virtual std::optional<uint16_t> in16_times(uint16_t, uint64_t) { return std::nullopt; }
+    // the caller reads one by one. True when the reads were made, `last` the
+    // value (a plain flag and value: this runs for every wait of every bit).
+    virtual bool in16_times(uint16_t, uint64_t, uint16_t&) { return false; }
 };
 
 inline constexpr std::string_view kWritePortUshortExport = "DlPortWritePortUshort";
@@ -41,10 +41,10 @@ public:
     virtual uint32_t read_port_ulong(uint16_t port) = 0;
     // The same as `count` (at least 1) times has_export(kReadPortUlongExport)
     // followed by read_port_ulong(port), while the export is there: the last
-    // value read, from an implementation that can make the reads all at once
-    // (the bench). Empty, with nothing done, by default or without the export:
-    // the caller then reads one by one.
-    virtual std::optional<uint32_t> read_port_ulong_times(uint16_t, uint64_t) { return std::nullopt; }
+    // value read (`last`), from an implementation that can make the reads all
+    // at once (the bench). False, with nothing done, by default or without the
+    // export: the caller then reads one by one.
+    virtual bool read_port_ulong_times(uint16_t, uint64_t, uint32_t&) { return false; }
     // Plain advice for the user after a failed access (empty when there is none),
     // for example which group to join for access rights.
     virtual std::string advice() const { return {}; }

@@ -76,14 +76,16 @@ void port_read_times(PortAccess& s, int64_t count)
     const auto times = static_cast<uint64_t>(count);
     if (s.DirectPortAccess) {
         if (auto* io = direct_ports(s)) {
-            if (const auto value = io->in16_times(s.PortBase, times)) {
-                s.LastPortRead = *value;
+            uint16_t value = 0;
+            if (io->in16_times(s.PortBase, times, value)) {
+                s.LastPortRead = value;
                 return;
             }
         }
     } else if (PortDriverLibrary* lib = s.PortDriverModule) {
-        if (const auto value = lib->read_port_ulong_times(s.PortBase, times)) {
-            s.LastPortRead = static_cast<uint16_t>(*value & 0xFFFF);
+        uint32_t value = 0;
+        if (lib->read_port_ulong_times(s.PortBase, times, value)) {
+            s.LastPortRead = static_cast<uint16_t>(value & 0xFFFF);
             return;
         }
     }

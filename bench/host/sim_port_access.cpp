@@ -124,19 +124,20 @@ uint16_t SimPortInstructions::in16(uint16_t port)
     return value;
 }
 
-std::optional<uint16_t> SimPortInstructions::in16_times(uint16_t port, uint64_t count)
+bool SimPortInstructions::in16_times(uint16_t port, uint64_t count, uint16_t& last)
 {
     accesses_ += count;
     if (privileged_) {
         faults_ += count;
         bus_->repeat_reads(count, port, 16, 0xFFFF, false);
-        return 0xFFFF;
+        last = 0xFFFF;
+        return true;
     }
     // Nothing on the bus changes while only reads are made: every read shows
     // what the first shows.
-    const auto value = static_cast<uint16_t>(bus_->peek_wide(port, 2, count));
-    bus_->repeat_reads(count, port, 16, value, true);
-    return value;
+    last = static_cast<uint16_t>(bus_->peek_wide(port, 2, count));
+    bus_->repeat_reads(count, port, 16, last, true);
+    return true;
 }
 
 bool SimPortDriverLibrary::has_export(std::string_view name)
@@ -182,14 +183,14 @@ uint32_t SimPortDriverLibrary::read_port_ulong(uint16_t port)
     return v;
 }
 
-std::optional<uint32_t> SimPortDriverLibrary::read_port_ulong_times(uint16_t port, uint64_t count)
+bool SimPortDriverLibrary::read_port_ulong_times(uint16_t port, uint64_t count, uint32_t& last)
 {
     if (state_ == DriverState::Absent || state_ == DriverState::NoReadExport)
-        return std::nullopt;
+        return false;
     lookups_ += count;
-    const uint32_t v = bus_->peek_wide(port, 4, count);
-    bus_->repeat_reads(count, port, 32, v, true);
-    return v;
+    last = bus_->peek_wide(port, 4, count);
+    bus_->repeat_reads(count, port, 32, last, true);
+    return true;
 }
 
 } // namespace tavrik::sim

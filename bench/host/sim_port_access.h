@@ -70,7 +70,7 @@ public:
     void out8(uint16_t port, uint8_t value) override;
     uint8_t in8(uint16_t port) override;
     uint16_t in16(uint16_t port) override;
-    std::optional<uint16_t> in16_times(uint16_t port, uint64_t count) override;
+    bool in16_times(uint16_t port, uint64_t count, uint16_t& last) override;
 
     void set_privileged(bool on) { privileged_ = on; }
     uint64_t privileged_faults() const { return faults_; }
@@ -92,7 +92,7 @@ public:
     bool has_export(std::string_view name) override;
     void write_port_ushort(uint16_t port, uint16_t value) override;
     uint32_t read_port_ulong(uint16_t port) override;
-    std::optional<uint32_t> read_port_ulong_times(uint16_t port, uint64_t count) override;
+    bool read_port_ulong_times(uint16_t port, uint64_t count, uint32_t& last) override;
 
     void set_state(DriverState s) { state_ = s; }
     DriverState state() const { return state_; }

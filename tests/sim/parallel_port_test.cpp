@@ -154,7 +154,11 @@ public:
 uint32_t driver_reads(SimPortDriverLibrary& lib, uint16_t port, uint64_t count, bool at_once)
 {
     if (at_once)
-        return lib.read_port_ulong_times(port, count).value_or(0);
+    {
+        uint32_t v = 0;
+        EXPECT_TRUE(lib.read_port_ulong_times(port, count, v));
+        return v;
+    }
     uint32_t v = 0;
     for (uint64_t i = 0; i < count; ++i)
         if (lib.has_export(kReadPortUlongExport))
@@ -165,7 +169,11 @@ uint32_t driver_reads(SimPortDriverLibrary& lib, uint16_t port, uint64_t count, 
 uint16_t instruction_reads(SimPortInstructions& io, uint16_t port, uint64_t count, bool at_once)
 {
     if (at_once)
-        return io.in16_times(port, count).value_or(0);
+    {
+        uint16_t v = 0;
+        EXPECT_TRUE(io.in16_times(port, count, v));
+        return v;
+    }
     uint16_t v = 0;
     for (uint64_t i = 0; i < count; ++i)
         v = io.in16(port);
