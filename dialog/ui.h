@@ -2,6 +2,7 @@
 // open-file dialog, handing a file or web address to the desktop, repaint.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,17 @@ struct DialogProcedure {
     std::function<void(int id)> on_command;
 };
 
+// How far a run's pass has come: the share done, and the seconds it will
+// still take at the pace so far (none before it can be told).
+struct RunProgress {
+    int percent = 0;
+    std::optional<int> seconds_left;
+};
+
+// The progress of a pass that has reached `address` of the addresses
+// 0..end after `elapsed_ms`.
+RunProgress run_progress(int32_t address, int32_t end, uint32_t elapsed_ms);
+
 class UiServices {
 public:
     virtual ~UiServices() = default;
@@ -62,6 +74,9 @@ public:
     // show dialogs opens it, sends Cancel, and closes it if that did not.
     virtual int run_dialog(DialogModel& dialog, const DialogProcedure& procedure,
                            const DialogModel* owner);
+    // A run's progress in `dialog`, shown beside its activity line where the
+    // dialog layer can (until the command ends); nothing by default.
+    virtual void show_progress(const DialogModel& /*dialog*/, const RunProgress& /*progress*/) {}
 };
 
 // shell_open of `target`; when no program could be started for it, a box

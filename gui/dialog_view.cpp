@@ -468,6 +468,12 @@ QMenu* DialogView::menu_of(int id) const
     return it == action_menus_.end() ? nullptr : it->second;
 }
 
+void DialogView::add_row(QWidget* row)
+{
+    row->setParent(this);
+    layout()->addWidget(row);
+}
+
 void DialogView::add_shortcut(int id, const QKeySequence& keys)
 {
     if (QAction* a = menu_action(id)) {

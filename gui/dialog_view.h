@@ -31,6 +31,8 @@ public:
     DialogModel& model() const { return model_; }
     const DialogUnits& units() const { return units_; }
 
+    // Adds `row` below the dialog's controls, across the window.
+    void add_row(QWidget* row);
     // Runs the command `id` as a click would (dropped while one runs).
     void press(int id) { send(id); }
     // Pushes the whole model to the widgets.

@@ -15,6 +15,7 @@
 namespace tavrik::gui {
 
 class MainWindowFiles;
+class ProgressRow;
 
 // The keys of the chip commands; Open is the desktop's Open key (Ctrl+O).
 inline constexpr struct {
@@ -31,12 +32,17 @@ public:
     void open(const std::optional<std::string>& file_argument);
     // Dropped files and the recent files (null without a main window).
     MainWindowFiles* files() const { return files_; }
+    // The progress bar and Stop (null without a main window).
+    ProgressRow* progress() const { return progress_; }
 
 private:
-    void note_current_file(const AppState& state);
+    // After the initialisation and each command: the current file noted,
+    // the progress cleared.
+    void command_ended(const AppState& state);
 
     std::optional<std::string> file_argument_;
     MainWindowFiles* files_ = nullptr;  // owned by the view
+    ProgressRow* progress_ = nullptr;   // owned by the view
 };
 
 } // namespace tavrik::gui

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "gui/dialog_view.h"
+#include "gui/progress_row.h"
 #include "gui/text_conv.h"
 
 namespace tavrik::gui {
@@ -132,6 +133,13 @@ void QtUi::repaint(const DialogModel& dialog)
     view->paint_now();
     if (after_repaint)
         after_repaint(*view);
+}
+
+void QtUi::show_progress(const DialogModel& dialog, const RunProgress& progress)
+{
+    if (DialogView* view = view_of(&dialog))
+        if (auto* row = dynamic_cast<ProgressRow*>(view->findChild<QWidget*>(kProgressRowName)))
+            row->show_progress(progress);
 }
 
 void QtUi::attach(DialogView* view) { views_[&view->model()] = view; }

@@ -29,6 +29,8 @@ public:
     // run_dialog shows a tool dialog as a window of its own over its owner,
     // which it blocks until the dialog has ended (qt_dialog_runner.cpp).
     TAVRIK_WINDOWED_UI_SERVICES;
+    // On the dialog's progress row (progress_row.h), where it has one.
+    void show_progress(const DialogModel& dialog, const RunProgress& progress) override;
 
     // The views of the open dialogs, for owners and repaints.
     void attach(DialogView* view);

@@ -23,6 +23,11 @@ uint32_t VirtualClock::tick_count()
     return static_cast<uint32_t>(now_ns_ / 1000000u) + tick_offset_ms_;
 }
 
+uint32_t VirtualClock::shown_tick_count()
+{
+    return static_cast<uint32_t>(now_ns_ / 1000000u) + tick_offset_ms_;
+}
+
 int64_t VirtualClock::monotonic_seconds()
 {
     now_ns_ += tick_cost_ns_;

@@ -11,6 +11,10 @@ public:
     virtual ~Clock() = default;
     // Milliseconds since some start, wrapping at 2^32 like GetTickCount.
     virtual uint32_t tick_count() = 0;
+    // The same tick as a display reads it (the time left of a run): a clock
+    // whose reads take time gives it without moving, so that showing the
+    // progress changes nothing in a run's timing.
+    virtual uint32_t shown_tick_count() { return tick_count(); }
     // Whole seconds of a monotonic clock (used for the poll limits of the runs).
     virtual int64_t monotonic_seconds() = 0;
     // The busy wait of delay_ms; a clock may reach the same end without
@@ -36,6 +40,7 @@ public:
     explicit VirtualClock(uint64_t tick_read_cost_ns = 100) : tick_cost_ns_(tick_read_cost_ns) {}
 
     uint32_t tick_count() override;
+    uint32_t shown_tick_count() override;
     int64_t monotonic_seconds() override;
     // Ends at the time, and after as many tick reads, as the loop of reads.
     void busy_wait_ms(uint32_t ms) override;

@@ -21,6 +21,10 @@ public:
     // A run's progress: its activity `text`, standing at the word or byte
     // `address` of the memory it works on.
     virtual void progress(const std::string& text, int32_t /*address*/) { activity(text); }
+    // A pass of a run begins that goes from address 0 up to `end` (exclusive,
+    // in the unit of its progress addresses), so that its progress can be
+    // shown as a share and the time it will still take.
+    virtual void pass_begins(int32_t /*end*/) {}
     // The signature just read ("1E9307 "), shown where the device id is shown.
     virtual void device_id(const std::string& text) = 0;
     // A connection to the target has begun: its activity has just been

@@ -19,6 +19,8 @@ int pre_erase(Pass& p)
 {
     ImageState& s = p.s;
     const std::vector<bool> given = eeprom_bytes_given(s, p.image);
+    if (s.reporter)
+        s.reporter->pass_begins(s.EepromBytes);
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
         show_address_progress(s, a);
         if (static_cast<std::size_t>(a) < given.size() && given[static_cast<std::size_t>(a)])
@@ -87,6 +89,8 @@ int eeprom_pass(Pass& p)
     ImageState& s = p.s;
     if (!s.VerifyOnly && pre_erase(p) != 0)
         return 1;
+    if (s.reporter)
+        s.reporter->pass_begins(p.End);
     for (;;) {
         const HexRecord* next = nullptr;
         switch (p.records.next_record(next)) {

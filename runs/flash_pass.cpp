@@ -228,6 +228,8 @@ int flash_pass(Pass& p)
 {
     ImageState& s = p.s;
     p.CurrentPage = 0;
+    if (s.reporter)
+        s.reporter->pass_begins(p.End);
     for (;;) {
         const HexRecord* next = nullptr;
         switch (p.records.next_record(next)) {

@@ -1,5 +1,6 @@
 #include "runs/runs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,23 @@
 
 namespace tavrik {
 
+namespace {
+
+// Where a pass over `image` ends in the unit of its progress: the FLASH word
+// or EEPROM byte after the last data byte of the file, within the memory.
+int32_t pass_end(const ImageState& s, const HexImage& image)
+{
+    uint32_t end = 0;
+    for (const HexRecord& r : image.records)
+        if (r.type == 0)
+            end = std::max(end, r.address + static_cast<uint32_t>(r.count));
+    if (s.EepromFile)
+        return static_cast<int32_t>(std::min<uint32_t>(end, static_cast<uint32_t>(s.EepromBytes)));
+    return static_cast<int32_t>(std::min<uint32_t>((end + 1) / 2, static_cast<uint32_t>(s.FlashWords)));
+}
+
+} // namespace
+
 int program_image(ImageState& s, const HexImage& image)
 {
     s.VerifyMismatches = 0;
@@ -17,6 +35,7 @@ int program_image(ImageState& s, const HexImage& image)
         return 1;
     }
     Pass pass(s, image);
+    pass.End = pass_end(s, image);
     const int result = s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
     // A byte that read as the file has it, from a chip that did not answer,
     // was neither written nor compared.

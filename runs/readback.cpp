@@ -67,6 +67,8 @@ int dump_readback(ImageState& s)
     // combination the datasheets give no mode for, that is taken as the
     // lock's answer too.
     bool all_ones = true;
+    if (s.reporter)
+        s.reporter->pass_begins(s.FlashWords);
     for (int32_t w = 0; written && answered && w < s.FlashWords; ++w) {
         show_address_progress(s, w);
         const uint8_t high = read_flash(s, w, true);
@@ -76,6 +78,8 @@ int dump_readback(ImageState& s)
         written = out.write(dump_word_text(w, high, low));
     }
     written = written && out.write(kDumpEepromHeading);
+    if (s.reporter && written && answered)
+        s.reporter->pass_begins(s.EepromBytes);
     for (int32_t b = 0; written && answered && b < s.EepromBytes; ++b) {
         show_address_progress(s, b);
         const uint8_t value = read_eeprom(s, b);

@@ -21,12 +21,15 @@ struct Pass {
     int32_t PollWord = -1;
     bool PollHigh = false;
     bool PollPages = true;
+    // Where the file's data end, in the unit of the progress addresses.
+    int32_t End = 0;
 
     const HexImage& image;
 
     Pass(ImageState& state, const HexImage& given) : s(state), records(state, given), image(given) {}
 };
 
+// Each tells the reporter where its progress ends (End) as it begins.
 int flash_pass(Pass& p);
 int eeprom_pass(Pass& p);
 

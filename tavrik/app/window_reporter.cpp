@@ -13,6 +13,21 @@ void WindowReporter::activity(const std::string& text)
     platform_->ui->repaint(*window_);
 }
 
+void WindowReporter::pass_begins(int32_t end)
+{
+    pass_end_ = end;
+    pass_started_ = platform_->clock ? platform_->clock->shown_tick_count() : 0;
+}
+
+void WindowReporter::progress(const std::string& text, int32_t address)
+{
+    if (window_ && pass_end_ > 0) {
+        const uint32_t now = platform_->clock ? platform_->clock->shown_tick_count() : 0;
+        platform_->ui->show_progress(*window_, run_progress(address, pass_end_, now - pass_started_));
+    }
+    activity(text);
+}
+
 void WindowReporter::device_id(const std::string& text)
 {
     if (window_ && window_->has_control(id::kDevId))

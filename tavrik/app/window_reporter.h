@@ -13,6 +13,10 @@ public:
     using WindowProgramReporter::WindowProgramReporter;
 
     void activity(const std::string& text) override;
+    // The progress goes to the dialog layer's bar as a share of the pass and
+    // the time it will still take, measured on the program's clock.
+    void progress(const std::string& text, int32_t address) override;
+    void pass_begins(int32_t end) override;
     void device_id(const std::string& text) override;
 
     bool autodetection() const override;
@@ -21,6 +25,10 @@ public:
     std::optional<int> show_detected(const std::string& name) override;
     int chosen_index() const override;
     std::string chosen_name() const override;
+
+private:
+    int32_t pass_end_ = 0;
+    uint32_t pass_started_ = 0;
 };
 
 } // namespace tavrik

@@ -1,0 +1,117 @@
+// A run's progress at a glance: the bar below the window's controls shows
+// the share of each pass done and, once the pace is known, the time left;
+// the activity line keeps its addresses. Idle, the bar is empty.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QProgressBar>
+
+#include "gui/progress_row.h"
+#include "gui/text_conv.h"
+#include "gui_bench.h"
+#include "tavrik/resources/main_window.h"
+
+using namespace tavrik;
+using test::GuiBench;
+
+namespace {
+
+// What the bar showed at each repaint while a command ran.
+struct SeenBar {
+    int value;
+    std::string text;
+};
+
+std::vector<SeenBar> run_and_watch(GuiBench& b, int command)
+{
+    std::vector<SeenBar> seen;
+    const auto record = b.ui.after_repaint;
+    b.ui.after_repaint = [&](const gui::DialogView& v) {
+        record(v);
+        const gui::ProgressRow* row = b.session->progress();
+        if (row->bar()->isEnabled())
+            seen.push_back({row->bar()->value(), gui::to_std(row->bar()->text())});
+    };
+    b.click(command);
+    b.ui.after_repaint = record;
+    return seen;
+}
+
+bool rises_to_the_end(const std::vector<SeenBar>& seen, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from + 1; i < to; ++i)
+        if (seen[i].value < seen[i - 1].value)
+            return false;
+    return seen[to - 1].value >= 95;
+}
+
+} // namespace
+
+TEST(RunProgress, AWriteShowsEachPassRisingWithTheTimeLeftAndTheAddressesStay)
+{
+    GuiBench b;
+    std::vector<uint8_t> code(4096);
+    for (std::size_t i = 0; i < code.size(); ++i)
+        code[i] = static_cast<uint8_t>(i * 3 + 1);
+    test::write_file(b.dir.file("big.hex"), test::hex_file(code));
+    ASSERT_TRUE(b.start());
+    b.ui.file_dialog_hook = [&](QFileDialog&) { return std::optional<std::string>(b.dir.file("big.hex").string()); };
+    b.choose(id::kFileOpen);
+    const gui::ProgressRow* row = b.session->progress();
+    EXPECT_FALSE(row->bar()->isEnabled());
+
+    b.activity.clear();
+    const auto seen = run_and_watch(b, id::kWrite);
+    EXPECT_TRUE(b.boxes.empty()) << b.last_box()->text;
+    ASSERT_GT(seen.size(), 10u);
+    // The write pass, then the verify pass of the page-mode part: each
+    // starts low again and rises to its end.
+    std::size_t restart = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        if (seen[i].value + 50 < seen[i - 1].value)
+            restart = i;
+    ASSERT_GT(restart, 0u) << "one pass only";
+    EXPECT_TRUE(rises_to_the_end(seen, 0, restart));
+    EXPECT_TRUE(rises_to_the_end(seen, restart, seen.size()));
+    for (const auto& s : seen) {
+        EXPECT_LE(s.value, 100);
+        EXPECT_EQ(s.text.rfind(std::to_string(s.value) + " %", 0), 0u) << s.text;
+    }
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const SeenBar& s) {
+        return s.text.find(":") != std::string::npos && s.text.size() > 5 &&
+               s.text.substr(s.text.size() - 5) == " left";
+    })) << "the time left was never shown";
+    // The activity line still shows the program's own addresses.
+    const auto texts = b.activity_texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.rfind("Contr-Adr: ", 0) == 0; }));
+
+    // Idle again: the bar is empty.
+    EXPECT_FALSE(row->bar()->isEnabled());
+    EXPECT_EQ(row->bar()->value(), row->bar()->minimum() - 1);  // reset
+}
+
+TEST(RunProgress, TheTimeLeftIsToldFromThePaceSoFar)
+{
+    struct Case {
+        int32_t address, end;
+        uint32_t elapsed_ms;
+        int percent;
+        std::optional<int> seconds_left;
+        const char* shown;
+    } cases[] = {
+        {0, 100, 5000, 0, std::nullopt, ""},       // nothing done yet: no pace
+        {50, 100, 900, 50, std::nullopt, ""},      // less than a second gone
+        {25, 100, 10000, 25, 30, "0:30 left"},
+        {1, 3, 1000, 33, 2, "0:02 left"},
+        {10, 1000, 10000, 1, 990, "16:30 left"},
+        {120, 100, 2000, 100, 0, "0:00 left"},     // beyond the end counts as the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const RunProgress p = run_progress(c.address, c.end, c.elapsed_ms);
+        EXPECT_EQ(p.percent, c.percent);
+        EXPECT_EQ(p.seconds_left, c.seconds_left);
+        EXPECT_EQ(gui::to_std(gui::time_left_text(p)), c.shown);
+    }
+}
