@@ -77,6 +77,8 @@ public:
     // A run's progress in `dialog`, shown beside its activity line where the
     // dialog layer can (until the command ends); nothing by default.
     virtual void show_progress(const DialogModel& /*dialog*/, const RunProgress& /*progress*/) {}
+    // Whether the user asked, beside that progress, to stop the run.
+    virtual bool stop_asked(const DialogModel& /*dialog*/) { return false; }
 };
 
 // shell_open of `target`; when no program could be started for it, a box

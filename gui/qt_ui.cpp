@@ -135,11 +135,26 @@ void QtUi::repaint(const DialogModel& dialog)
         after_repaint(*view);
 }
 
+namespace {
+
+ProgressRow* progress_row(const QtUi& ui, const DialogModel& dialog)
+{
+    DialogView* view = ui.view_of(&dialog);
+    return view ? dynamic_cast<ProgressRow*>(view->findChild<QWidget*>(kProgressRowName)) : nullptr;
+}
+
+} // namespace
+
 void QtUi::show_progress(const DialogModel& dialog, const RunProgress& progress)
 {
-    if (DialogView* view = view_of(&dialog))
-        if (auto* row = dynamic_cast<ProgressRow*>(view->findChild<QWidget*>(kProgressRowName)))
-            row->show_progress(progress);
+    if (ProgressRow* row = progress_row(*this, dialog))
+        row->show_progress(progress);
+}
+
+bool QtUi::stop_asked(const DialogModel& dialog)
+{
+    const ProgressRow* row = progress_row(*this, dialog);
+    return row && row->stop_pressed();
 }
 
 void QtUi::attach(DialogView* view) { views_[&view->model()] = view; }

@@ -31,6 +31,7 @@ public:
     TAVRIK_WINDOWED_UI_SERVICES;
     // On the dialog's progress row (progress_row.h), where it has one.
     void show_progress(const DialogModel& dialog, const RunProgress& progress) override;
+    bool stop_asked(const DialogModel& dialog) override;
 
     // The views of the open dialogs, for owners and repaints.
     void attach(DialogView* view);

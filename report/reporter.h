@@ -25,6 +25,9 @@ public:
     // in the unit of its progress addresses), so that its progress can be
     // shown as a share and the time it will still take.
     virtual void pass_begins(int32_t /*end*/) {}
+    // The user has asked to stop the run in progress; a write or read asks
+    // between two pages or bytes and ends there.
+    virtual bool stop_asked() { return false; }
     // The signature just read ("1E9307 "), shown where the device id is shown.
     virtual void device_id(const std::string& text) = 0;
     // A connection to the target has begun: its activity has just been

@@ -18,6 +18,8 @@ namespace {
 
 bool page_loading(const ImageState& s) { return s.PageMode && !s.VerifyOnly; }
 
+bool stop_asked(ImageState& s) { return s.reporter && s.reporter->stop_asked(); }
+
 // Bits of word address inside a page, kept to what a 16-bit address can hold.
 int page_shift(const ImageState& s) { return std::clamp(s.PageShift, 0, 15); }
 
@@ -97,6 +99,10 @@ int program_record_bytes(Pass& p, const HexRecord& record)
 {
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
+        if (!s.VerifyOnly && stop_asked(s)) {
+            s.StoppedAtByte = record.address + static_cast<uint32_t>(i);
+            return kRunStopped;
+        }
         const std::optional<RecordByte> next = record_byte(p, record, i, false);
         if (!next)
             return fail(p);
@@ -163,6 +169,11 @@ int load_record_page(Pass& p, const HexRecord& record)
                 write_page(p);
             else
                 p.PageLoaded = false;
+            // Between two pages the user may stop the write.
+            if (stop_asked(s)) {
+                s.StoppedAtByte = record.address + static_cast<uint32_t>(i);
+                return kRunStopped;
+            }
         }
         p.CurrentPage = page;
         if (value != 0xFF) {
@@ -251,8 +262,8 @@ int flash_pass(Pass& p)
             return fail(p);
         if (use == RecordUse::Data) {
             if (page_loading(s)) {
-                if (load_record_page(p, record) != 0)
-                    return 1;
+                if (const int r = load_record_page(p, record); r != 0)
+                    return r;
             } else if (const int r = program_record_bytes(p, record); r != 0) {
                 return r;
             }

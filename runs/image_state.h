@@ -8,6 +8,10 @@
 
 namespace tavrik {
 
+// The result of a write or read pass the user stopped between two pages or
+// bytes (beside 0 done, 1 failed, 2 stopped at a mismatch or locked).
+inline constexpr int kRunStopped = 3;
+
 struct ImageState : AvrState {
     std::string CurrentFilePath;  // at most 259 characters
     std::string CurrentFileName;
@@ -21,6 +25,9 @@ struct ImageState : AvrState {
     int VerifyMismatches = 0;
     uint32_t FirstMismatchByte = 0;
     uint32_t LastMismatchByte = 0;
+    // A FLASH write the user stopped (result kRunStopped): the byte address
+    // it stopped at; the bytes below it were written.
+    uint32_t StoppedAtByte = 0;
 };
 
 } // namespace tavrik

@@ -67,9 +67,13 @@ int dump_readback(ImageState& s)
     // combination the datasheets give no mode for, that is taken as the
     // lock's answer too.
     bool all_ones = true;
+    // The user may stop the reading between two words or bytes; the dump is
+    // then not completed.
+    bool stopped = false;
+    const auto stop_asked = [&s, &stopped] { return stopped = s.reporter && s.reporter->stop_asked(); };
     if (s.reporter)
         s.reporter->pass_begins(s.FlashWords);
-    for (int32_t w = 0; written && answered && w < s.FlashWords; ++w) {
+    for (int32_t w = 0; written && answered && w < s.FlashWords && !stop_asked(); ++w) {
         show_address_progress(s, w);
         const uint8_t high = read_flash(s, w, true);
         const uint8_t low = read_flash(s, w, false);
@@ -77,10 +81,10 @@ int dump_readback(ImageState& s)
         all_ones = all_ones && high == 0xFF && low == 0xFF;
         written = out.write(dump_word_text(w, high, low));
     }
-    written = written && out.write(kDumpEepromHeading);
+    written = written && !stopped && out.write(kDumpEepromHeading);
     if (s.reporter && written && answered)
         s.reporter->pass_begins(s.EepromBytes);
-    for (int32_t b = 0; written && answered && b < s.EepromBytes; ++b) {
+    for (int32_t b = 0; written && answered && b < s.EepromBytes && !stop_asked(); ++b) {
         show_address_progress(s, b);
         const uint8_t value = read_eeprom(s, b);
         answered = reads_echoed(s);
@@ -90,6 +94,10 @@ int dump_readback(ImageState& s)
     if (!answered) {
         s.ErrorText = unechoed_read_text(s) + "Readback.txt was not replaced.\n";
         return 1;
+    }
+    if (stopped) {
+        s.ErrorText = "Read stopped: Readback.txt was not replaced.\n";
+        return kRunStopped;
     }
     if (written && lb2 && all_ones) {
         s.ErrorText = locked_chip_text(*lock, "it answered every read with 0xFF.", kNotReplaced);

@@ -34,7 +34,8 @@ bool locked_unreadable(ImageState& s, std::optional<uint8_t>& lock);
 // A page-mode part whose lock bits read as LB1 and LB2 programmed is not
 // read at all; one with LB2 alone that answered every read with 0xFF is not
 // taken for a dump either: 2 (the chip is locked) with the kLockedChipStart
-// text, the previous Readback.txt kept.
+// text, the previous Readback.txt kept. kRunStopped when the user stopped
+// the reading, the previous Readback.txt kept too.
 int dump_readback(ImageState& s);
 
 } // namespace tavrik

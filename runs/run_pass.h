@@ -33,9 +33,11 @@ struct Pass {
 int flash_pass(Pass& p);
 int eeprom_pass(Pass& p);
 
-// Byte-mode write or compare of one FLASH record: 0, 1 (ErrorText) or 2 (verify cancelled).
+// Byte-mode write or compare of one FLASH record: 0, 1 (ErrorText), 2
+// (verify cancelled) or kRunStopped (a write stopped before a byte).
 int program_record_bytes(Pass& p, const HexRecord& record);
-// Page-mode loading of one FLASH record: 0 or 1 (ErrorText).
+// Page-mode loading of one FLASH record: 0, 1 (ErrorText) or kRunStopped
+// (stopped between two pages, the pages before it written).
 int load_record_page(Pass& p, const HexRecord& record);
 // Writes the loaded page CurrentPage, then waits 40 ms.
 int write_page(Pass& p);

@@ -101,6 +101,18 @@ void report_failure(AppState& s, OutcomeKind kind)
     repaint(s);
 }
 
+void report_stop(AppState& s, const std::string& text)
+{
+    s.outcome.note(OutcomeKind::Cancelled);
+    enable_activity_line(s, true);
+    repaint(s);
+    show_activity_text(s, " ");
+    s.platform->ui->message_box(text, "Stopped", MsgButtons::Ok, s.MainWindow);
+    enable_activity_line(s, false);
+    enable_current_file_box(s, false);
+    repaint(s);
+}
+
 OutcomeKind failure_kind(int result) { return result == 2 ? OutcomeKind::Locked : OutcomeKind::Failed; }
 
 bool step_done(AppState& s, int result)

@@ -17,6 +17,9 @@ void show_ok(AppState& s);
 // The failure in ErrorText in the "Error" box; the activity line and the
 // Current File box are switched off. `kind` is what the command came to.
 void report_failure(AppState& s, OutcomeKind kind = OutcomeKind::Failed);
+// A run the user stopped: the box "Stopped" says what the chip or the dump
+// now holds (`text`).
+void report_stop(AppState& s, const std::string& text);
 // A step's result (0 success, 1 failure, 2 locked device): true for 0, so the
 // command goes on; otherwise the failure is reported and the command stops.
 bool step_done(AppState& s, int result);

@@ -271,6 +271,15 @@ std::string byte_address_text(uint32_t address)
     return text;
 }
 
+// What the chip holds after a write the user stopped.
+std::string stopped_write_text(const AppState& s)
+{
+    const std::string rest = erase_before_write(s) ? "the rest is erased." : "the rest is as it was.";
+    if (s.StoppedAtByte == 0)
+        return "Write stopped before any byte of the FLASH was written; " + rest;
+    return "FLASH written up to " + byte_address_text(s.StoppedAtByte - 1) + "; " + rest;
+}
+
 // After a verify that went on past every mismatch: how many bytes differ and
 // where the first and the last one are, in the window (tavrik-cli says it in
 // its summary).
@@ -311,7 +320,12 @@ void cmd_read(AppState& s)
     if (!connected(s))
         return;
     set_activity_line(s, "reading.....     ");
-    if (!step_done(s, dump_readback(s)))
+    const int read = dump_readback(s);
+    if (read == kRunStopped) {
+        report_stop(s, s.ErrorText);
+        return;
+    }
+    if (!step_done(s, read))
         return;
     s.outcome.note(OutcomeKind::Ok);
     set_activity_line(s, "Readback.txt saved");
@@ -360,7 +374,12 @@ void cmd_write(AppState& s)
         erase_eeprom_data(s, files->dump ? std::vector<bool>{} : eeprom_bytes_given(s, files->file));
     }
     set_activity_line(s, "writing.....     ");
-    if (!step_done(s, file_pass(s, *files)))
+    const int written = file_pass(s, *files);
+    if (written == kRunStopped) {
+        report_stop(s, stopped_write_text(s));
+        return;
+    }
+    if (!step_done(s, written))
         return;
     if (s.PageMode && !s.VerifyOnly) {
         s.VerifyOnly = true;

@@ -28,6 +28,8 @@ void WindowReporter::progress(const std::string& text, int32_t address)
     activity(text);
 }
 
+bool WindowReporter::stop_asked() { return window_ && platform_->ui->stop_asked(*window_); }
+
 void WindowReporter::device_id(const std::string& text)
 {
     if (window_ && window_->has_control(id::kDevId))

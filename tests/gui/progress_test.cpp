@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QTest>
+#include <QPushButton>
 
 #include "gui/progress_row.h"
 #include "gui/text_conv.h"
@@ -20,6 +22,7 @@ namespace {
 struct SeenBar {
     int value;
     std::string text;
+    bool stop_enabled;
 };
 
 std::vector<SeenBar> run_and_watch(GuiBench& b, int command)
@@ -30,7 +33,7 @@ std::vector<SeenBar> run_and_watch(GuiBench& b, int command)
         record(v);
         const gui::ProgressRow* row = b.session->progress();
         if (row->bar()->isEnabled())
-            seen.push_back({row->bar()->value(), gui::to_std(row->bar()->text())});
+            seen.push_back({row->bar()->value(), gui::to_std(row->bar()->text()), row->stop_button()->isEnabled()});
     };
     b.click(command);
     b.ui.after_repaint = record;
@@ -59,6 +62,7 @@ TEST(RunProgress, AWriteShowsEachPassRisingWithTheTimeLeftAndTheAddressesStay)
     b.choose(id::kFileOpen);
     const gui::ProgressRow* row = b.session->progress();
     EXPECT_FALSE(row->bar()->isEnabled());
+    EXPECT_FALSE(row->stop_button()->isEnabled());
 
     b.activity.clear();
     const auto seen = run_and_watch(b, id::kWrite);
@@ -76,6 +80,7 @@ TEST(RunProgress, AWriteShowsEachPassRisingWithTheTimeLeftAndTheAddressesStay)
     for (const auto& s : seen) {
         EXPECT_LE(s.value, 100);
         EXPECT_EQ(s.text.rfind(std::to_string(s.value) + " %", 0), 0u) << s.text;
+        EXPECT_TRUE(s.stop_enabled);
     }
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const SeenBar& s) {
         return s.text.find(":") != std::string::npos && s.text.size() > 5 &&
@@ -89,6 +94,7 @@ TEST(RunProgress, AWriteShowsEachPassRisingWithTheTimeLeftAndTheAddressesStay)
     // Idle again: the bar is empty.
     EXPECT_FALSE(row->bar()->isEnabled());
     EXPECT_EQ(row->bar()->value(), row->bar()->minimum() - 1);  // reset
+    EXPECT_FALSE(row->stop_button()->isEnabled());
 }
 
 TEST(RunProgress, TheTimeLeftIsToldFromThePaceSoFar)
@@ -114,4 +120,107 @@ TEST(RunProgress, TheTimeLeftIsToldFromThePaceSoFar)
         EXPECT_EQ(p.seconds_left, c.seconds_left);
         EXPECT_EQ(gui::to_std(gui::time_left_text(p)), c.shown);
     }
+}
+
+namespace {
+
+// Presses Stop once the bar has passed `percent` of the first pass; whether
+// it was pressed.
+bool stop_at(GuiBench& b, int command, int percent)
+{
+    bool pressed = false;
+    const auto record = b.ui.after_repaint;
+    b.ui.after_repaint = [&](const gui::DialogView& v) {
+        record(v);
+        const gui::ProgressRow* row = b.session->progress();
+        if (!pressed && row->bar()->isEnabled() && row->bar()->value() >= percent) {
+            pressed = true;
+            QTest::mouseClick(row->stop_button(), Qt::LeftButton);
+        }
+    };
+    b.click(command);
+    b.ui.after_repaint = record;
+    return pressed;
+}
+
+std::vector<uint8_t> counting_code(std::size_t size)
+{
+    std::vector<uint8_t> code(size);
+    for (std::size_t i = 0; i < size; ++i)
+        code[i] = static_cast<uint8_t>(i * 5 + 2);
+    return code;
+}
+
+} // namespace
+
+TEST(StopButton, EndsAWriteBetweenTwoPagesOrBytesAndSaysWhatTheChipHolds)
+{
+    struct Case {
+        const char* part;
+        bool erase;
+        std::size_t unit;  // what the write goes by: a page, or a byte
+    } cases[] = {
+        {"ATmega8", true, 64},     // page mode, 32 words a page
+        {"AT90S2313", true, 1},    // byte mode
+        {"ATmega8", false, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + (c.erase ? " erased" : " not erased"));
+        GuiBench b(c.part);
+        const auto code = counting_code(2048);
+        test::write_file(b.dir.file("big.hex"), test::hex_file(code));
+        ASSERT_TRUE(b.start());
+        b.ui.file_dialog_hook = [&](QFileDialog&) { return std::optional<std::string>(b.dir.file("big.hex").string()); };
+        b.choose(id::kFileOpen);
+        if (!c.erase)
+            b.click(id::kEraseBeforeWrite);
+        std::fill(b.chip().flash().begin(), b.chip().flash().end(), 0xFF);
+
+        ASSERT_TRUE(stop_at(b, id::kWrite, 40));
+        ASSERT_EQ(b.boxes.size(), 1u);
+        const std::string& said = b.boxes[0].text;
+        EXPECT_EQ(b.boxes[0].caption, "Stopped");
+        const std::string rest = c.erase ? "; the rest is erased." : "; the rest is as it was.";
+        ASSERT_EQ(said.rfind("FLASH written up to 0x", 0), 0u) << said;
+        ASSERT_EQ(said.size(), std::string("FLASH written up to 0x0000").size() + rest.size()) << said;
+        EXPECT_EQ(said.substr(said.size() - rest.size()), rest);
+        const std::size_t last = std::stoul(said.substr(22, 4), nullptr, 16);
+        // It stopped between two pages (bytes), past 40 % and well before the end.
+        EXPECT_EQ((last + 1) % c.unit, 0u) << said;
+        EXPECT_GT(last, code.size() * 3 / 10);
+        EXPECT_LT(last + 1, code.size());
+        // The chip holds what the box says.
+        for (std::size_t i = 0; i <= last; ++i)
+            ASSERT_EQ(b.chip().flash()[i], code[i]) << "byte " << i;
+        for (std::size_t i = last + 1; i < code.size(); ++i)
+            ASSERT_EQ(b.chip().flash()[i], 0xFF) << "byte " << i;
+        EXPECT_FALSE(b.session->progress()->stop_button()->isEnabled());
+        EXPECT_FALSE(b.session->progress()->stop_pressed());
+
+        // The next write runs to its end.
+        b.boxes.clear();
+        b.click(id::kWrite);
+        EXPECT_TRUE(b.boxes.empty()) << b.last_box()->text;
+        for (std::size_t i = 0; i < code.size(); ++i)
+            ASSERT_EQ(b.chip().flash()[i], code[i]) << "byte " << i;
+    }
+}
+
+TEST(StopButton, EndsAReadAndKeepsTheReadbackOfBefore)
+{
+    GuiBench b;
+    ASSERT_TRUE(b.start());
+    b.click(id::kRead);
+    const std::string before = test::read_file(b.dir.file("Readback.txt"));
+    ASSERT_FALSE(before.empty());
+
+    b.chip().flash()[0] = 0x12;  // the chip has changed since
+    b.activity.clear();
+    ASSERT_TRUE(stop_at(b, id::kRead, 30));
+    ASSERT_NE(b.last_box(), nullptr);
+    EXPECT_EQ(b.last_box()->caption, "Stopped");
+    EXPECT_EQ(b.last_box()->text, "Read stopped: Readback.txt was not replaced.\n");
+    EXPECT_EQ(test::read_file(b.dir.file("Readback.txt")), before);
+    const auto texts = b.activity_texts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Readback.txt saved"), texts.end());
 }
