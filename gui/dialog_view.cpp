@@ -1,6 +1,8 @@
 #include "gui/dialog_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include "gui/edit_box_text.h"
 #include "gui/listing_font.h"
 #include "gui/menu_mnemonics.h"
+#include "gui/type_over_keys.h"
 #include "gui/upper_case_keys.h"
 #include "gui/text_conv.h"
 
@@ -40,12 +43,23 @@ constexpr int kLabelLineHeight = 8;
 
 Qt::WindowFlags window_flags(const DialogResource& r)
 {
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // Every window has its close box: window managers show one anyway, and
+    // it is the dialog's Cancel, which the program decides on.
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (r.system_menu)
-        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        f |= Qt::WindowSystemMenuHint;
     if (r.minimise_box)
         f |= Qt::WindowMinimizeButtonHint;
     return f;
+}
+
+// The width a title bar needs for `caption`: the text and the room of the
+// window's icon and buttons.
+int caption_width(const QString& caption)
+{
+    constexpr int kTitleBarButtons = 120;
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) +
+           kTitleBarButtons;
 }
 
 QStringList to_qstrings(const std::vector<std::string>& items)
@@ -109,7 +123,8 @@ DialogView::DialogView(DialogModel& model, CommandHandler on_command, QWidget* p
     }
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(units_.x(r.w), units_.y(r.h));
+    // At least as wide as the caption, which the title bar would cut short.
+    client->setFixedSize(std::max(units_.x(r.w), caption_width(windowTitle())), units_.y(r.h));
     layout->addWidget(client);
     build_controls(r, client);
 
@@ -379,6 +394,11 @@ void DialogView::render_control(int id, QWidget* w)
         m->setReadOnly(c.read_only);
         if (c.fixed_font && !listing_font_)
             listing_font_ = listing_font();
+        // A listing in columns is typed over, so that its columns stay.
+        if (c.fixed_font && !m->property("typed-over").toBool()) {
+            m->setProperty("typed-over", true);
+            type_over_characters(m);
+        }
         const QFont font = c.fixed_font ? *listing_font_ : this->font();
         if (m->font() != font)
             m->setFont(font);

@@ -17,6 +17,10 @@ namespace tavrik {
 
 namespace {
 
+// What a dialog gets from its close box and from Esc.
+constexpr int kWindowClosed = 2;
+
+
 using namespace data_id;
 
 class DataWindowProcedure : ToolDialogProcedure {
@@ -37,7 +41,9 @@ public:
         case kListing: guard_listing_edit(d_, kListing, s_.EepromText); return;
         case kReadData: read_data(); return;
         case kWriteData: write_data(); return;
-        case kExit: d_.end(1); return;
+        // The window's close box (and Esc) is Exit too.
+        case kExit:
+        case kWindowClosed: d_.end(1); return;
         default: return;
         }
     }

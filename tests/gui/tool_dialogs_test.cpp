@@ -152,7 +152,10 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
     const bool opened = b.choose_and_use_dialog(id::kDataWindow, [&](gui::DialogView& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("EEPROM (max. 2048 bytes)"));
         EXPECT_EQ(d.parentWidget(), &b.view());
-        EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+        // Wide enough for its whole title.
+        EXPECT_GT(d.width(), QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                                 .horizontalAdvance(d.windowTitle()) + 60);
         QPlainTextEdit* e = listing(d);
         const QString original = e->toPlainText();
         EXPECT_EQ(original.count(QLatin1Char('\n')), 64);
@@ -172,24 +175,25 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
         expected.replace(5 * 10 + 6, 2, QStringLiteral("5A"));
         EXPECT_EQ(e->toPlainText(), expected);
 
-        // No close box: Esc and closing the window leave it open, only Exit ends it.
-        QTest::keyClick(e, Qt::Key_Escape);
-        d.close();
-        EXPECT_FALSE(d.model().ended());
-        EXPECT_TRUE(d.isVisible());
+        // Typed at a caret, the digits go over the listing's, not between them.
+        type_over(d, 6 * 10 + 6, 0, "3c");
+        EXPECT_EQ(e->toPlainText().mid(60, 10), QStringLiteral("0006: 3C \n"));
+        EXPECT_EQ(e->toPlainText().size(), original.size());
 
         test::click_control(d, kWriteData);
         EXPECT_EQ(gui::to_std(qobject_cast<QLineEdit*>(d.control(kStatus))->text()), " ");
-        test::click_control(d, kExit);
+        // The window's close box is Exit.
+        d.close();
         EXPECT_TRUE(d.model().ended());
     });
     EXPECT_TRUE(opened);
     EXPECT_EQ(b.chip().eeprom()[5], 0x5A);
+    EXPECT_EQ(b.chip().eeprom()[6], 0x3C);
     std::vector<std::string> writes;
     for (const auto& i : b.instructions_seen())
         if (i.rfind("C0", 0) == 0)
             writes.push_back(i.substr(0, 11));
-    EXPECT_EQ(writes, std::vector<std::string>{"C0 00 05 5A"});
+    EXPECT_EQ(writes, (std::vector<std::string>{"C0 00 05 5A", "C0 00 06 3C"}));
     EXPECT_TRUE(b.boxes.empty());
 }
 
