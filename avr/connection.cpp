@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "avr/device_list.h"
+#include "avr/fuse_clock.h"
 #include "avr/instructions.h"
 #include "base/frequency_text.h"
 #include "portio/isp_adapter.h"
@@ -124,7 +125,9 @@ int sync_retry(AvrState& s)
     return echo;
 }
 
-int connect_target(AvrState& s)
+namespace {
+
+int connect_once(AvrState& s)
 {
     // Preparation: each connection starts at the chosen speed.
     if (s.SteppedDownFrom) {
@@ -230,6 +233,16 @@ int connect_target(AvrState& s)
     if (s.IgnoreDeviceCode)
         return 0;
     return outcome(s, "Unknown Device Code!\n\n", 1);
+}
+
+} // namespace
+
+int connect_target(AvrState& s)
+{
+    const int result = connect_once(s);
+    if (result == 0)
+        take_target_clock_from_fuses(s);
+    return result;
 }
 
 int require_answer(AvrState& s)

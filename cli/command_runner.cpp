@@ -121,8 +121,10 @@ bool set_up_window(AppState& s, const CliOptions& o, std::ostream& err)
     }
     if (o.fast)
         went_wrong = !step(s, id::kSpeedFast) || went_wrong;
-    if (o.target_clock_hz)
+    if (o.target_clock_hz) {
         s.TargetClockHz = *o.target_clock_hz;
+        s.TargetClockGiven = true;
+    }
     if (o.device && !choose_device(s, *o.device, err, went_wrong))
         return false;
     if (o.no_erase)

@@ -113,6 +113,12 @@ void print_summary(std::ostream& out, Command command, const AppState& s, const 
 
 void print_speeds(std::ostream& out, const AppState& s)
 {
+    if (s.FastTiming)
+        out << "tavrik-cli: fast timing for a target clock of " << frequency_text(s.TargetClockHz) << " ("
+            << (s.TargetClockGiven            ? std::string("--target-clock")
+                : s.TargetClockSetting.empty() ? std::string("assumed")
+                                               : "the fuses: " + s.TargetClockSetting)
+            << ")\n";
     if (s.CalibrationReads <= 0)
         return;
     out << "tavrik-cli: SCK on this PC:";

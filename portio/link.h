@@ -35,8 +35,13 @@ struct LinkState : PortAccess {
     // Fast (datasheet) timing in place of the speed-scaled waits: bits as
     // short as the target's clock allows, writes waited for by polling.
     bool FastTiming = false;
-    // The slowest target clock the fast bits must suit.
+    // The slowest target clock the fast bits must suit; given by the user
+    // (kept), or else taken from the chip's clock fuses at each connection.
     uint32_t TargetClockHz = kSlowestTargetClockHz;
+    bool TargetClockGiven = false;
+    // The clock setting the fuses showed TargetClockHz from ("internal RC
+    // 8 MHz"); empty when it is given or assumed.
+    std::string TargetClockSetting;
     // The time one port access takes (0: not measured yet), the port it was
     // measured on, and whether it was measured in this run (to be kept).
     uint32_t AccessNs = 0;

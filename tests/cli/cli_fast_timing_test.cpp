@@ -108,6 +108,29 @@ TEST(CliFastTiming, AFullImageOnAnAtmega8At8MhzTakesUnderTwoAndAHalfSeconds)
     EXPECT_LT(seconds_of(r.out), 2.5) << r.out;
 }
 
+// --fast alone on an ATmega8 fused to its internal 8 MHz: the clock is read
+// from the fuses, -v says so, and the write takes less device time than on
+// a chip at 1 MHz; a chip fused to an external clock keeps the 1 MHz bits.
+TEST(CliFastTiming, TakesTheTargetClockFromTheFuses)
+{
+    const std::vector<uint8_t> image = image_of(kMega8FlashBytes);
+    const std::vector<std::string> fast_write{"--port", "0378", "--fast", "-v", "write", "full.hex"};
+    CliFolder one_mhz;
+    write_text(one_mhz.file("full.hex"), hex_image(0, image));
+    const CliRun slow = one_mhz.sim(fast_write);
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_TRUE(holds(slow.err, "fast timing for a target clock of 1 MHz (the fuses: internal RC 1 MHz)")) << slow.err;
+
+    CliFolder eight_mhz;
+    write_text(eight_mhz.file("full.hex"), hex_image(0, image));
+    ASSERT_EQ(eight_mhz.sim({"--port", "0378", "-q", "fuses", "lfuse=0xE4"}).status, 0);
+    const CliRun quick = eight_mhz.sim(fast_write);
+    ASSERT_EQ(quick.status, 0) << quick.err;
+    EXPECT_TRUE(holds(quick.err, "fast timing for a target clock of 8 MHz (the fuses: internal RC 8 MHz)")) << quick.err;
+    EXPECT_EQ(bytes_of(eight_mhz.chip_file("flash.bin")), image);
+    EXPECT_LT(seconds_of(quick.out) * 1.5, seconds_of(slow.out)) << slow.out << quick.out;
+}
+
 TEST(CliFastTiming, TakesTheAccessTimeTheWindowKeptAndWritesNone)
 {
     CliFolder folder;
