@@ -307,13 +307,16 @@ TEST(Read, AFileSwappedInAtHexTmpDuringAWriteOfTheDumpIsNeverProgrammed)
     done = true;
     swapper.join();
     // Either the write went through with the dump's FLASH, or hex.tmp could
-    // not be made and nothing was written; never the swapped file.
+    // not be made at one of the times it is made and the run failed: before
+    // the chip was touched (it stays erased) or after its FLASH was written
+    // from memory. Never the swapped file.
     if (d.app.activity().back() == "OK") {
         EXPECT_EQ(d.app.chip().flash(), d.flash);
     } else {
         ASSERT_TRUE(d.app.last_box());
         EXPECT_EQ(d.app.last_box()->text.rfind("Cannot open output file.", 0), 0u) << d.app.last_box()->text;
-        EXPECT_EQ(d.app.chip().flash(), std::vector<uint8_t>(d.app.chip().flash().size(), 0xFF));
+        const std::vector<uint8_t> erased(d.app.chip().flash().size(), 0xFF);
+        EXPECT_TRUE(d.app.chip().flash() == d.flash || d.app.chip().flash() == erased);
     }
 }
 
