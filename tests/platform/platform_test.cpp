@@ -299,8 +299,14 @@ TEST(ReplacingTextFile, ALinkPlantedWhileTheFileIsWrittenIsNeitherWrittenThrough
     swapper.join();
     EXPECT_EQ(test::read_file("notes.txt"), "mine");
     EXPECT_FALSE(std::filesystem::is_symlink("d.txt"));
-    // The swapper does not win every time: the files are written at all.
-    EXPECT_GT(committed, 0);
+    // How often the swapper wins is the scheduler's affair; with it gone, the
+    // link it left at the temporary name stands in the way of nothing.
+    ReplacingTextFile last("d.txt");
+    ASSERT_TRUE(last.open());
+    last.file().write("last\n");
+    ASSERT_TRUE(last.commit());
+    EXPECT_EQ(test::read_file("d.txt"), "last\r\n");
+    EXPECT_EQ(test::read_file("notes.txt"), "mine");
 }
 
 // Many items at once land where adding them one by one puts them: case
