@@ -79,7 +79,10 @@ std::string memories_text(bool write, const AppState& s, const RunFiles& files)
     const char* linking = write ? "from" : "of";
     const std::string name = files.label.empty() ? file_name_of(files.file) : files.label;
     std::string text = file_part(files.images->main(), name, files.eeprom, linking, addressing);
-    if (!files.companion.empty())
+    // A companion without data leaves the EEPROM alone (see the write command).
+    if (!files.companion.empty() && write && hex_extent(files.images->companion).bytes == 0)
+        text += "; " + file_name_of(files.companion) + " holds no EEPROM data: the EEPROM is not written";
+    else if (!files.companion.empty())
         text += " and " + file_part(files.images->companion, file_name_of(files.companion), true, linking, addressing);
     if (files.dump_eeprom)
         text += std::string(" and EEPROM ") + linking + " " + name;

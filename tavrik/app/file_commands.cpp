@@ -260,6 +260,14 @@ bool write_eep_companion(AppState& s, const CommandFiles& files, bool& sound)
         sound = false;
         return true;
     }
+    // A companion without data (avr-objcopy's lone end record for a program
+    // without EEPROM data) leaves the EEPROM alone: its pass would erase
+    // every byte, also those that EESAVE kept through the chip erase.
+    if (!files.dump && hex_extent(files.companion).bytes == 0) {
+        set_activity_line(s, "no EEPROM data");
+        wait_ms(s, 1000);
+        return true;
+    }
     return step_done(s, run_companion(s, files));
 }
 

@@ -2,6 +2,7 @@
 // back through tavrik-cli, with the chip's files compared to the firmware.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -132,6 +133,26 @@ TEST(CliExample, ARenamedReadbackDumpIsWrittenAndVerifiedAsADump)
         CliRun v = f.sim({"--eep", "verify", name});
         EXPECT_EQ(v.status, 0) << v.err;
     }
+}
+
+// avr-objcopy makes a lone end record of a program without EEPROM data:
+// such a companion leaves the EEPROM alone and the run says so, also when
+// EESAVE kept the EEPROM through the chip erase.
+TEST(CliExample, AnEepCompanionWithoutDataLeavesTheEepromAlone)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--eep", "write", "blink.hex"}).status, 0);
+    ASSERT_EQ(f.sim({"fuses", "hfuse=0xD1"}).status, 0);  // EESAVE programmed
+    const auto eeprom = bytes_of(f.chip_file("eeprom.bin"));
+    ASSERT_EQ(eeprom, hex_image(f.file("blink.eep"), kMega8EepromBytes));
+    std::ofstream(f.file("blink.eep"), std::ios::binary) << ":00000001FF\r\n";
+
+    CliRun w = f.sim({"--eep", "write", "blink.hex"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_TRUE(holds(w.err, "no EEPROM data\n"));
+    EXPECT_TRUE(holds(w.out, "; blink.eep holds no EEPROM data: the EEPROM is not written in "));
+    EXPECT_EQ(bytes_of(f.chip_file("eeprom.bin")), eeprom);
+    EXPECT_EQ(bytes_of(f.chip_file("flash.bin")), padded(f.file("blink.bin"), kMega8FlashBytes));
 }
 
 TEST(CliExample, ProgressIsAFewLinesPerPassWhenNotOnATerminal)
