@@ -11,6 +11,9 @@
 #if TAVRIK_HAVE_LINUX_HW
 #include "platform/linux/linux_host.h"
 #endif
+#if TAVRIK_HAVE_WIN32_HW
+#include "platform/win32/win32_host.h"
+#endif
 
 namespace tavrik::backend {
 
@@ -40,6 +43,18 @@ public:
 
 private:
     linux_hw::LinuxHost host_;
+};
+#endif
+
+#if TAVRIK_HAVE_WIN32_HW
+// The ports of Windows as tavrik.exe reaches them: DLPORTIO.dll (or the port
+// instructions on the 9x family) and the Win32 COM functions.
+class Win32HostBackend final : public ProgramBackend {
+public:
+    explicit Win32HostBackend(UiServices& ui) : host_(ui) { platform_ = host_.platform(); }
+
+private:
+    win32::Win32Host host_;
 };
 #endif
 
@@ -89,6 +104,8 @@ std::unique_ptr<ProgramBackend> make_host_backend(UiServices& ui)
 {
 #if TAVRIK_HAVE_LINUX_HW
     return std::make_unique<LinuxHostBackend>(ui);
+#elif TAVRIK_HAVE_WIN32_HW
+    return std::make_unique<Win32HostBackend>(ui);
 #else
     return make_portless_backend(ui);
 #endif

@@ -10,7 +10,13 @@
 
 namespace tavrik::cli {
 
-void ignore_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+// Windows has no SIGPIPE: a write to a closed pipe fails with EPIPE there.
+void ignore_closed_pipes()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 bool CheckedOutput::put_out()
 {

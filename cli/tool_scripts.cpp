@@ -85,7 +85,11 @@ void send(const CommandStep& o, const AppState& s, DialogModel& d, const Press& 
         // Typed into upper-case boxes.
         const std::string typed = to_upper_ascii(o.tool_args[i]);
         d.set_text(boxes[i], typed);
-        sent += (i ? " " : "") + typed.substr(0, 2);
+        // Appended piece by piece: mingw's GCC 12 warns falsely of an
+        // overlap in a literal + string.
+        if (i)
+            sent += ' ';
+        sent.append(typed, 0, 2);
     }
     press(kSendReceive);
     if (!actions_ok(s))

@@ -369,6 +369,37 @@ BOOL WINAPI win9x_GetDiskFreeSpaceExW(LPCWSTR dir, PULARGE_INTEGER caller_free, 
 }
 TAVRIK_STAND_IN("_GetDiskFreeSpaceExW@16", win9x_GetDiskFreeSpaceExW)
 
+// GetEnvironmentVariableW through the ANSI function: 0 when the variable is
+// not set or its name cannot be spelt in the code page.
+static DWORD environment_variable_from_ansi(LPCWSTR name, LPWSTR buffer, DWORD size)
+{
+    std::string a;
+    if (!to_ansi(name, a)) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    std::string value(MAX_PATH, '\0');
+    DWORD n = GetEnvironmentVariableA(a.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (n >= value.size()) {
+        value.resize(n);
+        n = GetEnvironmentVariableA(a.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    }
+    if (n == 0 || n >= value.size())
+        return 0;
+    value.resize(n);
+    return copy_out(to_wide(value.c_str()), buffer, size);
+}
+
+extern "C" DWORD WINAPI win9x_GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size)
+    asm("_GetEnvironmentVariableW@12");
+DWORD WINAPI win9x_GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size)
+{
+    static RealFunction real("kernel32.dll", "GetEnvironmentVariableW");
+    auto f = real.get<decltype(&win9x_GetEnvironmentVariableW)>();
+    return f ? f(name, buffer, size) : environment_variable_from_ansi(name, buffer, size);
+}
+TAVRIK_STAND_IN("_GetEnvironmentVariableW@12", win9x_GetEnvironmentVariableW)
+
 extern "C" DWORD WINAPI win9x_GetFileAttributesW(LPCWSTR name) asm("_GetFileAttributesW@4");
 DWORD WINAPI win9x_GetFileAttributesW(LPCWSTR name)
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tavrik.exe and sondel.exe import only functions of the list (LIST) of what
-# Windows 98 SE exports and carries out, so that they start on the 9x family.
+# tavrik.exe, sondel.exe and tavrik-cli.exe import only functions of the
+# list (LIST) of what Windows 98 SE exports and carries out, so that they
+# start on the 9x family.
 # Usage: check_imports.sh LIST PROGRAM... (OBJDUMP names the PE objdump).
 set -euo pipefail
 export LC_ALL=C

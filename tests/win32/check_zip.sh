@@ -10,7 +10,7 @@ fail() {
 }
 
 listing=$(cmake -E tar tf "$ZIP")
-for f in tavrik.exe sondel.exe tavrik.ini tavrik-hlp.htm DLPORTIO.txt simulated/DLPORTIO.dll simulated/dlportio-sim.ini; do
+for f in tavrik.exe sondel.exe tavrik-cli.exe tavrik.ini tavrik-hlp.htm DLPORTIO.txt simulated/DLPORTIO.dll simulated/dlportio-sim.ini; do
   grep -qx "$f" <<< "$listing" || fail "the zip lacks $f"
 done
 
@@ -34,7 +34,7 @@ grep -qF "$DRIVER_DOWNLOAD" <(tr -d '\r' < "$unpacked/DLPORTIO.txt") ||
   fail "DLPORTIO.txt does not name the driver's download page $DRIVER_DOWNLOAD"
 
 windows_dlls='^(KERNEL32|USER32|GDI32|COMDLG32|SHELL32|msvcrt)\.(dll|DLL)$'
-for binary in "$TAVRIK_EXE" "$SONDEL_EXE" "$DLPORTIO_DLL"; do
+for binary in "$TAVRIK_EXE" "$SONDEL_EXE" "$TAVRIK_CLI_EXE" "$DLPORTIO_DLL"; do
   while read -r dll; do
     [[ $dll =~ $windows_dlls ]] || fail "$(basename "$binary") needs $dll"
   done < <("$OBJDUMP" -p "$binary" | sed -n 's/^\s*DLL Name: //p')

@@ -172,6 +172,40 @@ expected_readback() {
     awk '{ printf "\r\n%04X:", NR * 8 - 8; for (i = 1; i <= 8; i++) printf " %s", toupper($i) }'
 }
 
+# tavrik-cli.exe ARGS... in the case's folder: its exit status in $status,
+# what it printed in cli.out and cli.err.
+run_cli() {
+  status=0
+  run_wine tavrik-cli.exe "$@" > cli.out 2> cli.err || status=$?
+}
+
+# run_cli ARGS... must end with STATUS (the first argument).
+expect_cli() {
+  local want=$1
+  shift
+  run_cli "$@"
+  [ "$status" = "$want" ] || {
+    cat cli.out cli.err >&2
+    fail "tavrik-cli.exe $* ended with $status, not $want"
+  }
+}
+
+# blink.hex with the first data byte inverted; with "fixed" the record's
+# checksum is made anew, else the old one stays (a damaged record).
+blink_with_first_byte_changed() {
+  local first bytes sum=0 i check
+  first=$(head -1 blink.hex | tr -d '\r')
+  bytes=${first:1:${#first}-3}
+  bytes=${bytes:0:8}$(printf '%02X' $((0x${bytes:8:2} ^ 0xFF)))${bytes:10}
+  check=${first: -2}
+  if [ "${1:-}" = fixed ]; then
+    for ((i = 0; i < ${#bytes}; i += 2)); do sum=$((sum + 0x${bytes:i:2})); done
+    check=$(printf '%02X' $(((256 - sum % 256) % 256)))
+  fi
+  printf ':%s%s\r\n' "$bytes" "$check"
+  tail -n +2 blink.hex
+}
+
 write_blink_from_command_line() {
   cp "$SOURCE_DIR/examples/blink/blink.hex" .
   drive <<'SCRIPT'
@@ -187,6 +221,32 @@ prefix)
   ;;
 end)
   "$wineserver" -k 2> /dev/null || true
+  ;;
+cli_write_verify)
+  # tavrik-cli.exe writes and verifies through the simulated DLPORTIO.dll
+  # with the exit statuses of Linux: 0 done, 1 failed (a damaged file, an
+  # unknown option), 2 a verify stopped at a mismatch.
+  new_case
+  with_sim_dll
+  cp "$TAVRIK_CLI_EXE" "$SOURCE_DIR/examples/blink/blink.hex" .
+  expect_cli 0 --port 0378 write blink.hex
+  grep -q "^wrote [0-9]* bytes FLASH from blink.hex in " cli.out || fail "no summary of the write: $(cat cli.out)"
+  expect_chip_holds_blink
+  expect_driver_calls_only
+  expect_cli 0 --port 0378 verify blink.hex
+  # The first byte changed (a valid file the chip does not hold), then the
+  # same with the old checksum (a damaged file): refused without
+  # --accept-damaged, also with --yes.
+  blink_with_first_byte_changed fixed > other.hex
+  expect_cli 2 --port 0378 verify other.hex
+  grep -q "Adr: 0000" cli.err || fail "the mismatch was not said: $(cat cli.err)"
+  blink_with_first_byte_changed > broken.hex
+  expect_cli 1 --port 0378 --yes write broken.hex
+  grep -q "Checksum wrong, continue!" cli.err || fail "no checksum question: $(cat cli.err)"
+  expect_chip_holds_blink
+  expect_cli 1 --no-such-option
+  expect_cli 0 --help
+  grep -q -- "--accept-damaged" cli.out || fail "--help does not list the options"
   ;;
 command_line_write)
   # tavrik.exe blink.hex writes the file through the simulated DLPORTIO.dll
