@@ -4,6 +4,7 @@
 
 #include "avr/device_list.h"
 #include "avr/fuse_clock.h"
+#include "avr/job_time.h"
 #include "avr/instructions.h"
 #include "base/frequency_text.h"
 #include "portio/isp_adapter.h"
@@ -63,14 +64,6 @@ bool step_down(AvrState& s)
     return false;
 }
 
-// "about 40 s", "about 6 minutes"
-std::string duration_text(double seconds)
-{
-    if (seconds < 90)
-        return "about " + std::to_string(static_cast<long>(seconds + 0.5)) + " s";
-    return "about " + std::to_string(static_cast<long>(seconds / 60 + 0.5)) + " minutes";
-}
-
 // The question before a command at the speed stepped down to: how long its
 // largest job, writing and verifying the whole FLASH, takes there (a load
 // or write and a read of 32 bits for each byte).
@@ -81,7 +74,7 @@ bool go_on_at_slow_speed(AvrState& s)
     std::string text = slow_chip_text(s) + ".";
     if (hz > 0)
         text += " At this speed writing and verifying the whole FLASH (" + std::to_string(bytes) +
-                " bytes) takes " + duration_text(bytes * 64.0 / hz) + ".";
+                " bytes) takes " + duration_text(bits_seconds(s, int64_t{bytes} * 64)) + ".";
     return !s.reporter || s.reporter->ask(text + " Go on at this speed?", "Slow chip");
 }
 

@@ -44,6 +44,8 @@ public:
     // A finding the user should read that needs no answer (the chip
     // answered only at a slower speed).
     virtual void note(const std::string& /*text*/) {}
+    // How long the job about to start takes, said before a long one.
+    virtual void job_estimate(const std::string& text) { note(text); }
     // A question: true when answered OK, false for Cancel.
     virtual bool ask(const std::string& text, const std::string& caption) = 0;
     // The program cannot go on (its port cannot be driven, its device list

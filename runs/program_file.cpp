@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "avr/instructions.h"
+#include "avr/job_time.h"
 #include "runs/hex_tmp.h"
 #include "runs/run_pass.h"
 
@@ -25,6 +26,20 @@ int32_t pass_end(const ImageState& s, const HexImage& image)
     return static_cast<int32_t>(std::min<uint32_t>((end + 1) / 2, static_cast<uint32_t>(s.FlashWords)));
 }
 
+// Before a write that takes more than a minute: how long writing and
+// verifying the file's bytes take, a load or write and a read of 32 bits
+// each.
+void announce_long_write(ImageState& s, int32_t end)
+{
+    const int64_t bytes = s.EepromFile ? end : int64_t{end} * 2;
+    const double seconds = bits_seconds(s, bytes * 64);
+    if (seconds <= kLongJobSeconds || !s.reporter)
+        return;
+    s.reporter->job_estimate("writing and verifying " + std::to_string(bytes) + " bytes of " +
+                             (s.EepromFile ? "EEPROM" : "FLASH") + " at this speed takes " +
+                             duration_text(seconds));
+}
+
 } // namespace
 
 int program_image(ImageState& s, const HexImage& image)
@@ -36,6 +51,8 @@ int program_image(ImageState& s, const HexImage& image)
     }
     Pass pass(s, image);
     pass.End = pass_end(s, image);
+    if (!s.VerifyOnly)
+        announce_long_write(s, pass.End);
     const int result = s.EepromFile ? eeprom_pass(pass) : flash_pass(pass);
     // A byte that read as the file has it, from a chip that did not answer,
     // was neither written nor compared.

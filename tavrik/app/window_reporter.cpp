@@ -19,6 +19,9 @@ void WindowReporter::pass_begins(int32_t end)
     pass_started_ = platform_->clock ? platform_->clock->shown_tick_count() : 0;
 }
 
+// In the activity line, until the pass's first progress replaces it.
+void WindowReporter::job_estimate(const std::string& text) { activity(text); }
+
 void WindowReporter::progress(const std::string& text, int32_t address)
 {
     if (window_ && pass_end_ > 0) {

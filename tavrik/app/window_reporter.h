@@ -17,6 +17,7 @@ public:
     // the time it will still take, measured on the program's clock.
     void progress(const std::string& text, int32_t address) override;
     void pass_begins(int32_t end) override;
+    void job_estimate(const std::string& text) override;
     bool stop_asked() override;
     void device_id(const std::string& text) override;
 

@@ -131,6 +131,22 @@ TEST(CliFastTiming, TakesTheTargetClockFromTheFuses)
     EXPECT_LT(seconds_of(quick.out) * 1.5, seconds_of(slow.out)) << slow.out << quick.out;
 }
 
+// A write of more than a minute is announced with its time; one at High is not.
+TEST(CliLongJob, AFullWriteAtASlowSpeedSaysHowLongItTakes)
+{
+    CliFolder folder;
+    const std::vector<uint8_t> image = image_of(kMega8FlashBytes);
+    write_text(folder.file("full.hex"), hex_image(0, image));
+    const CliRun slow = folder.sim({"--port", "0378", "--speed", "1", "-q", "write", "full.hex"});
+    ASSERT_EQ(slow.status, 0) << slow.err;
+    EXPECT_EQ(bytes_of(folder.chip_file("flash.bin")), image);
+    EXPECT_TRUE(holds(slow.err, "tavrik-cli: writing and verifying 8192 bytes of FLASH at this speed takes about 89 s"))
+        << slow.err;
+    const CliRun high = folder.sim({"--port", "0378", "--speed", "3", "-q", "write", "full.hex"});
+    ASSERT_EQ(high.status, 0) << high.err;
+    EXPECT_FALSE(holds(high.err, "writing and verifying")) << high.err;
+}
+
 TEST(CliFastTiming, TakesTheAccessTimeTheWindowKeptAndWritesNone)
 {
     CliFolder folder;
