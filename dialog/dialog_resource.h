@@ -59,6 +59,11 @@ struct DialogResource {
     bool centred = true;
     bool system_menu = true;
     bool minimise_box = true;
+    // The Qt view lets the user resize a window that names a control here:
+    // that control takes the room gained, the controls right of it keep
+    // their distance to the right edge. The window never gets smaller than
+    // its table's size. The Win32 view keeps the window's size.
+    int grows_with_window = kNoControlId;
     int menu_id = 0;
     std::vector<ControlResource> controls{};
     std::vector<MenuItemResource> menu{};   // top-level entries of the menu bar

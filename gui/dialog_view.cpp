@@ -26,6 +26,7 @@
 #include "gui/busy_input.h"
 #include "gui/decoration_bitmaps.h"
 #include "gui/edit_box_text.h"
+#include "gui/growing_control.h"
 #include "gui/listing_font.h"
 #include "gui/menu_mnemonics.h"
 #include "gui/type_over_keys.h"
@@ -127,6 +128,10 @@ DialogView::DialogView(DialogModel& model, CommandHandler on_command, QWidget* p
     client->setFixedSize(std::max(units_.x(r.w), caption_width(windowTitle())), units_.y(r.h));
     layout->addWidget(client);
     build_controls(r, client);
+    if (QWidget* grower = control(r.grows_with_window)) {
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        grow_with_client(client, grower);
+    }
 
     render();
 }

@@ -11,6 +11,8 @@ DialogResource build()
     DialogResource d = dialog_frame(kDataWindowDialogId, "EEPROM (max. 2048 bytes)", 147, 95);
     // The caption has no close box: the dialog ends through "Exit" only.
     d.system_menu = false;
+    // The listing shows as many lines as the window has room for.
+    d.grows_with_window = kListing;
     d.controls = {
         {.id = kListing, .kind = K::MultiLineEdit, .x = 7, .y = 7, .w = 80, .h = 81,
          .upper_case = true},

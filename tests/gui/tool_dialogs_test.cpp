@@ -197,6 +197,49 @@ TEST(ToolDialogsOnScreen, DataWindowEditsAByteAndGuardsTheAddresses)
     EXPECT_TRUE(b.boxes.empty());
 }
 
+// The user drags the data window larger: the listing takes the room and
+// shows more lines; dragged smaller than it opened, the window keeps its
+// first size and every button stays inside it.
+TEST(ToolDialogsOnScreen, TheDataWindowsListingGrowsWithTheWindow)
+{
+    using namespace data_id;
+    GuiBench b("ATmega8");
+    ASSERT_TRUE(b.start());
+    const bool opened = b.choose_and_use_dialog(id::kDataWindow, [&](gui::DialogView& d) {
+        QPlainTextEdit* e = listing(d);
+        const auto lines_shown = [e] { return e->viewport()->height() / e->fontMetrics().lineSpacing(); };
+        const auto buttons_inside = [&d] {
+            for (int id : {kReadData, kWriteData, kExit, kStatus}) {
+                QWidget* w = d.control(id);
+                const QRect place(w->mapTo(&d, QPoint(0, 0)), w->size());
+                if (!d.rect().contains(place))
+                    return false;
+            }
+            return true;
+        };
+        const QSize first = d.size();
+        const int first_lines = lines_shown();
+        const int exit_to_right_edge = d.width() - d.control(kExit)->mapTo(&d, QPoint(0, 0)).x();
+        ASSERT_GT(first_lines, 0);
+        EXPECT_TRUE(buttons_inside());
+
+        d.resize(first.width() + 200, first.height() + 300);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.size(), QSize(first.width() + 200, first.height() + 300));
+        EXPECT_GE(lines_shown(), first_lines + 300 / e->fontMetrics().lineSpacing() - 1);
+        EXPECT_EQ(d.width() - d.control(kExit)->mapTo(&d, QPoint(0, 0)).x(), exit_to_right_edge);
+        EXPECT_TRUE(buttons_inside());
+
+        d.resize(first.width() / 2, first.height() / 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.size(), first);
+        EXPECT_EQ(lines_shown(), first_lines);
+        EXPECT_TRUE(buttons_inside());
+        test::click_control(d, kExit);
+    });
+    EXPECT_TRUE(opened);
+}
+
 // A line deleted with its selection and Delete, or joined to the one above
 // by Backspace at its start: Write Data refuses the listing before it
 // writes anything, naming the line that moved.
