@@ -9,7 +9,8 @@ DialogResource build()
     using K = ControlKind;
     using namespace data_id;
     DialogResource d = dialog_frame(kDataWindowDialogId, "EEPROM (max. 2048 bytes)", 147, 95);
-    // The caption has no close box: the dialog ends through "Exit" only.
+    // No system menu in the Win32 view: the dialog ends through "Exit" (the Qt
+    // view, whose window manager gives it a close box, takes that box as Exit).
     d.system_menu = false;
     // The listing shows as many lines as the window has room for.
     d.grows_with_window = kListing;
