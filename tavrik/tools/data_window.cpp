@@ -89,8 +89,9 @@ private:
         status(" ");
     }
 
-    // Line i goes to EEPROM address i; the last line (the empty one after
-    // the final line break) is never written. A listing with a line deleted
+    // Line i goes to EEPROM address i; a blank last line (the empty one
+    // after the final line break) is not written, but a last line that
+    // holds data is: without its line break it is still the last byte. A listing with a line deleted
     // or two lines joined is refused before any byte is written: every later
     // byte would go one address off. A byte that already reads right is not
     // written again.
@@ -103,7 +104,7 @@ private:
             stop(moved);
             return;
         }
-        const std::size_t lines = edit_line_count(listing) - 1;
+        const std::size_t lines = data_line_count(listing);
         for (std::size_t i = 0; i < lines; ++i) {
             const std::string line = edit_line(listing, i);
             char where[64];

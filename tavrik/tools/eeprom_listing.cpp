@@ -48,14 +48,20 @@ std::string refusal(std::string before, std::size_t place, const char* after)
 
 } // namespace
 
+std::size_t data_line_count(const std::string& listing)
+{
+    std::size_t lines = edit_line_count(listing);
+    if (lines > 0 && blank(edit_line(listing, lines - 1)))
+        --lines;
+    return lines;
+}
+
 std::string moved_line_refusal(const std::string& listing, std::size_t listed)
 {
     // Where a line ends and the next one joined to it begins: after the
     // address, the blank, two digits and a blank.
     constexpr std::size_t kJoinedAt = kListingLineLength - 2;
-    std::size_t lines = edit_line_count(listing);
-    if (blank(edit_line(listing, lines - 1)))
-        --lines;
+    const std::size_t lines = data_line_count(listing);
     for (std::size_t i = 0; i < lines; ++i) {
         const std::string line = edit_line(listing, i);
         const int32_t address = printed_address(line);

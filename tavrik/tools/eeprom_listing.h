@@ -27,6 +27,11 @@ void format_eeprom_text(AppState& s);
 // was written."), said before anything is written.
 std::string moved_line_refusal(const std::string& listing, std::size_t listed);
 
+// The lines of an edited listing that carry data: every line but a blank
+// last one (the empty line after the final line break). A listing whose
+// final line break was deleted still has its last byte counted.
+std::size_t data_line_count(const std::string& listing);
+
 // The edit guard, run on every notification of the listing box `id`: an
 // edit of an address undoes every change not yet taken over, an accepted
 // edit of the data digits is copied into `eeprom_text`.

@@ -165,7 +165,9 @@ TEST(DataWindowDialog, TheGuardUndoesSeparatorEditsAndIgnoresShiftedLines)
     EXPECT_EQ(after_restore, before);
 }
 
-TEST(DataWindowDialog, DeletingTheFinalLineBreakSkipsTheLastByte)
+// The final line break deleted: the last line is then no empty line but the
+// last byte's, and Write Data writes it instead of saying OK without it.
+TEST(DataWindowDialog, DeletingTheFinalLineBreakStillWritesTheLastByte)
 {
     DataWindow w("AT90S1200");
     w.run([&](ScriptedDialog& d) {
@@ -176,8 +178,9 @@ TEST(DataWindowDialog, DeletingTheFinalLineBreakSkipsTheLastByte)
         d.press(kWriteData);
         d.press(kExit);
     });
-    EXPECT_EQ(w.seen("C0"), std::vector<std::string>{"C0 00 3E 11"});
-    EXPECT_EQ(w.app.chip().eeprom()[63], 0xFF);
+    EXPECT_TRUE(w.app.boxes().empty());
+    EXPECT_EQ(w.seen("C0"), (std::vector<std::string>{"C0 00 3E 11", "C0 00 3F 22"}));
+    EXPECT_EQ(w.app.chip().eeprom()[63], 0x22);
 }
 
 TEST(DataWindowDialog, ABadLineStopsWriteDataAndNamesIt)
