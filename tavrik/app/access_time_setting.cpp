@@ -56,11 +56,8 @@ void settings_store_access_time(AppState& s)
     if (!s.AccessNsMeasured)
         return;
     s.AccessNsMeasured = false;
-    if (!s.WritesSettingsFile)
-        return;
-    enter_start_directory(s);
     TextFile file;
-    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+    if (!settings_open_for_update(s, file))
         return;
     std::string port = s.AccessNsPort.substr(0, 4);
     port.resize(4, ' ');

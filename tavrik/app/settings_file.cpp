@@ -239,13 +239,18 @@ bool settings_read_stored_file(AppState& s, int& selected)
     return true;
 }
 
-void settings_decline_stored_file(AppState& s)
+bool settings_open_for_update(AppState& s, TextFile& file)
 {
     if (!s.WritesSettingsFile)
-        return;
+        return false;
     enter_start_directory(s);
+    return file.open(kSettingsFile, TextFile::Mode::Update);
+}
+
+void settings_decline_stored_file(AppState& s)
+{
     TextFile file;
-    if (!file.open(kSettingsFile, TextFile::Mode::Update))
+    if (!settings_open_for_update(s, file))
         return;
     file.seek(kFileSelectedOffset);
     file.put('0');

@@ -14,6 +14,12 @@ inline constexpr std::size_t kMaxStoredPathLength = 250;
 // Start-up reading: PortName (defaulted and written back), SpeedLevel and
 // the one checked Speed item. The current directory is the start directory.
 void settings_read_at_startup(AppState& s);
+
+class TextFile;
+// Opens tavrik.cfg in the start folder for an update of a field in place;
+// false (and nothing opened) where this program only reads the file or the
+// file cannot be opened.
+bool settings_open_for_update(AppState& s, TextFile& file);
 // Fast timing is kept as 'F' in the speed's place; the classic speed level
 // it runs the remaining speed-scaled waits at.
 inline constexpr char kFastSpeedChar = 'F';
