@@ -137,7 +137,7 @@ void ConsoleUi::show_activity_line(const std::string& raw, std::optional<int> ad
     }
     run.reading = command_reads_;
     if (state_ && state_->platform && state_->platform->clock)
-        run.now_ms = state_->platform->clock->shown_ms();
+        run.now_ms = state_->platform->clock->shown_tick_count();
     run.flash_file_words = flash_file_words_;
     run.eeprom_file_bytes = eeprom_file_bytes_;
     progress_.show(raw, run, address);

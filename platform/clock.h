@@ -20,10 +20,6 @@ public:
     // The busy wait of delay_ms; a clock may reach the same end without
     // reading its tick once per turn.
     virtual void busy_wait_ms(uint32_t ms);
-    // The tick as tick_count gives it, for what a program shows of its own
-    // pace: on the bench's clock without the cost of a tick read, so that
-    // showing it changes no timing.
-    virtual uint32_t shown_ms() { return tick_count(); }
 };
 
 // The real clock of the host (steady clock).
@@ -44,7 +40,6 @@ public:
     int64_t monotonic_seconds() override;
     // Ends at the time, and after as many tick reads, as the loop of reads.
     void busy_wait_ms(uint32_t ms) override;
-    uint32_t shown_ms() override { return static_cast<uint32_t>(now_ns_ / 1000000u) + tick_offset_ms_; }
 
     void advance_ns(uint64_t ns) { now_ns_ += ns; }
     uint64_t now_ns() const { return now_ns_; }
