@@ -38,14 +38,21 @@ public:
     // other offsets read 0xFF and ignore writes.
     void write(unsigned offset, uint8_t value, uint64_t time_ns);
     uint8_t read(unsigned offset) const;
+    // The registers from `offset` up to `offset + width - 1` (all below 8)
+    // as one wide read shows them, the lowest offset in the low byte.
+    uint32_t read_span(unsigned offset, unsigned width) const;
 
     uint8_t data_register() const { return data_; }
     uint8_t control_register() const { return control_; }
-    uint8_t status_register() const { return read(1); }
+    uint8_t status_register() const
+    {
+        return static_cast<uint8_t>((status_inputs_ & ~0x40) | (ack_line() ? 0x40 : 0x00));
+    }
     // What the data lines show on the connector.
-    uint8_t data_lines() const;
+    uint8_t data_lines() const { return drivers_off() ? outside_ : data_; }
     bool drivers_off() const { return bidirectional_ && (control_ & 0x20) != 0; }
-    bool ack_line() const;
+    // An open status input reads high (the port's pull-up).
+    bool ack_line() const { return attachment_ ? attachment_->ack_level() : true; }
 
     void attach(ParallelAttachment* a, uint64_t time_ns);
     ParallelAttachment* attachment() const { return attachment_; }
@@ -58,7 +65,13 @@ public:
     void count_read(uint64_t times = 1) const { reads_ += times; }
 
 private:
-    void notify(uint64_t time_ns);
+    // Bits 6 and 7 of the control register are not implemented and read as 1.
+    uint8_t control_readback() const { return static_cast<uint8_t>((control_ & 0x3F) | 0xC0); }
+    void notify(uint64_t time_ns)
+    {
+        if (attachment_)
+            attachment_->lines_changed(data_lines(), control_, time_ns);
+    }
 
     uint16_t base_;
     bool present_ = true;
@@ -73,5 +86,57 @@ private:
     uint64_t status_writes_ = 0;
     uint8_t last_status_write_ = 0;
 };
+
+// Register access runs for every simulated port access: defined here so that
+// the bus's calls of it are inlined.
+inline void SimParallelPort::write(unsigned offset, uint8_t value, uint64_t time_ns)
+{
+    ++writes_;
+    switch (offset) {
+    case 0:
+        data_ = value;
+        notify(time_ns);
+        break;
+    case 1:
+        // The status register is read-only; the write goes nowhere.
+        ++status_writes_;
+        last_status_write_ = value;
+        break;
+    case 2:
+        control_ = value;
+        notify(time_ns);
+        break;
+    default: break;
+    }
+}
+
+inline uint8_t SimParallelPort::read(unsigned offset) const
+{
+    switch (offset) {
+    case 0: return data_lines();
+    case 1: return status_register();
+    case 2: return control_readback();
+    default: return 0xFF;
+    }
+}
+
+inline uint32_t SimParallelPort::read_span(unsigned offset, unsigned width) const
+{
+    uint32_t v = 0;
+    unsigned i = 0;
+    if (offset == 0 && width >= 2) {
+        // The reads of the data register's address, 16 or 32 bits wide:
+        // composed at once, the attachment asked for ACK once.
+        v = data_lines() | static_cast<uint32_t>(status_register()) << 8;
+        i = 2;
+        if (width >= 3) {
+            v |= static_cast<uint32_t>(control_readback()) << 16;
+            i = 3;
+        }
+    }
+    for (; i < width; ++i)
+        v |= static_cast<uint32_t>(read(offset + i)) << (8 * i);
+    return v;
+}
 
 } // namespace tavrik::sim

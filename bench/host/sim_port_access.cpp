@@ -27,13 +27,11 @@ uint32_t SimIoBus::peek_wide(uint16_t port, unsigned width, uint64_t times) cons
 {
     unsigned offset = 0;
     SimParallelPort* p = find(port, offset);
-    uint32_t v = 0;
     if (p && offset + width <= 8) {
         p->count_read(times * width);
-        for (unsigned i = 0; i < width; ++i)
-            v |= static_cast<uint32_t>(p->read(offset + i)) << (8 * i);
-        return v;
+        return p->read_span(offset, width);
     }
+    uint32_t v = 0;
     for (unsigned i = 0; i < width; ++i)
         v |= static_cast<uint32_t>(peek(static_cast<uint16_t>(port + i), times)) << (8 * i);
     return v;

@@ -122,22 +122,6 @@ bool AvrTarget::busy() const
     return busy_at(clock_->now_ns());
 }
 
-PinLevel AvrTarget::miso() const
-{
-    // A line stuck by a fault stays stuck whatever the chip does.
-    switch (faults_.miso) {
-    case MisoFault::StuckLow: return PinLevel::Low;
-    case MisoFault::StuckHigh: return PinLevel::High;
-    case MisoFault::Floating: return PinLevel::Floating;
-    case MisoFault::None: break;
-    }
-    // Running, pulled off, out of programming mode, or not recognising the
-    // instruction as Programming Enable, the chip does not drive MISO.
-    if (pulled_off_ || reset_ || !out_driven_)
-        return PinLevel::Floating;
-    return (out_ & 0x80) ? PinLevel::High : PinLevel::Low;
-}
-
 void AvrTarget::set_lines(bool reset_high, bool sck_high, bool mosi_high)
 {
     if (pulled_off_)

@@ -129,7 +129,21 @@ public:
     void set_reset(bool high) { set_lines(high, sck_, mosi_); }
     void set_sck(bool high) { set_lines(reset_, high, mosi_); }
     void set_mosi(bool high) { set_lines(reset_, sck_, high); }
-    PinLevel miso() const;
+    PinLevel miso() const
+    {
+        // A line stuck by a fault stays stuck whatever the chip does.
+        switch (faults_.miso) {
+        case MisoFault::StuckLow: return PinLevel::Low;
+        case MisoFault::StuckHigh: return PinLevel::High;
+        case MisoFault::Floating: return PinLevel::Floating;
+        case MisoFault::None: break;
+        }
+        // Running, pulled off, out of programming mode, or not recognising the
+        // instruction as Programming Enable, the chip does not drive MISO.
+        if (pulled_off_ || reset_ || !out_driven_)
+            return PinLevel::Floating;
+        return (out_ & 0x80) ? PinLevel::High : PinLevel::Low;
+    }
     bool reset_line() const { return reset_; }
     bool sck_line() const { return sck_; }
     bool mosi_line() const { return mosi_; }
@@ -175,8 +189,14 @@ private:
     };
 
     uint8_t settled(FuseCell cell, uint8_t committed) const;
-    // Stores a finished lock or fuse write into its cell.
-    void settle(uint64_t t);
+    // Stores a finished lock or fuse write into its cell (checked at every
+    // line change: the common case, no such write, costs one compare).
+    void settle(uint64_t t)
+    {
+        if (busy_.cell != FuseCell::None)
+            settle_cell(t);
+    }
+    void settle_cell(uint64_t t);
     void set_cell(FuseCell cell, uint8_t value);
     uint8_t& cell_ref(FuseCell cell);
     void write_cell(uint64_t t, FuseCell cell, uint8_t value, uint32_t duration_us,

@@ -38,9 +38,9 @@ uint8_t AvrTarget::settled(FuseCell cell, uint8_t committed) const
     return committed;
 }
 
-void AvrTarget::settle(uint64_t t)
+void AvrTarget::settle_cell(uint64_t t)
 {
-    if (busy_.cell == FuseCell::None || busy_at(t))
+    if (busy_at(t))
         return;
     cell_ref(busy_.cell) = busy_.value;
     busy_.cell = FuseCell::None;
