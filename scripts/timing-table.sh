@@ -11,22 +11,8 @@ cli="$root/build/cli/tavrik-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A full image of pseudo-random bytes as Intel HEX (extended linear address
-# records above 64 KB are not needed: the largest part here has 64 KB).
-image() {
-    python3 - "$1" "$2" <<'PY'
-import random, sys
-n, path = int(sys.argv[1]), sys.argv[2]
-random.seed(n)
-data = bytes(random.randrange(256) for _ in range(n))
-with open(path, "w") as f:
-    for a in range(0, n, 16):
-        r = data[a:a + 16]
-        s = 16 + (a >> 8 & 0xFF) + (a & 0xFF) + sum(r)
-        f.write(":10%04X00%s%02X\n" % (a & 0xFFFF, r.hex().upper(), -s & 0xFF))
-    f.write(":00000001FF\n")
-PY
-}
+# A full image of pseudo-random bytes as Intel HEX.
+image() { python3 "$root/scripts/random-image.py" "$1" "$2"; }
 
 # One job in a fresh start folder: "device seconds|host CPU seconds".
 job() {
