@@ -58,7 +58,9 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-echo "Installing: ${missing[*]:-Debian's source package lists} (apt's output in $log)"
+what="${missing[*]}"
+[ -n "$what" ] || what="the lists of Debian's source packages"
+echo "Installing: $what (apt's output in $log)"
 : > "$log"
 if [ "$sources" = 1 ]; then
   . /etc/os-release
