@@ -72,14 +72,15 @@ run() {
         TAVRIK_SHIM_TRACE="$work/chip-log-$clock" LD_PRELOAD="$shim" \
         "$avrdude" "${config[@]}" -C "+$programmer" -c tavrik-parallel -p m8 -P /dev/parport0 \
         -U flash:w:image.hex:i) > "$work/avrdude-out-$clock" 2>&1 || status=$?
-    local avr_ns avr_exact writes reads
+    local avr_ns avr_exact writes reads slept
     avr_ns=$(sed -n 's/^device_ns=//p' "$work/report-$clock")
+    slept=$(sed -n 's/^slept_ns=//p' "$work/report-$clock")
     writes=$(sed -n 's/^PPWDATA=//p' "$work/report-$clock")
     reads=$(sed -n 's/^PPRSTATUS=//p' "$work/report-$clock")
     avr_exact=$(exact "$work/avrdude-$clock")
     if [ "$status" = 0 ] && [ "$avr_exact" = yes ]; then
         echo "  avrdude -c tavrik-parallel: $(seconds "$avr_ns") s device time, FLASH byte-exact" \
-             "(${writes:-0} data writes, ${reads:-0} status reads)"
+             "(${writes:-0} data writes, ${reads:-0} status reads, $(seconds "$slept") s asleep)"
     else
         echo "  avrdude -c tavrik-parallel: FAILED, status $status, FLASH byte-exact: $avr_exact," \
              "after $(seconds "$avr_ns") s device time; it says:"

@@ -12,8 +12,8 @@
 //   - the chip is the one kept in the folder TAVRIK_SHIM_CHIP (a new chip
 //     of TAVRIK_SHIM_PART, default ATmega8, when the folder holds none) and
 //     is saved there at exit; TAVRIK_SHIM_REPORT names a file that then gets
-//     the device time and the count of each request, TAVRIK_SHIM_TRACE one
-//     for the chip's log.
+//     the device time, the time slept, the count of time reads and of each
+//     request, TAVRIK_SHIM_TRACE one for the chip's log.
 //
 // The bench starts on the first access of the port node or the first time
 // call; until then the process is left alone.
@@ -110,7 +110,9 @@ public:
             std::fprintf(stderr, "ppdev bench shim: %s\n", error.c_str());
         if (const char* report = std::getenv("TAVRIK_SHIM_REPORT"); report && *report) {
             std::ofstream out(report);
-            out << "device_ns=" << bench_.clock().now_ns() << '\n';
+            out << "device_ns=" << bench_.clock().now_ns() << '\n'
+                << "slept_ns=" << slept_ns_ << '\n'
+                << "time_reads=" << time_reads_ << '\n';
             for (const auto& [name, count] : requests_)
                 out << name << '=' << count << '\n';
         }
@@ -186,12 +188,17 @@ public:
     // The virtual clock read as the bench reads its tick (the read costs).
     uint64_t now_ns()
     {
+        ++time_reads_;
         bench_.clock().tick_count();
         return bench_.clock().now_ns();
     }
     uint64_t realtime_ns() { return realtime_start_ns_ + now_ns(); }
     uint64_t monotonic_ns() { return monotonic_start_ns_ + now_ns(); }
-    void sleep_ns(uint64_t ns) { bench_.clock().advance_ns(ns); }
+    void sleep_ns(uint64_t ns)
+    {
+        slept_ns_ += ns;
+        bench_.clock().advance_ns(ns);
+    }
 
 private:
     static uint64_t real_ns(clockid_t clock)
@@ -227,6 +234,8 @@ private:
     std::ofstream trace_;
     std::map<int, int> kernel_fds_;  // the program's descriptor -> the fake kernel's
     std::map<std::string, uint64_t> requests_;
+    uint64_t time_reads_ = 0;
+    uint64_t slept_ns_ = 0;
     uint64_t realtime_start_ns_ = 0;
     uint64_t monotonic_start_ns_ = 0;
 };
