@@ -11,7 +11,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
           qt6-base-dev libgl1-mesa-dev gcc-avr binutils-avr avr-libc srecord
           sigrok-cli desktop-file-utils groff-base strace libelf-dev
           arduino-core-avr  # the tests only: the Arduino Mega's bootloader
-          bison flex dpkg-dev)  # scripts/peer-avrdude.sh builds avrdude from its source package
+          bison flex dpkg-dev  # scripts/peer-avrdude.sh builds avrdude from its source package
+          python3)  # the random images of scripts/peer-timing.sh (and timing-table.sh)
 
 # With TAVRIK_WINDOWS=1 also the Windows stage: the mingw-w64 cross
 # compiler for 32-bit Windows, and Wine (with its 32-bit part, from the i386
