@@ -118,7 +118,11 @@ void calibrate_delay(LinkState& s)
     s.DelayUnit = s.DelayUnit / 37000 + 1;
 }
 
-void delay_units(LinkState& s, int32_t count)
+namespace {
+
+// delay_units on the adapter in use, looked up once by a caller that makes
+// several waits.
+void delay_units_on(const IspAdapter& adapter, LinkState& s, int32_t count)
 {
     if (s.DelayUnit == 0)
         s.DelayUnit = 1;
@@ -128,7 +132,6 @@ void delay_units(LinkState& s, int32_t count)
     if (product <= 0)
         return;
     int64_t reads = product * s.DelayUnit;
-    const IspAdapter& adapter = isp_adapter(s);
     if (s.RescueClock && adapter.has_rescue_line()) {
         // The wait's reads in even shares, the clock line toggled after each
         // but the last: every SCK phase holds at least that many edges.
@@ -141,6 +144,10 @@ void delay_units(LinkState& s, int32_t count)
     }
     adapter.delay_reads(s, reads);
 }
+
+} // namespace
+
+void delay_units(LinkState& s, int32_t count) { delay_units_on(isp_adapter(s), s, count); }
 
 void measure_access_time(LinkState& s)
 {
@@ -186,15 +193,15 @@ int clock_bit(LinkState& s, int bit)
         return fast_clock_bit(s, bit);
     const IspAdapter& adapter = isp_adapter(s);
     adapter.set_mosi(s, bit != 0);
-    delay_units(s, 1);
+    delay_units_on(adapter, s, 1);
     adapter.set_sck(s, true);
-    delay_units(s, 1);
+    delay_units_on(adapter, s, 1);
     adapter.before_sample(s);
     const int miso = adapter.read_miso(s);
     mark_sample(s);
     adapter.after_sample(s);
     adapter.set_sck(s, false);
-    delay_units(s, 1);
+    delay_units_on(adapter, s, 1);
     return miso;
 }
 

@@ -133,12 +133,15 @@ private:
     }
 };
 
+// Constant-initialised: reached at every port access of a bit, with no
+// guard of a function's static to pass.
+constinit const ParallelAdapter kParallelAdapter;
+
 } // namespace
 
 const IspAdapter& parallel_adapter()
 {
-    static const ParallelAdapter adapter;
-    return adapter;
+    return kParallelAdapter;
 }
 
 } // namespace tavrik

@@ -206,8 +206,18 @@ std::string microseconds_text(uint64_t ns)
 
 } // namespace
 
+// Runs at every SCK edge: the common case is decided here, where the edges'
+// functions inline it.
 bool AvrTarget::phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns, uint8_t min_clocks,
                                uint64_t pin_edges_then)
+{
+    if (!clock_from_pin_ && t - start_ns > min_ns)
+        return true;
+    return checked_phase_followed(t, start_ns, min_ns, min_clocks, pin_edges_then);
+}
+
+bool AvrTarget::checked_phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns,
+                                       uint8_t min_clocks, uint64_t pin_edges_then)
 {
     const bool tracing = trace_ && trace_->enabled();
     if (!clock_from_pin_) {

@@ -212,6 +212,10 @@ private:
     // what it ignored.
     bool phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns, uint8_t min_clocks,
                         uint64_t pin_edges_then);
+    // phase_followed past its common case (a phase longer than the chip's
+    // own clock asks): a phase too short, or one timed by the pin's edges.
+    bool checked_phase_followed(uint64_t t, uint64_t start_ns, uint64_t min_ns, uint8_t min_clocks,
+                                uint64_t pin_edges_then);
     void rising_edge(uint64_t t);
     void falling_edge(uint64_t t);
     void commit_bit(uint64_t t);
