@@ -15,6 +15,18 @@
 
 namespace tavrik {
 
+// A connection kept from command to command: what it was judged with and
+// what the link had done when the chip was last in programming mode, so
+// that a RESET pulse, a release or a Chip Erase since then is noticed.
+struct HeldConnection {
+    bool wanted = false;  // the front end keeps one connection for its commands
+    bool valid = false;   // one is held now: the next connect_target reuses it
+    bool ignore_device_code = false;
+    uint32_t reset_pulses = 0;
+    uint32_t target_releases = 0;
+    uint32_t chip_erases = 0;
+};
+
 struct AvrState : LinkState {
     // The first memory read since the connection whose reply lacked the echo
     // of its first two bytes, as a chip in programming mode gives it with
@@ -62,6 +74,10 @@ struct AvrState : LinkState {
     uint8_t PartNumber = 0;
     std::string DeviceIdText;
     std::string DeviceInfoText;
+    // Chip Erase instructions sent since the program started.
+    uint32_t ChipErases = 0;
+    // One connection for several commands (held_connection.h).
+    HeldConnection Held;
 
     // The program's device choice (the device box of the window); null: the
     // device is always detected.

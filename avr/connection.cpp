@@ -4,6 +4,7 @@
 
 #include "avr/device_list.h"
 #include "avr/fuse_clock.h"
+#include "avr/held_connection.h"
 #include "avr/job_time.h"
 #include "avr/instructions.h"
 #include "base/frequency_text.h"
@@ -232,9 +233,12 @@ int connect_once(AvrState& s)
 
 int connect_target(AvrState& s)
 {
+    if (const std::optional<int> held = resume_held_connection(s))
+        return *held;
     const int result = connect_once(s);
     if (result == 0)
         take_target_clock_from_fuses(s);
+    note_connection(s, result);
     return result;
 }
 

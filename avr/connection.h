@@ -6,7 +6,8 @@
 
 namespace tavrik {
 
-// 0 connected, 1 failed (ErrorText), 2 device locked (ErrorText).
+// 0 connected, 1 failed (ErrorText), 2 device locked (ErrorText). While a
+// connection is held for several commands (held_connection.h) it is reused.
 int connect_target(AvrState& s);
 // With Autodetection off a connection is taken without an answer. A command
 // about to change the chip goes on only when something answered: the echo of

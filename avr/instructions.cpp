@@ -90,6 +90,7 @@ uint8_t programming_enable(LinkState& link)
 
 void chip_erase(AvrState& s)
 {
+    ++s.ChipErases;
     exchange(s, OP_CHIP_ERASE << 16 | OP_CHIP_ERASE);
     const std::optional<DatasheetTiming> fast = fast_timing_of(s);
     // The erase reads 0xFF at every address while it runs: only Poll

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "avr/connection.h"
+#include "avr/held_connection.h"
 #include "base/ascii_case.h"
 #include "cli/command_outcome.h"
 #include "cli/file_argument.h"
@@ -17,6 +18,8 @@
 #include "cli/terminal_session.h"
 #include "cli/target_identity.h"
 #include "cli/tool_scripts.h"
+#include "portio/isp_adapter.h"
+#include "portio/link.h"
 #include "runs/fuse_access.h"
 #include "runs/readback.h"
 #include "tavrik/app/commands.h"
@@ -245,6 +248,11 @@ private:
 };
 
 bool connects(Command c) { return c != Command::Reset; }
+
+// Lock bits written or an instruction of the user's sent: the chip may
+// answer otherwise from now on (a classic part with its lock bits set stops
+// answering its signature), so the next command connects anew.
+bool may_change_answers(Command c) { return c == Command::Lock || c == Command::Send; }
 
 // With --device the chip is identified before the first command touches it: a
 // chip whose signature belongs to another listed part is refused (unless
@@ -490,6 +498,10 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     // The commands run one after the other in the one window, until one fails.
     StandardInputFile input;
     bool device_checked = !o.device;
+    // Several commands share one connection: one RESET pulse, Programming
+    // Enable and signature for the run.
+    if (o.steps.size() > 1)
+        hold_connections(s);
     for (std::size_t i = 0; i < o.steps.size() && status == kExitSuccess; ++i) {
         const CommandStep& c = o.steps[i];
         report.start(c.command);
@@ -509,6 +521,8 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         }
         if (!o.dry_run || !changes_chip(c)) {
             status = run_step(s, o, c, ui, backend, output, out, err);
+            if (may_change_answers(c.command))
+                drop_held_connection(s);
             continue;
         }
         status = dry_run_step(s, o, c, ui, backend, report, out, err);
@@ -521,6 +535,11 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
             << " changes the chip: nothing was changed" << (rest.empty() ? "" : "; not run: " + rest) << '\n';
         break;
     }
+    // The run's one connection ends: the target is released once, after the
+    // last command or the first that failed, where the port holds released
+    // lines (as Read, Write and Verify release it alone).
+    if (end_held_connections(s) && isp_adapter(s).holds_released_lines(s))
+        release_target(s);
     if (status != kExitSuccess)
         print_port_advice(s, o, err);
     if (o.verbosity == Verbosity::Verbose)

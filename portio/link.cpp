@@ -207,10 +207,15 @@ int clock_bit(LinkState& s, int bit)
 
 int lines_low(LinkState& s) { return isp_adapter(s).lines_low(s); }
 
-int release_target(LinkState& s) { return isp_adapter(s).release(s); }
+int release_target(LinkState& s)
+{
+    ++s.TargetReleases;
+    return isp_adapter(s).release(s);
+}
 
 int reset_pulse_short(LinkState& s)
 {
+    ++s.ResetPulses;
     if (s.FastTiming) {
         measure_access_time(s);
         return fast_reset_pulse(s);
@@ -219,7 +224,11 @@ int reset_pulse_short(LinkState& s)
     return isp_adapter(s).reset_pulse(s, ResetPulse::Short);
 }
 
-int reset_pulse_long(LinkState& s) { return isp_adapter(s).reset_pulse(s, ResetPulse::Long); }
+int reset_pulse_long(LinkState& s)
+{
+    ++s.ResetPulses;
+    return isp_adapter(s).reset_pulse(s, ResetPulse::Long);
+}
 
 void sck_pulse(LinkState& s)
 {

@@ -47,6 +47,11 @@ struct LinkState : PortAccess {
     uint32_t AccessNs = 0;
     std::string AccessNsPort;
     bool AccessNsMeasured = false;
+    // How often RESET has been pulsed and the target released since the
+    // program started: each ends serial programming mode, which a
+    // connection kept for several commands must know.
+    uint32_t ResetPulses = 0;
+    uint32_t TargetReleases = 0;
 };
 
 inline constexpr int kRescueEdgesPerWait = 4;

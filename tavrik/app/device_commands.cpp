@@ -1,5 +1,6 @@
 #include "avr/connection.h"
 #include "avr/device_list.h"
+#include "avr/held_connection.h"
 #include "avr/instructions.h"
 #include "portio/com_adapter.h"
 #include "portio/link.h"
@@ -76,7 +77,9 @@ void cmd_erase_all(AppState& s)
         return;
     }
     chip_erase(s);
-    reset_pulse_short(s);
+    // A held connection brings the chip back as it needs (held_connection.h).
+    if (!connection_held(s))
+        reset_pulse_short(s);
     int after = connect_target(s);
     if (after == 2)
         s.ErrorText = "Disable Codeprotection failed!";

@@ -4,6 +4,7 @@
 
 #include "avr/connection.h"
 #include "avr/device_list.h"
+#include "avr/held_connection.h"
 #include "base/hex_digits.h"
 #include "avr/instructions.h"
 #include "runs/failure_texts.h"
@@ -28,10 +29,11 @@ namespace tavrik {
 namespace {
 
 // After Read, Write and Verify: the target runs again where the backend
-// can hold the lines (9x family, COM ports).
+// can hold the lines (9x family, COM ports). A connection held for several
+// commands is released once, after the last.
 void release_after_run(AppState& s)
 {
-    if (isp_adapter(s).holds_released_lines(s))
+    if (isp_adapter(s).holds_released_lines(s) && !connection_held(s))
         release_target(s);
 }
 

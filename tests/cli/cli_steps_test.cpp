@@ -18,6 +18,16 @@ std::string chip_state(const CliFolder& f)
            read_file(f.chip_file("chip.ini"));
 }
 
+// The lines of the chip's log of the run traced to NAME.vcd.
+std::vector<std::string> chip_log(const CliFolder& f, const std::string& name)
+{
+    std::istringstream in(read_file(f.file(name + ".chip.txt")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace
 
 TEST(CliSteps, CommandsRunInOrderInOneRun)
@@ -38,30 +48,87 @@ TEST(CliSteps, CommandsRunInOrderInOneRun)
     EXPECT_TRUE(holds(read_file(f.chip_file("chip.ini")), "fuse_low=0xE4"));
 }
 
-TEST(CliSteps, TheCommandsOfARunShareTheComAdapterFoundByTheFirst)
+TEST(CliSteps, ACommandThatConnectsAnewTakesTheComAdapterFoundByTheFirst)
 {
     CliFolder f;
-    CliRun r = f.sim({"--port", "COM2", "--trace", "run.vcd", "check", "check"});
+    // After send the next command connects anew (the instruction may have
+    // changed how the chip answers), but looks for the Kavix2 no more: the
+    // detection's 350 ms test of the break line would show as RESET high.
+    CliRun r = f.sim({"--port", "COM2", "--trace", "run.vcd", "check", "send", "30", "00", "00", "00", "check"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // The chip's log, in virtual milliseconds: each check connects (RESET
-    // pulse, Programming Enable), but the second looks for the Kavix2 no
-    // more: its RESET falls right after the first check let the chip go,
-    // without the adapter detection's 350 ms of line tests in between.
-    std::istringstream log(read_file(f.file("run.chip.txt")));
-    std::string line;
-    double released = -1, next_low = -1;
-    int enables = 0;
-    while (std::getline(log, line)) {
-        const double ms = std::stod(line);
+    const std::vector<std::string> log = chip_log(f, "run");
+    int enables = 0, raised_between = 0;
+    for (const std::string& line : log) {
         enables += line.find("Programming Enable") != std::string::npos;
-        if (enables == 1 && line.find("RESET high") != std::string::npos)
-            released = ms;
-        else if (enables == 1 && released >= 0 && next_low < 0 && line.find("RESET low") != std::string::npos)
-            next_low = ms;
+        raised_between += enables == 1 && line.find("RESET high") != std::string::npos;
     }
     EXPECT_EQ(enables, 2);
-    ASSERT_GE(next_low, 0.0);
-    EXPECT_LT(next_low - released, 50.0);
+    EXPECT_EQ(raised_between, 1) << "only the second connection's RESET pulse";
+}
+
+TEST(CliSteps, ARunConnectsOnceAndLeavesTheChipAsItsCommandsSay)
+{
+    // One RESET pulse, Programming Enable and signature for the run, as
+    // check alone makes them; a classic part, which waits for RESET after
+    // Chip Erase, gets a RESET pulse and Programming Enable after each.
+    struct Case {
+        const char* part;
+        std::vector<std::string> commands;
+        int enables_after_erase;
+        const char* fuse_low;  // what the run writes into the low fuse (none: nothing)
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ATmega8", {"erase", "write", "blink.hex", "verify", "blink.hex", "fuses", "lfuse=0xE4"}, 0, "0xE4"},
+             {"AT90S2313", {"erase", "write", "blink.hex", "verify", "blink.hex"}, 1, nullptr},
+         }) {
+        SCOPED_TRACE(c.part);
+        CliFolder f;
+        ASSERT_EQ(f.sim({"--sim-part", c.part, "--trace", "check.vcd", "check"}).status, 0);
+        std::vector<std::string> args = {"--sim-part", c.part, "-y", "--trace", "run.vcd"};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        CliRun r = f.sim(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string check = read_file(f.file("check.chip.txt"));
+        const std::string run = read_file(f.file("run.chip.txt"));
+        const int erases = count_lines_with(run, "Chip Erase");
+        EXPECT_EQ(erases, 2) << "the erase command's and the write's";
+        EXPECT_EQ(count_lines_with(run, "Programming Enable"), 1 + erases * c.enables_after_erase);
+        EXPECT_EQ(count_lines_with(run, "RESET high"),
+                  count_lines_with(check, "RESET high") + erases * c.enables_after_erase);
+        EXPECT_EQ(count_lines_with(run, "Read Signature Byte"), 3);
+        EXPECT_EQ(count_lines_with(run, "ignored"), 0) << run;
+        EXPECT_TRUE(holds(r.out, "verified 1854 bytes FLASH of blink.hex"));
+        EXPECT_EQ(padded(f.file("blink.bin"), bytes_of(f.chip_file("flash.bin")).size()),
+                  bytes_of(f.chip_file("flash.bin")));
+        if (c.fuse_low) {
+            EXPECT_TRUE(holds(read_file(f.chip_file("chip.ini")), std::string("fuse_low=") + c.fuse_low));
+        }
+    }
+}
+
+TEST(CliSteps, AFailureInTheMiddleEndsTheConnectionWithTheFailingStatus)
+{
+    CliFolder f;
+    write_file(f.file("other.hex"), ":020000000C945E\n:00000001FF\n");
+    ASSERT_EQ(f.sim({"--port", "COM2", "write", "blink.hex"}).status, 0);
+    const int alone = f.sim({"--port", "COM2", "-y", "verify", "other.hex"}).status;
+    CliRun r = f.sim({"--port", "COM2", "-y", "--trace", "run.vcd", "write", "blink.hex", "verify", "other.hex",
+                      "erase"});
+    EXPECT_EQ(r.status, alone);
+    EXPECT_NE(r.status, 0);
+    EXPECT_FALSE(holds(r.err, "This Command Deletes Memory!"));
+    EXPECT_EQ(padded(f.file("blink.bin"), kMega8FlashBytes), bytes_of(f.chip_file("flash.bin")));
+    // One connection, then the target let go once, after the failed verify.
+    int enables = 0, released_after = 0;
+    for (const std::string& line : chip_log(f, "run")) {
+        if (line.find("Programming Enable") != std::string::npos) {
+            ++enables;
+            released_after = 0;
+        }
+        released_after += line.find("RESET high") != std::string::npos;
+    }
+    EXPECT_EQ(enables, 1);
+    EXPECT_EQ(released_after, 1);
 }
 
 TEST(CliSteps, TheRunStopsAtTheFirstCommandThatFails)
