@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -738,47 +737,63 @@ std::vector<std::string> flash_instructions(test::BenchApp& app)
     return out;
 }
 
+// An image beyond 64 KB: the part, the tool's file and srec_cat's image of it.
+struct BigImage {
+    const char* tool;  // that wrote the file, the case's name
+    const char* part;
+    const char* file;
+    const char* image;
+};
+
+class ToolFilesBeyond64K : public testing::TestWithParam<BigImage> {};
+
+std::string tool_name(const testing::TestParamInfo<BigImage>& info) { return info.param.tool; }
+
 } // namespace
 
-TEST(ToolFiles, ImagesBeyond64KOfBothToolsAreWrittenVerifiedAndReadBackByteExact)
+TEST_P(ToolFilesBeyond64K, AreWrittenVerifiedAndReadBackByteExact)
 {
     SKIP_WITHOUT_TOOLS();
-    // The part, the tool's file and srec_cat's image of it.
-    using Case = std::array<std::string, 3>;
-    for (const Case& c : {Case{"ATmega128", "big128-linear.hex", "big128.bin"},
-                          Case{"ATmega1284P", "big128-segment.hex", "big128.bin"},
-                          Case{"ATmega2560", "big256-linear.hex", "big256.bin"},
-                          Case{"ATmega2561", "big256-segment.hex", "big256.bin"}}) {
-        const std::string &part = c[0], &file = c[1];
-        SCOPED_TRACE(part + ", " + file);
-        const std::vector<unsigned char> image = test::read_bytes(tool_file(c[2]));
-        test::BenchApp app(part);
-        fill_with_leftovers(app.chip());
-        ASSERT_TRUE(app.start());
-        // With autodetection, the part found by Check is the one a file is for.
-        EXPECT_TRUE(ends_ok(app, id::kCheck));
-        open_tool_file(app, file, "firmware.hex");
-        EXPECT_TRUE(ends_ok(app, id::kWrite));
-        EXPECT_TRUE(chip_files(app).flash == image);
-        EXPECT_EQ(app.chip().ignored_writes(), 0u);
-        EXPECT_TRUE(ends_ok(app, id::kVerify));
+    const BigImage& c = GetParam();
+    const std::string part = c.part, file = c.file;
+    SCOPED_TRACE(part + ", " + file);
+    const std::vector<unsigned char> image = test::read_bytes(tool_file(c.image));
+    test::BenchApp app(part);
+    fill_with_leftovers(app.chip());
+    ASSERT_TRUE(app.start());
+    // With autodetection, the part found by Check is the one a file is for.
+    EXPECT_TRUE(ends_ok(app, id::kCheck));
+    open_tool_file(app, file, "firmware.hex");
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    EXPECT_TRUE(chip_files(app).flash == image);
+    EXPECT_EQ(app.chip().ignored_writes(), 0u);
+    EXPECT_TRUE(ends_ok(app, id::kVerify));
 
-        // Read: the dump holds every word, the upper half of 256 KB headed
-        // with five digits; written back, it leaves the chip as it was.
-        const std::string dump = read_back(app);
-        const std::vector<uint16_t> words = words_of(image);
-        EXPECT_TRUE(dump == test::dump_text(words, app.chip().eeprom()));
-        const std::string flash_section = dump.substr(0, dump.find("\r\n\r\n\r\nEEPROM"));
-        EXPECT_EQ(flash_section.substr(flash_section.rfind('\n') + 1).substr(0, 6),
-                  image.size() > 0x20000 ? "1FFF8:" : "FFF8: ");
-        fill_with_leftovers(app.chip());
-        app.ui.choose_file(app.dir.file(kReadbackFile).string());
-        app.press(id::kFileOpen);
-        EXPECT_TRUE(ends_ok(app, id::kWrite));
-        EXPECT_TRUE(chip_files(app).flash == image);
-        EXPECT_TRUE(ends_ok(app, id::kVerify));
-    }
+    // Read: the dump holds every word, the upper half of 256 KB headed
+    // with five digits; written back, it leaves the chip as it was.
+    const std::string dump = read_back(app);
+    const std::vector<uint16_t> words = words_of(image);
+    EXPECT_TRUE(dump == test::dump_text(words, app.chip().eeprom()));
+    const std::string flash_section = dump.substr(0, dump.find("\r\n\r\n\r\nEEPROM"));
+    EXPECT_EQ(flash_section.substr(flash_section.rfind('\n') + 1).substr(0, 6),
+              image.size() > 0x20000 ? "1FFF8:" : "FFF8: ");
+    fill_with_leftovers(app.chip());
+    app.ui.choose_file(app.dir.file(kReadbackFile).string());
+    app.press(id::kFileOpen);
+    EXPECT_TRUE(ends_ok(app, id::kWrite));
+    EXPECT_TRUE(chip_files(app).flash == image);
+    EXPECT_TRUE(ends_ok(app, id::kVerify));
 }
+
+// Each image is an instantiation of its own: ctest runs a suite as one test,
+// and so the four, the longest cases, run beside each other and the rest.
+#define BIG_IMAGE(part, tool, file, image)                                                         \
+    INSTANTIATE_TEST_SUITE_P(part, ToolFilesBeyond64K,                                             \
+                             testing::Values(BigImage{#tool, #part, file, image}), tool_name)
+BIG_IMAGE(ATmega128, srec_cat, "big128-linear.hex", "big128.bin");
+BIG_IMAGE(ATmega1284P, avr_objcopy, "big128-segment.hex", "big128.bin");
+BIG_IMAGE(ATmega2560, srec_cat, "big256-linear.hex", "big256.bin");
+BIG_IMAGE(ATmega2561, avr_objcopy, "big256-segment.hex", "big256.bin");
 
 // A file for the upper half of an ATmega2560 alone: the chip's own log shows
 // Load Extended Address Byte 1 before any FLASH instruction of the write and
