@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -19,6 +18,7 @@
 #include "runs/runs.h"
 #include "dialog/dialog_model.h"
 #include "support/headless_ui.h"
+#include "support/temp_dir.h"
 #include "bench/host/bench.h"
 #include "tavrik/app/window_reporter.h"
 #include "tavrik/resources/main_window.h"
@@ -34,27 +34,6 @@ struct PartUnderTest {
 
 constexpr PartUnderTest kMega8{"ATmega8", "ATmega8\t\t1E9307\t8192\t32\t0\t1\tP:5\t512\n"};
 constexpr PartUnderTest kS2313{"AT90S2313", "AT90S2313\t1E9101\t2048\t0\t0\t0\tB:0\t128\n"};
-
-// A folder of its own for the device list and the image, removed at the end.
-class WorkFolder {
-public:
-    WorkFolder()
-    {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tavrik-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~WorkFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A full image of random bytes as HEX records of 16 bytes with an end record.
 std::string hex_image(const std::vector<uint8_t>& bytes)
@@ -113,7 +92,8 @@ void BM_WriteAndVerifyFullImage(benchmark::State& state, PartUnderTest part, int
     double device_ns = 0, clocks_ns = 0, waits_ns = 0, instructions = 0, mandated_instructions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        WorkFolder folder;
+        // The run makes it the current folder; removed, it gives back the one before.
+        test::TempDir folder;
         std::ofstream(folder.file("tavrik.ini")) << part.device_line;
         sim::Bench bench;
         sim::AvrTarget& chip = bench.insert_target(part.name);
