@@ -254,6 +254,22 @@ bool connects(Command c) { return c != Command::Reset; }
 // answering its signature), so the next command connects anew.
 bool may_change_answers(Command c) { return c == Command::Lock || c == Command::Send; }
 
+// The chip takes new clock fuses when RESET rises next. Where the link's
+// speed was fitted to its clock as it was (stepped down to, or fast timing
+// timed by the fuses), the command after a fuse write connects anew: the
+// RESET pulse gives the chip its new clock and the connection finds the
+// speed for it. Elsewhere the old clock serves to the end of the run.
+bool speed_fitted_to_clock(const AppState& s)
+{
+    return s.SteppedDownFrom.has_value() || (s.FastTiming && !s.TargetClockGiven);
+}
+
+bool connects_anew_after(const CommandStep& c, const AppState& s)
+{
+    return may_change_answers(c.command) ||
+           (c.command == Command::Fuses && changes_chip(c) && speed_fitted_to_clock(s));
+}
+
 // With --device the chip is identified before the first command touches it: a
 // chip whose signature belongs to another listed part is refused (unless
 // --force), as it would be written with the other part's sizes.
@@ -521,7 +537,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
         }
         if (!o.dry_run || !changes_chip(c)) {
             status = run_step(s, o, c, ui, backend, output, out, err);
-            if (may_change_answers(c.command))
+            if (connects_anew_after(c, s))
                 drop_held_connection(s);
             continue;
         }

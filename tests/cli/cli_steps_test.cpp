@@ -106,6 +106,21 @@ TEST(CliSteps, ARunConnectsOnceAndLeavesTheChipAsItsCommandsSay)
     }
 }
 
+TEST(CliSteps, AFuseWriteThatGivesASlowChipItsClockBackSpeedsUpTheCommandsAfterIt)
+{
+    CliFolder f;
+    // 128 kHz / 8: found at a speed stepped down to. The new clock comes with
+    // the next RESET: the write connects anew and runs at the chosen speed.
+    f.write_chip_ini("part=ATtiny85\nfuse_low=0x64\nfuse_high=0xDF\nfuse_ext=0xFF\n");
+    CliRun r = f.sim({"-q", "--trace", "run.vcd", "fuses", "lfuse=0x62", "write", "blink.hex", "verify", "blink.hex"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(holds(r.err, "its clock is slow"));
+    EXPECT_FALSE(holds(r.err, "at this speed takes")) << "no write at the slow speed";
+    EXPECT_EQ(count_lines_with(read_file(f.file("run.chip.txt")), "Programming Enable"), 2);
+    EXPECT_TRUE(holds(read_file(f.chip_file("chip.ini")), "fuse_low=0x62"));
+    EXPECT_EQ(hex_image(f.file("blink.hex"), 8192), padded(f.chip_file("flash.bin"), 8192));
+}
+
 TEST(CliSteps, AFailureInTheMiddleEndsTheConnectionWithTheFailingStatus)
 {
     CliFolder f;
