@@ -6,13 +6,17 @@
 
 namespace tavrik {
 
-namespace {
-
-// The instruction and its reply, for a front end that lists them.
-uint32_t told(LinkState& link, uint32_t sent, uint32_t reply)
+void tell_instruction(LinkState& link, uint32_t sent, uint32_t reply)
 {
     if (link.instruction_watcher)
         link.instruction_watcher->instruction(sent, reply);
+}
+
+namespace {
+
+uint32_t told(LinkState& link, uint32_t sent, uint32_t reply)
+{
+    tell_instruction(link, sent, reply);
     return reply;
 }
 

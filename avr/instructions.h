@@ -32,8 +32,12 @@ inline constexpr uint32_t OP_WRITE_RCEN_UNPROGRAMMED = 0xACBF;
 inline constexpr uint32_t OP_WRITE_RCEN_PROGRAMMED = 0xACBE;
 inline constexpr uint32_t OP_WRITE_LOCK_BITS = 0xAC00;  // plus L in the low byte
 
-// Sends the low 16 bits of `word`, MSB first; returns the 16 bits received meanwhile.
+// Sends the low 16 bits of `word`, MSB first; returns the 16 bits received
+// meanwhile. An instruction sent word by word this way is told to the
+// link's watcher by its sender (tell_instruction).
 uint16_t exchange_word(LinkState& link, uint32_t word);
+// The instruction and its reply, for a front end that lists them.
+void tell_instruction(LinkState& link, uint32_t sent, uint32_t reply);
 // Sends the 32-bit `instruction` as two words; returns the 32-bit reply
 // (byte 1 in the top byte).
 uint32_t exchange(LinkState& link, uint32_t instruction);

@@ -37,9 +37,11 @@ uint32_t read_lock_bits(AppState& s)
 void write_rcen_programmed(AppState& s)
 {
     announce(s, OP_WRITE_RCEN_PROGRAMMED);
-    exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
+    const uint32_t first = exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
     wait_ms(s, 20);
-    exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
+    const uint32_t second = exchange_word(s, OP_WRITE_RCEN_PROGRAMMED);
+    // Listed as one instruction, once its second word is answered.
+    tell_instruction(s, OP_WRITE_RCEN_PROGRAMMED << 16 | OP_WRITE_RCEN_PROGRAMMED, first << 16 | second);
     wait_ms(s, 20);
 }
 

@@ -2,6 +2,7 @@
 // with -v -v; what the run printed is all there, line by line.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -21,7 +22,47 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// The four bytes sent of each instruction in `text`, lines matched by `line`
+// (the first group holds the bytes).
+std::vector<std::string> sent_bytes(const std::string& text, const std::regex& line)
+{
+    std::vector<std::string> sent;
+    std::istringstream in(text);
+    std::smatch m;
+    for (std::string l; std::getline(in, l);)
+        if (std::regex_search(l, m, line))
+            sent.push_back(m[1]);
+    return sent;
+}
+
 } // namespace
+
+TEST(CliLog, TheRcenToolsOwnWordsAreListedAsEveryInstructionTheChipGot)
+{
+    CliFolder f;
+    ASSERT_EQ(f.sim({"--sim-part", "ATtiny22", "rcen", "off"}).status, 0);
+    const std::regex listed("^  sent ([0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2})  received");
+    const std::regex chip_got("^[0-9.]+ ([0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2}) > ");
+    struct Case {
+        const char* state;
+        const char* line;
+    };
+    // Programming RCEN sends AC BE as two words with 20 ms between them.
+    for (const Case& c : {Case{"on", "  sent AC BE AC BE  received 00 AC BE AC\n"},
+                          Case{"off", "  sent AC BF AC BF  received 00 AC BF AC\n"},
+                          Case{nullptr, "  sent 58 00 58 00  received"}}) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> args = {"-v", "-v", "--trace", "rcen.vcd", "rcen"};
+        if (c.state)
+            args.push_back(c.state);
+        CliRun r = f.sim(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(holds(r.err, c.line));
+        const std::vector<std::string> got = sent_bytes(read_file(f.file("rcen.chip.txt")), chip_got);
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(sent_bytes(r.err, listed), got);
+    }
+}
 
 TEST(CliLog, TheWholeSessionIsInTheLog)
 {
