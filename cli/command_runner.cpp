@@ -25,6 +25,7 @@
 #include "tavrik/app/commands.h"
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/command_files.h"
+#include "tavrik/app/file_fuses.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -380,9 +381,13 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
     ui.finish();
     Outcome outcome = judge_command(c.command, s.outcome);
     if (o.dry_run && c.command == Command::Write) {
-        if (outcome.status == kExitSuccess)
+        if (outcome.status == kExitSuccess) {
             out << "would write " << memories_text(true, s, files) << (s.window->checked(id::kEraseBeforeWrite) && !s.EepromFile ? ", after a chip erase" : "")
                 << '\n';
+            if (s.DryRunFuses)
+                print_file_fuse_plan(out, err, *s.DryRunFuses,
+                                     files.label.empty() ? file_name_of(files.file) : files.label);
+        }
         return outcome.status;
     }
     if (is_tool_command(c.command) && outcome.status == kExitSuccess && !tool.done)

@@ -7,6 +7,7 @@
 #include "fuses/fuse_fields.h"
 #include "runs/fuse_access.h"
 #include "tavrik/app/commands.h"
+#include "tavrik/app/file_fuses.h"
 
 namespace tavrik::cli {
 namespace {
@@ -188,6 +189,39 @@ int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::os
         return kExitFailure;
     }
     return kExitSuccess;
+}
+
+void print_file_fuse_plan(std::ostream& out, std::ostream& err, const FileFusePlan& plan, const std::string& file)
+{
+    for (const std::string& note : plan.notes)
+        err << "tavrik-cli: write: " << note << '\n';
+    std::vector<std::string> changing, kept;
+    for (unsigned c = 0; c < kFuseCells; ++c) {
+        const auto& want = plan.to_write[c];
+        const uint8_t bits = cell_bits(*plan.part, static_cast<FuseCell>(c));
+        if (!want || bits == 0)
+            continue;
+        const auto& now = plan.before[c];
+        const std::string cell = std::string(fuse_cell_name(static_cast<FuseCell>(c))) + " " + hex_byte(*want);
+        if (now && ((*now ^ *want) & bits) == 0)
+            kept.push_back(cell);
+        else
+            changing.push_back(cell + " (now " + (now ? hex_byte(*now) : std::string("unread")) + ")");
+    }
+    auto listed = [](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == cells.size() ? " and " : ", ") + cells[i];
+        return text;
+    };
+    if (changing.empty()) {
+        out << "would write no fuse or lock byte: the chip holds those of " << file << " already\n";
+        return;
+    }
+    out << "would write " << listed(changing) << " from " << file;
+    if (!kept.empty())
+        out << "; " << listed(kept) << (kept.size() == 1 ? " is" : " are") << " on the chip already";
+    out << '\n';
 }
 
 } // namespace tavrik::cli

@@ -8,6 +8,10 @@
 #include "cli/cli_options.h"
 #include "tavrik/app/app_state.h"
 
+namespace tavrik {
+struct FileFusePlan;
+}
+
 namespace tavrik::cli {
 
 // Parses one argument of the command ("lfuse=0xE2"); an error text when it
@@ -20,5 +24,9 @@ int print_fuses(AppState& s, std::ostream& out, std::ostream& err);
 // --dry-run the bytes are read and judged, and what would change is printed.
 int run_fuses(AppState& s, const CliOptions& o, const CommandStep& step, std::ostream& out,
               std::ostream& err);
+// write --fuses --dry-run: the ELF file's bytes that would be written, with
+// what the chip holds now ("would write lfuse 0xE4 (now 0xE1) from fw.elf"),
+// and what the guard says of them.
+void print_file_fuse_plan(std::ostream& out, std::ostream& err, const FileFusePlan& plan, const std::string& file);
 
 } // namespace tavrik::cli

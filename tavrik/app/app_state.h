@@ -14,6 +14,7 @@
 namespace tavrik {
 
 struct CommandFiles;
+struct FileFusePlan;
 
 struct AppItems : ImageState {
     bool ProgramEepAfterHex = false;
@@ -24,6 +25,9 @@ struct AppItems : ImageState {
     // the files are checked and the chip is connected and judged, before
     // its first instruction that changes the chip.
     bool DryRun = false;
+    // What the trial Write found of the ELF file's fuse and lock bytes
+    // (file_fuses.h), for the front end to say; none when it writes none.
+    std::shared_ptr<const FileFusePlan> DryRunFuses;
     // The last file of tavrik.cfg is reopened at start without the question
     // "Open '...' ?" (a batch run, which must not unmark it by declining).
     bool ReopenLastFileUnasked = false;

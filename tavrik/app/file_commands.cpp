@@ -367,6 +367,15 @@ void cmd_write(AppState& s)
         !dump_eeprom_whole(s, *files, "Nothing was written.\n"))
         return;
     if (s.DryRun) {
+        s.DryRunFuses.reset();
+        if (writes_file_fuses(s, *files)) {
+            auto plan = std::make_shared<FileFusePlan>();
+            if (!plan_file_fuses(s, *files, *plan, erase_before_write(s) && !s.EepromFile)) {
+                report_failure(s);
+                return;
+            }
+            s.DryRunFuses = std::move(plan);
+        }
         s.outcome.note(OutcomeKind::Ok);
         release_after_run(s);
         return;

@@ -7,9 +7,14 @@
 #include <avr/signature.h>
 #include <stdint.h>
 
+/* Other fuse values for the tests of the guard: -DHIGH_FUSE=0x59. */
+#ifndef HIGH_FUSE
+#define HIGH_FUSE 0xD9
+#endif
+
 FUSES = {
     .low = 0xE4,
-    .high = 0xD9,
+    .high = HIGH_FUSE,
 };
 
 LOCKBITS = 0xFC;
