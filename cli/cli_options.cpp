@@ -479,7 +479,8 @@ std::string usage_text()
            "The current folder is the start folder: Readback.txt and hex.tmp are kept there.\n"
            "Its tavrik.ini is the device list; without one, the installed list is used (said\n"
            "with -v). Its tavrik.cfg, the window's settings, gives the port and speed and is\n"
-           "never written; without one the port is the first parallel port, 0378. The\n"
+           "never written; without one the port is the first parallel port, 0378, and\n"
+           "without parallel-port access COM2 (on Linux the first COM port there is). The\n"
            "options are for this run only. One Tavrik at a time works in a folder.\n"
            "Exit status: 0 success, 1 failure or a declined question, 2 device locked or\n"
            "verify stopped at a mismatch.\n";

@@ -499,6 +499,7 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     // The options are for this run: tavrik.cfg is only read.
     s.StoreChoices = false;
     s.WritesSettingsFile = false;
+    s.DefaultPortFirstComThere = true;
     s.SkipResultHolds = true;
     s.DeviceListPath = device_list;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavrik {
@@ -72,6 +73,10 @@ public:
     virtual bool close(ComHandle h) = 0;
     // Plain advice for the user after a failed open (empty when there is none).
     virtual std::string advice() const { return {}; }
+    // Whether the port `name` is there, as far as the system tells without
+    // opening it (an open raises the lines the adapters hang on); nothing
+    // when it cannot tell.
+    virtual std::optional<bool> present(const std::string& /*name*/) const { return std::nullopt; }
 };
 
 const char* escape_name(ComEscape request);

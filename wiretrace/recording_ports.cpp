@@ -163,6 +163,7 @@ public:
         return ok;
     }
     std::string advice() const override { return inner_->advice(); }
+    std::optional<bool> present(const std::string& name) const override { return inner_->present(name); }
 
 private:
     ComSystem* inner_;

@@ -27,6 +27,21 @@ std::optional<std::string> TtyComSystem::device_for(const std::string& name, std
     return "/dev/ttyS" + std::to_string(n - 1);
 }
 
+std::optional<bool> TtyComSystem::present(const std::string& name) const
+{
+    std::string why;
+    const auto device = device_for(name, why);
+    const auto node = device ? kernel_.resolve(*device) : std::nullopt;
+    NodeInfo info;
+    if (!node || kernel_.stat(*node, info) != 0 || !info.char_device)
+        return false;
+    // The 8250 driver makes its ttyS nodes whether or not a UART answers
+    // there; sysfs gives such a slot the port type 0 (unknown).
+    const std::string tty = node->substr(node->rfind('/') + 1);
+    const auto type = kernel_.read_text("/sys/class/tty/" + tty + "/type", 16);
+    return !(type && type->substr(0, type->find_first_of(" \n")) == "0");
+}
+
 TtyComSystem::OpenPort* TtyComSystem::find(ComHandle h)
 {
     auto it = open_.find(h);

@@ -24,6 +24,9 @@ public:
 
     TAVRIK_COM_SYSTEM_CALLS;
     std::string advice() const override { return advice_; }
+    // The port's device node is a character device, and no serial port slot
+    // that the kernel found empty (a ttyS node whose UART type is unknown).
+    std::optional<bool> present(const std::string& name) const override;
 
     // The device that stands for a COM port name; nothing (with the reason
     // in `why`) when there is none.

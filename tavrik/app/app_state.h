@@ -50,6 +50,10 @@ struct AppItems : ImageState {
     // tavrik.cfg is created and written as the window does it; tavrik-cli
     // clears it and only reads the file (its port, speed and last file).
     bool WritesSettingsFile = true;
+    // tavrik-cli: with no tavrik.cfg on a host without parallel access the
+    // port is the first COM port the system shows there (the window keeps
+    // COM2, which it stores in the tavrik.cfg it creates).
+    bool DefaultPortFirstComThere = false;
     // Set by a batch run: in fast timing its result texts ("OK", "Readback.txt
     // saved") are not held for the second the window shows them, as nobody
     // reads them there. The classic timing holds them as always.

@@ -41,8 +41,19 @@ std::size_t stored_length(const std::string& text)
 
 bool has_parallel_access(const AppState& s) { return s.DirectPortAccess || s.PortDriverLoaded; }
 
-// The port of a start without tavrik.cfg.
-const char* default_port_name(const AppState& s) { return has_parallel_access(s) ? "0378" : "COM2"; }
+// The port of a start without tavrik.cfg: the first parallel port where
+// there is parallel access, else COM2; for a run that asks for it the
+// first COM port the system shows there, COM2 only when it shows none.
+std::string default_port_name(const AppState& s)
+{
+    if (has_parallel_access(s))
+        return "0378";
+    if (s.DefaultPortFirstComThere && s.platform && s.platform->com)
+        for (const PortItem& p : kPortItems)
+            if (p.base == 0 && s.platform->com->present(p.name).value_or(false))
+                return p.name;
+    return "COM2";
+}
 
 void check_speed_item(AppState& s)
 {

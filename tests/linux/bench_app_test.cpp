@@ -196,3 +196,40 @@ TEST_F(LinuxBench, WithoutParallelPortsOnlyTheComPortsAreOffered)
     EXPECT_EQ(app.boxes().back().caption, "Error");
     EXPECT_FALSE(kernel.any_open());
 }
+
+TEST_F(LinuxBench, WithoutParallelAccessTavrikCliTakesTheFirstComPortThereWithoutTavrikCfg)
+{
+    // No parallel port; /dev/ttyS0 is a slot the 8250 driver found empty,
+    // /dev/ttyS1 is missing, COM3 is a USB serial adapter with a Kavix2.
+    kernel.nodes.clear();
+    kernel.files.clear();
+    kernel.add_tty("/dev/ttyS0").open_error = EIO;
+    kernel.files["/sys/class/tty/ttyS0/type"] = "0\n";
+    app.bench.connect_com(3, sim::ComAdapter::Kavix2);
+    kernel.add_tty("/dev/ttyUSB0", std::make_shared<BenchTty>(app.bench, 3));
+    struct Case {
+        const char* what;
+        bool batch;
+        const char* port_settings;
+        const char* port;
+    };
+    for (const Case& c : {Case{"the window keeps COM2", false, "COM3=/dev/ttyUSB0\n", "COM2"},
+                          Case{"no COM port there", true, "", "COM2"},
+                          Case{"tavrik-cli", true, "COM3=/dev/ttyUSB0\n", "COM3"}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(app.dir.file("tavrik.cfg"));
+        app.state = AppState{};
+        app.state.WritesSettingsFile = !c.batch;
+        app.state.DefaultPortFirstComThere = c.batch;
+        start(c.port_settings);
+        EXPECT_FALSE(app.state.PortDriverLoaded);
+        EXPECT_EQ(app.state.PortName, c.port);
+        EXPECT_EQ(std::filesystem::exists(app.dir.file("tavrik.cfg")), !c.batch);
+        // The empty slot was not opened to find that out.
+        EXPECT_TRUE(std::none_of(kernel.log.begin(), kernel.log.end(),
+                                 [](const std::string& line) { return line.starts_with("open /dev/ttyS0"); }));
+    }
+    // The port found is the one the command uses.
+    app.press(id::kCheck);
+    EXPECT_TRUE(shown("OK")) << boxes();
+}
