@@ -6,6 +6,7 @@
 #include "backend/option_scan.h"
 #include "base/ascii_case.h"
 #include "cli/fuse_command.h"
+#include "imagefile/elf_image.h"
 #include "imagefile/memory_writer.h"
 
 namespace tavrik::cli {
@@ -378,7 +379,9 @@ std::string usage_text()
            "  bulk-erase     Bulk Erase Data (the EEPROM)\n"
            "  read           Read: FLASH and EEPROM into Readback.txt in the current folder\n"
            "  write FILE     open FILE (.hex, .eep, Readback.txt, S-records .srec/.s19/\n"
-           "                 .s28/.s37, raw .bin), then Write\n"
+           "                 .s28/.s37/.mot, raw .bin" +
+           std::string(elf_files_readable() ? ", avr-gcc .elf" : "") +
+           "), then Write\n"
            "  verify FILE    open FILE, then Verify (FILE - for both: standard input)\n"
            "  lock [LB1] [LB2]  FuseBits: Write Lock Bits with the named lock bits programmed\n"
            "  rcen           FuseBits: Read RCEN; prints programmed or unprogrammed\n"

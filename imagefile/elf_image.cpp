@@ -68,4 +68,6 @@ ProgramFile read_elf_program(const FileText& file, Memory memory)
     return out;
 }
 
+bool elf_files_readable() { return elf_reading_available(); }
+
 } // namespace tavrik

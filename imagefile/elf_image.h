@@ -9,5 +9,8 @@
 namespace tavrik {
 
 ProgramFile read_elf_program(const FileText& file, Memory memory);
+// Whether this build reads ELF files (the Windows build does without libelf),
+// for the texts that name the kinds of file a program takes.
+bool elf_files_readable();
 
 } // namespace tavrik

@@ -134,6 +134,8 @@ TEST(CliShell, TheCompletionOffersWhatComesNext)
         {{"tavrik-cli", "--device", "231"}, {"2313"}},
         {{"tavrik-cli", "--sim-part", "m8"}, {}},
         {{"tavrik-cli", "--sim-fault", "s"}, {"slow-write"}},
+        {{"tavrik-cli", "--sim-fault", "miso-"}, {"miso-flip", "miso-high", "miso-low"}},
+        {{"tavrik-cli", "--progress", ""}, {"json", "text"}},
         {{"tavrik-cli", "--sim", "ve"}, {"verify"}},
         {{"tavrik-cli", "--device", "ATmega8", "b"}, {"bulk-erase"}},
         // The raw binary beside the HEX file is a programmable file too.
