@@ -7,7 +7,48 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace tavrik::test {
+
+namespace {
+
+// The folder of one test program's test folders, removed when the program
+// ends. A file dialog watches the folder a start folder is in, and a watch
+// costs the kernel a walk over every name it has seen in that folder: the
+// system's temporary folder has tens of thousands (every compiler run
+// leaves some), this one only the test folders of one program.
+class ProgramFolder {
+public:
+    ProgramFolder()
+        : owner_(::getpid()),
+          path_(std::filesystem::temp_directory_path() / ("tavrik-tests-" + std::to_string(owner_)))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~ProgramFolder()
+    {
+        std::error_code ec;
+        if (::getpid() == owner_)
+            std::filesystem::remove_all(path_, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    pid_t owner_;
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& program_folder()
+{
+    static const ProgramFolder folder;
+    return folder.path();
+}
+
+} // namespace
 
 TempDir::TempDir()
 {
@@ -15,7 +56,7 @@ TempDir::TempDir()
     previous_ = fs::current_path();
     std::random_device rd;
     for (int i = 0; i < 100; ++i) {
-        auto p = fs::temp_directory_path() / ("tavrik-test-" + std::to_string(rd()));
+        auto p = program_folder() / ("tavrik-test-" + std::to_string(rd()));
         if (fs::create_directory(p)) {
             path_ = p;
             break;

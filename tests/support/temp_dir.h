@@ -1,5 +1,5 @@
-// A fresh folder per test, made the current directory for the test's
-// duration and removed afterwards.
+// A fresh folder per test (in a folder of the test program's own), made the
+// current directory for the test's duration and removed afterwards.
 #pragma once
 
 #include <filesystem>
