@@ -28,6 +28,13 @@ public:
     // that names the Windows driver and its download page; empty where that
     // text applies (Windows, the simulated Windows PC).
     virtual std::string missing_port_driver_text() { return {}; }
+    // The full name of the file `name` in the running program's folder;
+    // empty where the system does not say where the program is.
+    virtual std::string beside_program(const std::string& name)
+    {
+        (void)name;
+        return {};
+    }
     // The name of this computer (empty where none is known): what is
     // measured of its ports is kept under it.
     virtual std::string machine_name() { return {}; }

@@ -123,6 +123,20 @@ uint8_t direct_read_data(PortAccess& s)
     return io ? io->in8(s.PortBase) : 0;
 }
 
+namespace {
+
+// Where the driver comes from and how it is installed, said by the text
+// beside the programs.
+std::string driver_guide_text(const PortAccess& s)
+{
+    constexpr const char* kGuide = "DLPORTIO.txt";
+    const std::string guide = s.platform && s.platform->os ? s.platform->os->beside_program(kGuide) : std::string();
+    return "see " + (guide.empty() ? std::string(kGuide) + " beside the program" : guide) +
+           " (where the driver comes from, how to install it)";
+}
+
+} // namespace
+
 std::string missing_driver_message(const PortAccess& s, const std::string& download_page)
 {
     if (s.platform && s.platform->os) {
@@ -130,7 +144,8 @@ std::string missing_driver_message(const PortAccess& s, const std::string& downl
         if (!advice.empty())
             return advice;
     }
-    return "Driver 'DlPortIO' must be installed!\n\nDownload:\n" + download_page;
+    return "Driver 'DlPortIO' must be installed!\n\nDownload:\n" +
+           (download_page.empty() ? driver_guide_text(s) : download_page);
 }
 
 } // namespace tavrik

@@ -36,7 +36,8 @@ void port_read_times(PortAccess& s, int64_t count);
 // The message when a parallel port is chosen while neither the port-driver
 // library nor direct access is there: the platform's own advice (the Linux
 // modules, group and device), else "Driver 'DlPortIO' must be installed!"
-// with the driver's download page.
+// with the driver's download page, or with none given, the text beside the
+// programs that says where the driver comes from (DLPORTIO.txt).
 std::string missing_driver_message(const PortAccess& s, const std::string& download_page);
 
 // Direct-access register primitives (only with DirectPortAccess).

@@ -1,5 +1,10 @@
+#include <filesystem>
+
 #include "build_settings.h"
 #include "dialog/ui.h"
+#include "platform/file_url.h"
+#include "platform/os.h"
+#include "platform/project_page.h"
 #include "portio/com_adapter.h"
 #include "portio/link.h"
 #include "portio/port_io.h"
@@ -14,6 +19,8 @@ namespace tavrik::sondel {
 namespace {
 
 constexpr uint32_t kDetectionMessageMs = 1000;
+// Tavrik's device list, which may name the project's page.
+constexpr const char* kDeviceListName = "tavrik.ini";
 
 // The other button of a PIC line pair.
 int partner_of(int command)
@@ -148,7 +155,31 @@ void cmd_choose_com_port(TesterState& s, int item_id)
     repaint(s);
 }
 
-void cmd_new_versions(TesterState& s) { open_or_tell(*s.platform->ui, TAVRIK_MAKER_PAGE); }
+// The project's page named in tavrik.ini beside the tester, else the one the
+// build names, else the help page's section on new versions: the one of the
+// current folder, else the one in the program's folder.
+void cmd_new_versions(TesterState& s)
+{
+    std::string problem;
+    const std::string page = named_project_page(kDeviceListName, TAVRIK_MAKER_PAGE, problem);
+    if (!problem.empty()) {
+        message(s, problem, "Error");
+        return;
+    }
+    if (!page.empty()) {
+        open_or_tell(*s.platform->ui, page);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path help = std::filesystem::absolute(kHelpPageFile, ec);
+    if (ec || !std::filesystem::is_regular_file(help, ec))
+        help = s.platform->os->beside_program(kHelpPageFile);
+    if (help.empty() || !std::filesystem::is_regular_file(help, ec)) {
+        message(s, "tavrik-hlp.htm not found!", "Error");
+        return;
+    }
+    open_or_tell(*s.platform->ui, file_url(help.string(), kNewVersionsSection));
+}
 
 void cmd_about(TesterState& s) { message(s, about_text(), about_caption()); }
 

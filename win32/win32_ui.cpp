@@ -1,5 +1,7 @@
 #include "win32/win32_ui.h"
 
+#include "platform/file_url.h"
+
 #include <shellapi.h>
 
 #include <commdlg.h>
@@ -53,12 +55,26 @@ std::optional<std::string> Win32Ui::open_file(const OpenFileRequest& request)
     return std::string(name);
 }
 
-bool Win32Ui::shell_open(const std::string& target)
+namespace {
+
+bool shell_execute_open(const std::string& target)
 {
     // ShellExecute answers values above 32 for success.
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
+}
+
+} // namespace
+
+bool Win32Ui::shell_open(const std::string& target)
+{
+    if (shell_execute_open(target))
+        return true;
+    // "open" of a file: URL with a section fails where the system takes
+    // only plain files for a document: the page is then opened at its top.
+    const auto file = file_of_url(target, true);
+    return file && shell_execute_open(*file);
 }
 
 void Win32Ui::repaint(const DialogModel& dialog)

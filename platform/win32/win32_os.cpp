@@ -51,6 +51,19 @@ std::string Win32Os::machine_name()
     return std::string(name, size);
 }
 
+std::string Win32Os::beside_program(const std::string& name)
+{
+    char path[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return {};
+    std::string folder(path, n);
+    const auto slash = folder.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return {};
+    return folder.substr(0, slash + 1) + name;
+}
+
 bool Win32Os::set_current_directory(const std::string& dir)
 {
     return SetCurrentDirectoryA(dir.c_str()) != 0;

@@ -23,6 +23,8 @@ public:
     PortDriverLibrary* load_port_driver(const std::string& name) override;
     PortInstructions* port_instructions() override { return &instructions_; }
     std::string machine_name() override;
+    // In the folder of the module that started the process (GetModuleFileNameA).
+    std::string beside_program(const std::string& name) override;
 
 private:
     X86PortInstructions instructions_;

@@ -62,8 +62,9 @@ void cmd_toggle_rescue_clock(AppState& s);
 void cmd_choose_fast(AppState& s);
 void cmd_help_topics(AppState& s);
 // Hands "tavrik-hlp.htm" of the current folder to the desktop, or says
-// "tavrik-hlp.htm not found!" in a box without owner.
-void open_help_page(AppState& s);
+// "tavrik-hlp.htm not found!" in a box without owner; with a section, as a
+// file: URL that opens the page there.
+void open_help_page(AppState& s, const std::string& section = {});
 void cmd_new_version(AppState& s);
 void cmd_about(AppState& s);
 void cmd_exit(AppState& s);

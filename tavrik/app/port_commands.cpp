@@ -1,7 +1,10 @@
 #include <filesystem>
 
+#include "avr/device_list.h"
 #include "base/frequency_text.h"
 #include "build_settings.h"
+#include "platform/file_url.h"
+#include "platform/project_page.h"
 #include "platform/text_file.h"
 #include "portio/com_adapter.h"
 #include "portio/isp_adapter.h"
@@ -15,8 +18,6 @@
 namespace tavrik {
 
 namespace {
-
-constexpr const char* kHelpPage = "tavrik-hlp.htm";
 
 const PortItem* port_item(int item_id)
 {
@@ -126,17 +127,20 @@ void cmd_toggle_rescue_clock(AppState& s)
     s.MainWindow->check_menu(id::kSpeedRescueClock, s.RescueClock);
 }
 
-void open_help_page(AppState& s)
+void open_help_page(AppState& s, const std::string& section)
 {
     TextFile page;
-    if (!page.open(kHelpPage, TextFile::Mode::Read)) {
+    if (!page.open(kHelpPageFile, TextFile::Mode::Read)) {
         refuse(s, "tavrik-hlp.htm not found!", "Error");
         return;
     }
     page.close();
     std::error_code ec;
-    auto full = std::filesystem::absolute(kHelpPage, ec);
-    open_or_tell(*s.platform->ui, ec ? std::string(kHelpPage) : full.string());
+    auto full = std::filesystem::absolute(kHelpPageFile, ec);
+    if (ec)
+        open_or_tell(*s.platform->ui, kHelpPageFile);
+    else
+        open_or_tell(*s.platform->ui, section.empty() ? full.string() : file_url(full.string(), section));
 }
 
 void cmd_help_topics(AppState& s)
@@ -145,7 +149,22 @@ void cmd_help_topics(AppState& s)
     open_help_page(s);
 }
 
-void cmd_new_version(AppState& s) { open_or_tell(*s.platform->ui, TAVRIK_MAKER_PAGE); }
+// The project's page named in the device list, else the one the build names,
+// else the help page's section on new versions.
+void cmd_new_version(AppState& s)
+{
+    s.MainWindow = s.window.get();
+    enter_start_directory(s);
+    const std::string list = s.DeviceListPath.empty() ? kDeviceListFile : s.DeviceListPath;
+    std::string problem;
+    const std::string page = named_project_page(list, TAVRIK_MAKER_PAGE, problem);
+    if (!problem.empty())
+        refuse(s, problem, "Error");
+    else if (!page.empty())
+        open_or_tell(*s.platform->ui, page);
+    else
+        open_help_page(s, kNewVersionsSection);
+}
 
 void cmd_about(AppState& s) { ask(s, credits_text(), about_caption()); }
 

@@ -1,11 +1,13 @@
 // The Port and Speed menus and the Help menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
-#include "build_settings.h"
 #include "support/bench_app.h"
 #include "support/box_checks.h"
+#include "support/page_texts.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -18,10 +20,7 @@ TEST(PortMenu, ParallelPortWithoutParallelAccessIsRefused)
     ASSERT_TRUE(app.start());
     ASSERT_EQ(app.state.PortName, "COM2");
     app.press(id::kPort0378);
-    ASSERT_TRUE(test::box_says(app.last_box(),
-                               std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") +
-                                   TAVRIK_DRIVER_DOWNLOAD,
-                               "ERROR!"));
+    ASSERT_TRUE(test::box_says(app.last_box(), test::missing_driver_text(), "ERROR!"));
     EXPECT_EQ(app.state.PortName, "COM2");
     EXPECT_TRUE(app.window().menu_checked(id::kCom2));
     EXPECT_FALSE(app.window().menu_checked(id::kPort0378));
@@ -205,7 +204,7 @@ TEST(HelpMenu, WithoutAProgramToShowThePagesABoxSaysSo)
         int item;
         std::string target;
     };
-    for (const Case& c : {Case{id::kHelpTopics, page}, Case{id::kNewVersion, TAVRIK_MAKER_PAGE}}) {
+    for (const Case& c : {Case{id::kHelpTopics, page}, Case{id::kNewVersion, test::new_versions_target(page)}}) {
         SCOPED_TRACE(c.target);
         const std::size_t boxes = app.ui.boxes.size();
         app.press(c.item);
@@ -216,13 +215,56 @@ TEST(HelpMenu, WithoutAProgramToShowThePagesABoxSaysSo)
     }
 }
 
-TEST(HelpMenu, NewVersionAndAbout)
+// Look for new version opens the project's page named in tavrik.ini, else
+// the help page at its section on new versions; the line changes nothing
+// in the device box.
+TEST(HelpMenu, NewVersionOpensTheNamedPageElseTheHelpPagesSection)
+{
+    const std::string shipped = test::read_file(test::source_dir() / "data" / "tavrik.ini");
+    const std::string long_line = "ProjectPage=https://project.test/" + std::string(70, 'x') + "\n";
+    struct Case {
+        std::string name;
+        std::string lines;  // put before the shipped list
+        bool help_page;
+        std::string opened;  // "help": the help page's section
+        std::string box;
+    } cases[] = {
+        {"named page", "ProjectPage=https://project.test/tavrik\n", true, "https://project.test/tavrik", ""},
+        {"no line", "", true, "help", ""},
+        {"no line, no help page", "", false, "", "tavrik-hlp.htm not found!"},
+        {"line too long", long_line, true, "",
+         "The line ProjectPage= of tavrik.ini is longer than 98 characters, which no line of the list may be: "
+         "the page is not opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BenchApp app;
+        test::write_file(app.dir.file("tavrik.ini"), c.lines + shipped);
+        if (c.help_page)
+            test::write_file(app.dir.file("tavrik-hlp.htm"), "<html></html>");
+        ASSERT_TRUE(app.start());
+        EXPECT_TRUE(app.ui.boxes.empty());
+        app.press(id::kNewVersion);
+        const std::string opened =
+            c.opened == "help" ? test::new_versions_target(app.dir.file("tavrik-hlp.htm").string()) : c.opened;
+        EXPECT_EQ(app.ui.shell_opens, opened.empty() ? std::vector<std::string>{} : std::vector{opened});
+        if (c.box.empty()) {
+            EXPECT_TRUE(app.ui.boxes.empty());
+        } else {
+            ASSERT_TRUE(test::box_says(app.last_box(), c.box, "Error"));
+        }
+        EXPECT_FALSE(app.window().ended());
+        // The device list works as before: Check finds the chip.
+        app.press(id::kCheck);
+        const auto shown = app.activity();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "OK"), shown.end());
+    }
+}
+
+TEST(HelpMenu, About)
 {
     test::BenchApp app;
     ASSERT_TRUE(app.start());
-    app.press(id::kNewVersion);
-    ASSERT_EQ(app.ui.shell_opens.size(), 1u);
-    EXPECT_EQ(app.ui.shell_opens[0], TAVRIK_MAKER_PAGE);
     app.press(id::kAbout);
     ASSERT_TRUE(test::box_says(app.last_box(), credits_text(), "Tavrik  V3.1"));
     EXPECT_FALSE(app.last_box()->owned);

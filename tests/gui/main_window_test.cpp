@@ -21,6 +21,7 @@
 #include "build_settings.h"
 #include "gui/text_conv.h"
 #include "gui_bench.h"
+#include "support/page_texts.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -403,7 +404,7 @@ TEST(MainWindowOnTheBench, ASecondClickDuringACommandStartsNoSecondCommand)
     EXPECT_TRUE(contains(b.activity_texts(), "OK"));
 }
 
-TEST(MainWindowOnTheBench, HelpAndTheMakersPageOpenThroughTheDesktop)
+TEST(MainWindowOnTheBench, HelpAndTheNewVersionsPageOpenThroughTheDesktop)
 {
     GuiBench b;
     std::filesystem::copy_file(test::source_dir() / "data" / "tavrik-hlp.htm",
@@ -416,7 +417,22 @@ TEST(MainWindowOnTheBench, HelpAndTheMakersPageOpenThroughTheDesktop)
     EXPECT_TRUE(help.isLocalFile());
     EXPECT_EQ(std::filesystem::path(gui::to_std(help.toLocalFile())),
               std::filesystem::canonical(b.dir.file("tavrik-hlp.htm")));
-    EXPECT_EQ(b.opened_urls[1], TAVRIK_MAKER_PAGE);
+    // No ProjectPage line in the shipped tavrik.ini: the help page at its
+    // section on new versions, a section the page has.
+    EXPECT_EQ(b.opened_urls[1], test::new_versions_target(help.toLocalFile().toStdString()));
+    if (std::string(TAVRIK_MAKER_PAGE).empty()) {
+        const QUrl section(gui::to_qstring(b.opened_urls[1]), QUrl::StrictMode);
+        EXPECT_TRUE(section.isLocalFile());
+        EXPECT_EQ(section.fragment(), QStringLiteral("new-versions"));
+        EXPECT_NE(test::read_file(b.dir.file("tavrik-hlp.htm")).find("id=\"new-versions\""), std::string::npos);
+    }
+    EXPECT_TRUE(b.boxes.empty());
+    // A ProjectPage line added to tavrik.ini names the page opened.
+    test::write_file(b.dir.file("tavrik.ini"), "ProjectPage=https://project.test/tavrik\r\n" +
+                                                   test::read_file(b.dir.file("tavrik.ini")));
+    b.choose(id::kNewVersion);
+    ASSERT_EQ(b.opened_urls.size(), 3u);
+    EXPECT_EQ(b.opened_urls[2], "https://project.test/tavrik");
     EXPECT_TRUE(b.boxes.empty());
 
     b.choose(id::kAbout);
@@ -428,7 +444,7 @@ TEST(MainWindowOnTheBench, HelpAndTheMakersPageOpenThroughTheDesktop)
 
     std::filesystem::remove(b.dir.file("tavrik-hlp.htm"));
     b.choose(id::kHelpTopics);
-    EXPECT_EQ(b.opened_urls.size(), 2u);
+    EXPECT_EQ(b.opened_urls.size(), 3u);
     ASSERT_NE(b.last_box(), nullptr);
     EXPECT_EQ(b.last_box()->text, "tavrik-hlp.htm not found!");
     EXPECT_EQ(b.last_box()->caption, "Error");

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "build_settings.h"
 #include "backend/sim_backend.h"
 #include "gui/command_line.h"
 #include "gui/window_backend.h"
@@ -19,6 +18,7 @@
 #include "gui/window_program.h"
 #include "gui_bench.h"
 #include "support/other_program.h"
+#include "support/page_texts.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -119,8 +119,7 @@ TEST(PortlessHost, TheWindowOpensAndEveryCommandEndsWithItsMessage)
         {id::kReadSignature, true, "Vendor Code: 00\n", "Info:"},
         {id::kBulkEraseData, true, "COM-Init-Error!", "Error"},
         {id::kCom1, true, "COM-Init-Error!", "Error"},
-        {id::kPort0378, true, "Driver 'DlPortIO' must be installed!\n\nDownload:\n" TAVRIK_DRIVER_DOWNLOAD,
-         "ERROR!"},
+        {id::kPort0378, true, test::missing_driver_text(), "ERROR!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

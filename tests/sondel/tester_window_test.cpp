@@ -8,6 +8,7 @@
 #include "build_settings.h"
 #include "sondel/resources/ids.h"
 #include "sondel/tester_app.h"
+#include "support/page_texts.h"
 #include "support/tester_bench.h"
 
 namespace tavrik::sondel {
@@ -78,8 +79,7 @@ TEST(TesterStart, WithoutDriverAParallelPortStartsAsCom2AndTheParallelItemsAreRe
     t.press(id::kPort0378);
     ASSERT_EQ(t.ui.boxes.size(), 1u);
     EXPECT_EQ(t.ui.boxes[0].caption, "ERROR!");
-    EXPECT_EQ(t.ui.boxes[0].text, std::string("Driver 'DlPortIO' must be installed!\n\nDownload:\n") +
-                                      TAVRIK_DRIVER_DOWNLOAD);
+    EXPECT_EQ(t.ui.boxes[0].text, test::missing_driver_text());
     EXPECT_EQ(checked_port_item(t.window()), id::kCom2);
     EXPECT_TRUE(t.ui.dialogs.empty());
     t.exit();
@@ -432,10 +432,53 @@ TEST(TesterOptions, NewVersionsWithoutABrowserSaysSo)
     TesterBench t;
     ASSERT_TRUE(t.start());
     t.ui.viewer_starts = false;
+    test::write_file(t.dir.file("tavrik-hlp.htm"), "<html></html>");
     t.press(id::kNewVersions);
     ASSERT_EQ(t.ui.boxes.size(), 1u);
     EXPECT_EQ(t.ui.boxes[0].caption, "Error");
-    EXPECT_EQ(t.ui.boxes[0].text, std::string("No program could be started to show\n") + TAVRIK_MAKER_PAGE);
+    EXPECT_EQ(t.ui.boxes[0].text, "No program could be started to show\n" +
+                                      test::new_versions_target(t.dir.file("tavrik-hlp.htm").string()));
+}
+
+// New Versions opens the project's page named in tavrik.ini beside the
+// tester, else the help page there at its section on new versions.
+TEST(TesterOptions, NewVersionsOpensTheNamedPageElseTheHelpPagesSection)
+{
+    struct Case {
+        std::string name;
+        std::string list;  // tavrik.ini, none when empty
+        bool help_page;
+        std::string opened;  // "help": the help page's section
+        std::string box;
+    } cases[] = {
+        {"named page", "; list\r\nProjectPage=https://project.test/sondel\r\n", true, "https://project.test/sondel", ""},
+        {"no list", "", true, "help", ""},
+        {"no page anywhere", "; list\n", false, "", "tavrik-hlp.htm not found!"},
+        {"line too long", "ProjectPage=https://project.test/" + std::string(70, 'x') + "\n", true, "",
+         "The line ProjectPage= of tavrik.ini is longer than 98 characters, which no line of the list may be: "
+         "the page is not opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TesterBench t;
+        if (!c.list.empty())
+            test::write_file(t.dir.file("tavrik.ini"), c.list);
+        if (c.help_page)
+            test::write_file(t.dir.file("tavrik-hlp.htm"), "<html></html>");
+        ASSERT_TRUE(t.start());
+        t.press(id::kNewVersions);
+        const std::string opened =
+            c.opened == "help" ? test::new_versions_target(t.dir.file("tavrik-hlp.htm").string()) : c.opened;
+        EXPECT_EQ(t.ui.shell_opens, opened.empty() ? std::vector<std::string>{} : std::vector{opened});
+        if (c.box.empty()) {
+            EXPECT_TRUE(t.ui.boxes.empty());
+        } else {
+            ASSERT_EQ(t.ui.boxes.size(), 1u);
+            EXPECT_EQ(t.ui.boxes[0].text, c.box);
+            EXPECT_EQ(t.ui.boxes[0].caption, "Error");
+        }
+        EXPECT_FALSE(main_window_ended(t.state));
+    }
 }
 
 TEST(TesterOptions, AboutNewVersionsAndConnection)
@@ -445,8 +488,10 @@ TEST(TesterOptions, AboutNewVersionsAndConnection)
     t.press(id::kConnection);
     EXPECT_TRUE(t.ui.boxes.empty());
     EXPECT_TRUE(t.ui.shell_opens.empty());
+    test::write_file(t.dir.file("tavrik-hlp.htm"), "<html></html>");
     t.press(id::kNewVersions);
-    EXPECT_EQ(t.ui.shell_opens, (std::vector<std::string>{TAVRIK_MAKER_PAGE}));
+    EXPECT_EQ(t.ui.shell_opens,
+              (std::vector<std::string>{test::new_versions_target(t.dir.file("tavrik-hlp.htm").string())}));
     t.press(id::kAbout);
     ASSERT_EQ(t.ui.boxes.size(), 1u);
     EXPECT_EQ(t.ui.boxes[0].caption, "Velmora.");

@@ -28,10 +28,14 @@ for f in tavrik.ini:data/tavrik.ini DLPORTIO.txt:data/windows/DLPORTIO.txt \
   cmp -s <(tr -d '\r' < "$packed") <(tr -d '\r' < "$source") || fail "${f%%:*} is not the text of ${f#*:}"
 done
 
-# DLPORTIO.txt says where the driver comes from: the download page the
-# programs name when it is missing.
-grep -qF "$DRIVER_DOWNLOAD" <(tr -d '\r' < "$unpacked/DLPORTIO.txt") ||
-  fail "DLPORTIO.txt does not name the driver's download page $DRIVER_DOWNLOAD"
+# DLPORTIO.txt, which the programs name when the driver is missing, says
+# where the driver comes from and how to install it; a download page the
+# build names instead is named there too.
+guide=$(tr -d '\r' < "$unpacked/DLPORTIO.txt")
+for said in "Where the driver comes from:" "Installing DLPORTIO:" "DriverLINX Port I/O" "${DRIVER_DOWNLOAD:-names this file}"; do
+  grep -qF "$said" <<< "$guide" || fail "DLPORTIO.txt does not say: $said"
+done
+! grep -qi '\.example' <<< "$guide" || fail "DLPORTIO.txt names a placeholder address"
 
 windows_dlls='^(KERNEL32|USER32|GDI32|COMDLG32|SHELL32|msvcrt)\.(dll|DLL)$'
 for binary in "$TAVRIK_EXE" "$SONDEL_EXE" "$TAVRIK_CLI_EXE" "$DLPORTIO_DLL"; do

@@ -130,6 +130,21 @@ settings() {
 
 windows_path() { local p=$1; echo "Z:${p//\//\\}"; }
 
+# A text as drive.exe reads it in double quotes: each backslash doubled.
+drive_text() { sed 's/\\/\\\\/g' <<< "$1"; }
+
+# Where the programs send a user without the port driver: the download page
+# the build names, else DLPORTIO.txt in the program's folder (the case's).
+driver_guide() {
+  echo "${DRIVER_DOWNLOAD:-"see $(windows_path "$PWD/DLPORTIO.txt") (where the driver comes from, how to install it)"}"
+}
+
+# The box of a parallel port chosen without the port driver, as drive.exe
+# reads it.
+missing_driver_box() {
+  echo "\"ERROR!\" \"Driver 'DlPortIO' must be installed!\\n\\nDownload:\\n$(drive_text "$(driver_guide)")\""
+}
+
 # Plays the script on standard input with drive.exe; a name keeps the script
 # apart from that of another driver running at the same time.
 drive() {
@@ -405,14 +420,19 @@ nt_without_driver)
 start tavrik.exe
 window AVR-Programmer
 press 1033
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
+box $(missing_driver_box) ok ok unowned
 press 1032
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
+box $(missing_driver_box) ok ok unowned
 idle
 press 1048
 exit 0
 SCRIPT
   expect_settings_start tavrik.cfg COM2
+  # tavrik-cli.exe says the same and ends with 1.
+  cp "$TAVRIK_CLI_EXE" .
+  expect_cli 1 --port 0378 check
+  grep -qzF "Driver 'DlPortIO' must be installed!"$'\n\n'"Download:"$'\n'"$(driver_guide)" <(tr -d '\r' < cli.err) ||
+    fail "tavrik-cli.exe did not name the driver's guide: $(cat cli.err)"
   ;;
 win9x_direct_ports)
   # With Windows 98 as the system, tavrik.exe uses the port instructions,
@@ -491,8 +511,11 @@ exit 0
 SCRIPT
   ;;
 help_pages)
-  # Help > Help Topics opens the help page and Help > Look for new version
-  # the maker's page, both with the system's "open".
+  # Help > Help Topics opens the help page and Help > Look for new version,
+  # with no ProjectPage line in tavrik.ini, the help page at its section on
+  # new versions (the system's "open" takes no section for a file: the page
+  # opens at its top), both with the system's "open"; with the line, the
+  # page it names.
   new_case
   cp "$SOURCE_DIR/data/tavrik-hlp.htm" .
   drive <<'SCRIPT'
@@ -505,13 +528,31 @@ idle
 press 1048
 exit 0
 SCRIPT
+  { printf 'ProjectPage=https://project.test/tavrik\r\n'; cat tavrik.ini; } > named.ini
+  mv named.ini tavrik.ini
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+text 1153 "AT90S1200"
+menu 1045
+idle
+press 1048
+exit 0
+SCRIPT
   # The viewers run in processes of their own: Wine's server ends when they have.
   "$wineserver" -w
   [ -f shell-open.txt ] || fail "nothing was opened"
   opened=$(tr -d '\r' < shell-open.txt)
-  [ "$(wc -l <<< "$opened")" = 2 ] || fail "not two pages opened: $opened"
-  grep -qix 'open .*\\tavrik-hlp\.htm' <<< "$opened" || fail "the help page was not opened: $opened"
-  grep -qxF "open $MAKER_PAGE" <<< "$opened" || fail "the maker's page was not opened: $opened"
+  [ "$(wc -l <<< "$opened")" = 3 ] || fail "not three pages opened: $opened"
+  grep -qix 'open .*\\tavrik-hlp\.htm' <<< "$(sed -n 1p <<< "$opened")" || fail "the help page was not opened: $opened"
+  if [ -n "$MAKER_PAGE" ]; then
+    [ "$(sed -n 2p <<< "$opened")" = "open $MAKER_PAGE" ] || fail "the build's page was not opened: $opened"
+  else
+    grep -qix 'open .*\\tavrik-hlp\.htm' <<< "$(sed -n 2p <<< "$opened")" ||
+      fail "the help page was not opened for new versions: $opened"
+  fi
+  [ "$(sed -n 3p <<< "$opened")" = "open https://project.test/tavrik" ] ||
+    fail "the page named in tavrik.ini was not opened: $opened"
   ;;
 fuse_bits)
   # FuseBits: the dialog over the main window sends the four bytes typed
@@ -647,8 +688,11 @@ SCRIPT
   ;;
 sondel_options)
   # Options > About shows the tester's credits; New Versions opens the
-  # maker's page with the system's open.
+  # project's page named in tavrik.ini beside the tester with the system's
+  # open.
   new_case
+  { printf 'ProjectPage=https://project.test/sondel\r\n'; cat tavrik.ini; } > named.ini
+  mv named.ini tavrik.ini
   drive <<SCRIPT
 start sondel.exe
 window "$sondel_caption"
@@ -660,7 +704,7 @@ press 1103
 exit 0
 SCRIPT
   "$wineserver" -w
-  [ "$(tr -d '\r' < shell-open.txt)" = "open $MAKER_PAGE" ] || fail "the maker's page was not opened"
+  [ "$(tr -d '\r' < shell-open.txt)" = "open https://project.test/sondel" ] || fail "the project's page was not opened"
   ;;
 sondel_nt_without_driver)
   # No DLPORTIO.dll on the NT family: Sondel starts on COM2 and refuses the
@@ -671,7 +715,7 @@ sondel_nt_without_driver)
 start sondel.exe
 window "$sondel_caption"
 press 1033
-box "ERROR!" "Driver 'DlPortIO' must be installed!\n\nDownload:\n$DRIVER_DOWNLOAD" ok ok unowned
+box $(missing_driver_box) ok ok unowned
 idle
 press 1103
 exit 0
