@@ -483,8 +483,9 @@ std::string usage_text()
            "Its tavrik.ini is the device list; without one, the installed list is used (said\n"
            "with -v). Its tavrik.cfg, the window's settings, gives the port and speed and is\n"
            "never written; without one the port is the first parallel port, 0378, and\n"
-           "without parallel-port access COM2 (on Linux the first COM port there is). The\n"
-           "options are for this run only. One Tavrik at a time works in a folder.\n"
+           "without parallel-port access COM2 (on Linux the first COM port there is; said\n"
+           "with -v). The options are for this run only. One Tavrik at a time works in a\n"
+           "folder.\n"
            "Exit status: 0 success, 1 failure or a declined question, 2 device locked or\n"
            "verify stopped at a mismatch.\n";
 }

@@ -26,6 +26,7 @@
 #include "tavrik/app/app_state.h"
 #include "tavrik/app/command_files.h"
 #include "tavrik/app/file_fuses.h"
+#include "tavrik/app/settings_file.h"
 #include "tavrik/app/tavrik_app.h"
 #include "tavrik/resources/main_window.h"
 
@@ -515,6 +516,11 @@ int run_command(const CliOptions& o, const std::string& device_list, backend::Pr
     if (!main_window_ended(s)) {
         report.read_device_list(s);
         announce_port(s, o, backend);
+        // The port the run falls back on is said, as the device list's is.
+        std::error_code ec;
+        if (o.verbosity == Verbosity::Verbose && !o.port &&
+            !std::filesystem::exists(std::filesystem::path(s.StartDirectory) / kSettingsFile, ec))
+            err << "tavrik-cli: no " << kSettingsFile << " in this folder: using the port " << s.PortName << '\n';
     }
     int status = !main_window_ended(s) && set_up_window(s, o, err) ? kExitSuccess : kExitFailure;
     // The commands run one after the other in the one window, until one fails.

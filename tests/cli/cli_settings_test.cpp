@@ -30,6 +30,10 @@ TEST(CliSettings, NoTavrikCfgIsMadeAndTheFirstParallelPortIsUsed)
     const std::string trace = read_file(f.file("check.vcd"));
     EXPECT_TRUE(holds(trace, " RESET $end"));
     EXPECT_FALSE(holds(trace, " DTR $end"));
+    // That is said with -v only, as the device list's fallback is.
+    EXPECT_FALSE(holds(r.err, "tavrik.cfg"));
+    EXPECT_TRUE(holds(f.sim({"-v", "check"}).err, "tavrik-cli: no tavrik.cfg in this folder: using the port 0378\n"));
+    EXPECT_FALSE(holds(f.sim({"-v", "--port", "0378", "check"}).err, "tavrik.cfg"));
 }
 
 TEST(CliSettings, AStoredTavrikCfgIsReadAndLeftAsItIs)
@@ -49,6 +53,7 @@ TEST(CliSettings, AStoredTavrikCfgIsReadAndLeftAsItIs)
     // stored file is the window's; a run with other options and another
     // file changes nothing in the file.
     ASSERT_EQ(f.sim({"check"}).status, 0);
+    EXPECT_FALSE(holds(f.sim({"-v", "check"}).err, "no tavrik.cfg"));
     CliRun w = f.sim({"--port", "0378", "--speed", "3", "--device", "ATmega8", "write", "blink.bin"});
     EXPECT_EQ(w.status, 0) << w.err;
     EXPECT_EQ(read_file(f.file("tavrik.cfg")), stored);
