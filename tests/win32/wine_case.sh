@@ -321,12 +321,16 @@ SCRIPT
   ;;
 box_behind_window)
   # The question at start left behind the main window: a click on Check
-  # there brings the question back to the front.
+  # there sounds the system's beep (Wine's relay trace shows the program's
+  # one call of MessageBeep) and brings the question back to the front.
   new_case
   with_sim_dll
   cp "$SOURCE_DIR/examples/blink/blink.hex" .
   settings 0378 3 "$(windows_path "$PWD/blink.hex")"
-  drive <<'SCRIPT'
+  registry 'HKCU\Software\Wine\Debug' RelayInclude user32.MessageBeep
+  trap "run_wine reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f > /dev/null 2>&1 || true" EXIT
+  played=0
+  (WINEDEBUG=+relay drive <<'SCRIPT') 2> relay.log || played=$?
 start tavrik.exe
 window AVR-Programmer
 activate
@@ -337,6 +341,14 @@ idle
 press 1048
 exit 0
 SCRIPT
+  if [ "$played" != 0 ]; then
+    grep -v -e ':trace:' -e ':Call ' -e ':Ret ' relay.log >&2
+    fail "drive.exe: see above"
+  fi
+  # Calls from the program's own code (its image at 0x00400000), not from
+  # the system's DLLs.
+  beeps=$(grep -c ':Call user32\.MessageBeep(00000000) ret=004' relay.log || true)
+  [ "$beeps" = 1 ] || fail "the click on the window sounded $beeps beeps, not one"
   ;;
 no_window)
   # Without a display the windows cannot be created: the programs say so
