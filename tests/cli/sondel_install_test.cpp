@@ -1,6 +1,7 @@
 // Sondel as `cmake --install` lays it out: the program, its launcher, its
 // desktop entry (checked by desktop-file-validate) and its icon in every
-// size; the launcher starts it in the user's data folder.
+// size; the launcher starts it in the user's data folder, with the help
+// page installed beside Tavrik's device list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +55,10 @@ TEST(InstalledSondel, ProgramLauncherDesktopEntryAndIcons)
     EXPECT_EQ(started.status, 0) << started.err;
     EXPECT_EQ(started.out, "sondel " TAVRIK_VERSION "\n");
     EXPECT_TRUE(fs::is_directory(home.path() / "sondel"));
+    // The installed help page is put there, for Look for new versions.
+    const fs::path help = home.path() / "sondel" / "tavrik-hlp.htm";
+    ASSERT_TRUE(fs::exists(help));
+    EXPECT_EQ(read_file(help), read_file(share / "tavrik" / "installed" / "tavrik-hlp.htm"));
 }
 
 } // namespace
