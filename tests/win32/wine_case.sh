@@ -701,7 +701,8 @@ SCRIPT
 sondel_options)
   # Options > About shows the tester's credits; New Versions opens the
   # project's page named in tavrik.ini beside the tester with the system's
-  # open.
+  # open. Without the line, and with the tester started from another folder,
+  # it opens the help page in the program's folder.
   new_case
   { printf 'ProjectPage=https://project.test/sondel\r\n'; cat tavrik.ini; } > named.ini
   mv named.ini tavrik.ini
@@ -715,8 +716,28 @@ idle
 press 1103
 exit 0
 SCRIPT
+  mkdir program
+  mv sondel.exe program/
+  cp "$SOURCE_DIR/data/tavrik-hlp.htm" program/
+  cp "$SOURCE_DIR/data/tavrik.ini" .
+  drive <<SCRIPT
+start $(windows_path "$PWD/program/sondel.exe")
+window "$sondel_caption"
+menu 1045
+idle
+press 1103
+exit 0
+SCRIPT
   "$wineserver" -w
-  [ "$(tr -d '\r' < shell-open.txt)" = "open https://project.test/sondel" ] || fail "the project's page was not opened"
+  opened=$(tr -d '\r' < shell-open.txt)
+  [ "$(sed -n 1p <<< "$opened")" = "open https://project.test/sondel" ] || fail "the project's page was not opened: $opened"
+  if [ -n "$MAKER_PAGE" ]; then
+    [ "$(sed -n 2p <<< "$opened")" = "open $MAKER_PAGE" ] || fail "the build's page was not opened: $opened"
+  else
+    [ "$(sed -n 2p <<< "$opened")" = "open $(windows_path "$PWD/program/tavrik-hlp.htm")" ] ||
+      fail "the help page beside the program was not opened: $opened"
+  fi
+  [ "$(wc -l <<< "$opened")" = 2 ] || fail "not two pages opened: $opened"
   ;;
 sondel_nt_without_driver)
   # No DLPORTIO.dll on the NT family: Sondel starts on COM2 and refuses the
