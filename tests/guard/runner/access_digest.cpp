@@ -10,11 +10,17 @@ namespace {
 
 constexpr uint64_t kFnvPrime = 0x100000001b3u;
 
-uint64_t fnv(uint64_t hash, const uint8_t* bytes, std::size_t size)
+// Adds `bytes` to two hashes at once: their two chains of multiplications
+// run side by side, which halves the time the guard spends on every access.
+void fnv(uint64_t& hash, uint64_t& other, const uint8_t* bytes, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i)
-        hash = (hash ^ bytes[i]) * kFnvPrime;
-    return hash;
+    uint64_t a = hash, b = other;  // kept in registers, not stored after every byte
+    for (std::size_t i = 0; i < size; ++i) {
+        a = (a ^ bytes[i]) * kFnvPrime;
+        b = (b ^ bytes[i]) * kFnvPrime;
+    }
+    hash = a;
+    other = b;
 }
 
 // Appends `value` in little-endian order.
@@ -65,8 +71,7 @@ void AccessLog::add(const Event& event, const uint8_t* bytes, std::size_t size)
         digest_.first.push_back(access_text(event));
     if (index >= window_from_ && index - window_from_ < window_count_)
         window_.push_back(access_text(event));
-    hash_ = fnv(hash_, bytes, size);
-    block_hash_ = fnv(block_hash_, bytes, size);
+    fnv(hash_, block_hash_, bytes, size);
     if (++digest_.accesses % kBlockSize == 0) {
         digest_.block_hashes.push_back(block_hash_);
         block_hash_ = kFnvOffset;
