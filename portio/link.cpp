@@ -121,8 +121,8 @@ void calibrate_delay(LinkState& s)
 namespace {
 
 // delay_units on the adapter in use, looked up once by a caller that makes
-// several waits.
-void delay_units_on(const IspAdapter& adapter, LinkState& s, int32_t count)
+// several waits (inline: three times in every bit).
+inline void delay_units_on(const IspAdapter& adapter, LinkState& s, int32_t count)
 {
     if (s.DelayUnit == 0)
         s.DelayUnit = 1;

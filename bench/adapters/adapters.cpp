@@ -9,8 +9,9 @@ namespace tavrik::sim {
 
 namespace {
 
-// MISO as driven by the chip; empty when nothing drives it.
-std::optional<bool> driven_miso(const TargetSocket& socket)
+// MISO as driven by the chip; empty when nothing drives it. Asked at every
+// read of the port, and the lines driven at every write: both inline.
+inline std::optional<bool> driven_miso(const TargetSocket& socket)
 {
     if (socket.driven_miso)
         return *socket.driven_miso;
@@ -33,7 +34,7 @@ wire::Level miso_level(const TargetSocket& socket)
 
 // Puts the lines to the target in the socket and records them as it sees
 // them, with MISO as it is driven afterwards.
-void drive_socket(const TargetSocket& socket, const AvrLines& l, uint64_t t)
+inline void drive_socket(const TargetSocket& socket, const AvrLines& l, uint64_t t)
 {
     if (socket.target)
         socket.target->set_lines(l.reset, l.sck, l.mosi);

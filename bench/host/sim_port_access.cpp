@@ -2,17 +2,6 @@
 
 namespace tavrik::sim {
 
-SimParallelPort* SimIoBus::find(uint16_t port, unsigned& offset) const
-{
-    for (auto* p : ports_) {
-        if (p->present() && port >= p->base() && port < p->base() + 8) {
-            offset = static_cast<unsigned>(port - p->base());
-            return p;
-        }
-    }
-    return nullptr;
-}
-
 uint8_t SimIoBus::peek(uint16_t port, uint64_t times) const
 {
     unsigned offset = 0;
@@ -23,30 +12,12 @@ uint8_t SimIoBus::peek(uint16_t port, uint64_t times) const
     return p->read(offset);
 }
 
-uint32_t SimIoBus::peek_wide(uint16_t port, unsigned width, uint64_t times) const
+uint32_t SimIoBus::peek_bytes(uint16_t port, unsigned width, uint64_t times) const
 {
-    unsigned offset = 0;
-    SimParallelPort* p = find(port, offset);
-    if (p && offset + width <= 8) {
-        p->count_read(times * width);
-        return p->read_span(offset, width);
-    }
     uint32_t v = 0;
     for (unsigned i = 0; i < width; ++i)
         v |= static_cast<uint32_t>(peek(static_cast<uint16_t>(port + i), times)) << (8 * i);
     return v;
-}
-
-void SimIoBus::repeat_reads(uint64_t count, uint16_t port, uint8_t width_bits, uint32_t value, bool performed)
-{
-    if (!observer_) {
-        clock_->advance_ns(count * cost_ns_);
-        return;
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-        step();
-        report(PortDirection::In, port, width_bits, value, performed);
-    }
 }
 
 void SimIoBus::poke(uint16_t port, uint8_t value)
@@ -56,15 +27,8 @@ void SimIoBus::poke(uint16_t port, uint8_t value)
         p->write(offset, value, clock_->now_ns());
 }
 
-void SimIoBus::poke_wide(uint16_t port, uint32_t value, unsigned width)
+void SimIoBus::poke_bytes(uint16_t port, uint32_t value, unsigned width)
 {
-    unsigned offset = 0;
-    SimParallelPort* p = find(port, offset);
-    if (p && offset + width <= 8) {
-        for (unsigned i = 0; i < width; ++i)
-            p->write(offset + i, static_cast<uint8_t>(value >> (8 * i)), clock_->now_ns());
-        return;
-    }
     for (unsigned i = 0; i < width; ++i)
         poke(static_cast<uint16_t>(port + i), static_cast<uint8_t>(value >> (8 * i)));
 }

@@ -54,12 +54,64 @@ public:
 
 private:
     SimParallelPort* find(uint16_t port, unsigned& offset) const;
+    // The wide accesses byte by byte, for those that do not fall on one port.
+    uint32_t peek_bytes(uint16_t port, unsigned width, uint64_t times) const;
+    void poke_bytes(uint16_t port, uint32_t value, unsigned width);
 
     VirtualClock* clock_;
     std::array<SimParallelPort*, 3> ports_;
     uint64_t cost_ns_ = 1000;
     PortAccessObserver* observer_ = nullptr;
 };
+
+// The look-up and the wide accesses run for every simulated access: defined
+// here so that the port instructions' and the driver library's calls inline them.
+inline SimParallelPort* SimIoBus::find(uint16_t port, unsigned& offset) const
+{
+    for (auto* p : ports_) {
+        if (p->present() && port >= p->base() && port < p->base() + 8) {
+            offset = static_cast<unsigned>(port - p->base());
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+inline uint32_t SimIoBus::peek_wide(uint16_t port, unsigned width, uint64_t times) const
+{
+    unsigned offset = 0;
+    SimParallelPort* p = find(port, offset);
+    if (p && offset + width <= 8) {
+        p->count_read(times * width);
+        return p->read_span(offset, width);
+    }
+    return peek_bytes(port, width, times);
+}
+
+inline void SimIoBus::poke_wide(uint16_t port, uint32_t value, unsigned width)
+{
+    unsigned offset = 0;
+    SimParallelPort* p = find(port, offset);
+    if (p && offset + width <= 8) {
+        for (unsigned i = 0; i < width; ++i)
+            p->write(offset + i, static_cast<uint8_t>(value >> (8 * i)), clock_->now_ns());
+        return;
+    }
+    poke_bytes(port, value, width);
+}
+
+inline void SimIoBus::repeat_reads(uint64_t count, uint16_t port, uint8_t width_bits, uint32_t value,
+                                   bool performed)
+{
+    if (!observer_) {
+        clock_->advance_ns(count * cost_ns_);
+        return;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        step();
+        report(PortDirection::In, port, width_bits, value, performed);
+    }
+}
 
 // Direct IN/OUT. On the NT family these instructions are privileged: the
 // bench does not perform them and counts the attempt, so that a program that
