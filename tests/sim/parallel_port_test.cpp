@@ -236,6 +236,40 @@ TEST(ParallelPort, ReadsMadeAtOnceEndWhereSingleReadsEnd)
     }
 }
 
+// A wide read, composed at once where it falls on one port, shows the bytes
+// that reads of one byte each show: at every offset and across the port's
+// end, with the data drivers on and off and ACK high and low.
+TEST(ParallelPort, AWideReadShowsTheBytesThatSingleReadsShow)
+{
+    Bench bench;
+    bench.set_os_family(OsFamily::Win9x);
+    AvrTarget& t = bench.insert_target("ATmega8");
+    bench.connect_parallel(0x378);
+    SimParallelPort& p = bench.parallel(0x378);
+    p.set_bidirectional(true);
+    p.set_outside_lines(0xA5);
+    p.set_status_inputs(0x38);
+    SimIoBus& bus = bench.io_bus();
+    struct Case {
+        uint8_t control;  // bit 5 turns the data drivers off
+        MisoFault miso;
+    };
+    for (const Case& k : {Case{0x0B, MisoFault::StuckHigh}, Case{0x2B, MisoFault::StuckLow},
+                          Case{0x24, MisoFault::StuckHigh}}) {
+        t.faults().miso = k.miso;
+        bus.out8(0x378, 0x5A);
+        bus.out8(0x37A, k.control);
+        for (uint16_t port = 0x378; port < 0x380; ++port) {
+            SCOPED_TRACE(testing::Message() << std::hex << int(k.control) << " " << port);
+            uint32_t bytes = 0;
+            for (unsigned i = 0; i < 4; ++i)
+                bytes |= uint32_t{bus.in8(static_cast<uint16_t>(port + i))} << (8 * i);
+            EXPECT_EQ(bench.port_driver().read_port_ulong(port), bytes);
+            EXPECT_EQ(bench.port_instructions().in16(port), bytes & 0xFFFF);
+        }
+    }
+}
+
 TEST(ParallelPort, BiosDataAreaListsThePortsInBiosOrder)
 {
     Bench bench;
