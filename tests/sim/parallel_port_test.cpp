@@ -52,17 +52,28 @@ TEST(ParallelPort, StatusBitsBesideAckComeFromTheInputs)
     EXPECT_EQ(bench.port_instructions().in8(0x3BD), 0x40);
 }
 
+// An ATmega8 behind the programming adapter on 0x378 of a 9x-family PC,
+// whose port is bidirectional or not and whose data lines show `outside`
+// while nobody drives them.
+struct Win9xPort {
+    Win9xPort(bool bidirectional, uint8_t outside)
+    {
+        bench.set_os_family(OsFamily::Win9x);
+        bench.connect_parallel(0x378);
+        port.set_bidirectional(bidirectional);
+        port.set_outside_lines(outside);
+    }
+    Bench bench;
+    AvrTarget& chip = bench.insert_target("ATmega8");
+    SimParallelPort& port = bench.parallel(0x378);
+};
+
 TEST(ParallelPort, DirectionBitTurnsTheDriversOffOnlyOnBidirectionalPorts)
 {
     for (bool bidirectional : {false, true}) {
-        Bench bench;
-        bench.set_os_family(OsFamily::Win9x);
-        AvrTarget& t = bench.insert_target("ATmega8");
-        bench.connect_parallel(0x378);
-        SimParallelPort& p = bench.parallel(0x378);
-        p.set_bidirectional(bidirectional);
-        p.set_outside_lines(0xFF);  // pulled up when nobody drives them
-        PortInstructions& io = bench.port_instructions();
+        Win9xPort f(bidirectional, 0xFF);  // pulled up when nobody drives them
+        AvrTarget& t = f.chip;
+        PortInstructions& io = f.bench.port_instructions();
         io.out8(0x378, 0x00);
         io.out8(0x37A, static_cast<uint8_t>(io.in8(0x37A) | 0x20));
         io.out8(0x378, 0xC0);
@@ -241,22 +252,16 @@ TEST(ParallelPort, ReadsMadeAtOnceEndWhereSingleReadsEnd)
 // end, with the data drivers on and off and ACK high and low.
 TEST(ParallelPort, AWideReadShowsTheBytesThatSingleReadsShow)
 {
-    Bench bench;
-    bench.set_os_family(OsFamily::Win9x);
-    AvrTarget& t = bench.insert_target("ATmega8");
-    bench.connect_parallel(0x378);
-    SimParallelPort& p = bench.parallel(0x378);
-    p.set_bidirectional(true);
-    p.set_outside_lines(0xA5);
-    p.set_status_inputs(0x38);
-    SimIoBus& bus = bench.io_bus();
+    Win9xPort f(true, 0xA5);
+    f.port.set_status_inputs(0x38);
+    SimIoBus& bus = f.bench.io_bus();
     struct Case {
         uint8_t control;  // bit 5 turns the data drivers off
         MisoFault miso;
     };
     for (const Case& k : {Case{0x0B, MisoFault::StuckHigh}, Case{0x2B, MisoFault::StuckLow},
                           Case{0x24, MisoFault::StuckHigh}}) {
-        t.faults().miso = k.miso;
+        f.chip.faults().miso = k.miso;
         bus.out8(0x378, 0x5A);
         bus.out8(0x37A, k.control);
         for (uint16_t port = 0x378; port < 0x380; ++port) {
@@ -264,8 +269,8 @@ TEST(ParallelPort, AWideReadShowsTheBytesThatSingleReadsShow)
             uint32_t bytes = 0;
             for (unsigned i = 0; i < 4; ++i)
                 bytes |= uint32_t{bus.in8(static_cast<uint16_t>(port + i))} << (8 * i);
-            EXPECT_EQ(bench.port_driver().read_port_ulong(port), bytes);
-            EXPECT_EQ(bench.port_instructions().in16(port), bytes & 0xFFFF);
+            EXPECT_EQ(f.bench.port_driver().read_port_ulong(port), bytes);
+            EXPECT_EQ(f.bench.port_instructions().in16(port), bytes & 0xFFFF);
         }
     }
 }
