@@ -397,14 +397,14 @@ int run_step(AppState& s, const CliOptions& o, const CommandStep& c, ConsoleUi& 
         if (!files.companion.empty())
             outcome = verify_companion(s, ui, files.companion, *files.images);
         else
-            err << "tavrik-cli: verify: no " << file_name_of(companion)
-                << " beside the file: the EEPROM was not compared\n";
+            err << "tavrik-cli: verify: " << no_companion_text(files, companion)
+                << ": the EEPROM was not compared\n";
     }
     // The window goes on silently without a companion; --eep asked for one.
     if (c.command == Command::Write && flash_file && o.eep && files.companion.empty() &&
         outcome.status == kExitSuccess)
-        err << "tavrik-cli: write: no " << file_name_of(companion)
-            << " beside the file: the EEPROM was not written\n";
+        err << "tavrik-cli: write: " << no_companion_text(files, companion)
+            << ": the EEPROM was not written\n";
     if (!outcome.note.empty())
         err << "tavrik-cli: " << command_name(c.command) << ": " << outcome.note << '\n';
     int status = outcome.status;

@@ -36,6 +36,13 @@ std::string file_part(const HexImage& image, const std::string& name, bool eepro
     return what + " " + linking + " " + name;
 }
 
+bool from_elf(const RunFiles& files) { return files.images && files.images->elf; }
+
+std::string main_name(const RunFiles& files)
+{
+    return files.label.empty() ? file_name_of(files.file) : files.label;
+}
+
 } // namespace
 
 std::string file_name_of(const std::string& path)
@@ -73,17 +80,28 @@ RunFiles run_files(const AppState& s, Command command)
     return f;
 }
 
+std::string companion_name(const RunFiles& files)
+{
+    return from_elf(files) ? "the .eeprom section of " + main_name(files) : file_name_of(files.companion);
+}
+
+std::string no_companion_text(const RunFiles& files, const std::string& companion_path)
+{
+    return from_elf(files) ? main_name(files) + " has no .eeprom section"
+                           : "no " + file_name_of(companion_path) + " beside the file";
+}
+
 std::string memories_text(bool write, const AppState& s, const RunFiles& files)
 {
     const Addressing addressing = addressing_for(2L * s.FlashWords);
     const char* linking = write ? "from" : "of";
-    const std::string name = files.label.empty() ? file_name_of(files.file) : files.label;
+    const std::string name = main_name(files);
     std::string text = file_part(files.images->main(), name, files.eeprom, linking, addressing);
     // A companion without data leaves the EEPROM alone (see the write command).
     if (!files.companion.empty() && write && hex_extent(files.images->companion).bytes == 0)
-        text += "; " + file_name_of(files.companion) + " holds no EEPROM data: the EEPROM is not written";
+        text += "; " + companion_name(files) + " holds no EEPROM data: the EEPROM is not written";
     else if (!files.companion.empty())
-        text += " and " + file_part(files.images->companion, file_name_of(files.companion), true, linking, addressing);
+        text += " and " + file_part(files.images->companion, companion_name(files), true, linking, addressing);
     if (files.dump_eeprom)
         text += std::string(" and EEPROM ") + linking + " " + name;
     return text;

@@ -39,6 +39,14 @@ FileEnds file_ends(const RunFiles& files);
 // "blink.hex" of "/home/me/blink.hex", as a message shows it (shown_name).
 std::string file_name_of(const std::string& path);
 
+// How the texts name the EEPROM data that comes with the FLASH file: its
+// .eep companion ("blink.eep"), or an ELF file's section ("the .eeprom
+// section of fw.elf").
+std::string companion_name(const RunFiles& files);
+// Why --eep found none: "no blink.eep beside the file", or "fw.elf has no
+// .eeprom section"; `companion_path` is where the .eep would be.
+std::string no_companion_text(const RunFiles& files, const std::string& companion_path);
+
 // What a write or verify takes from its files: "1854 bytes FLASH from
 // blink.hex and 6 bytes EEPROM from blink.eep" ("of" for verify).
 std::string memories_text(bool write, const AppState& s, const RunFiles& files);

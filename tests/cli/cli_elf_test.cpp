@@ -1,6 +1,7 @@
-// write --fuses --dry-run with ELF files avr-gcc made: the file's fuse and
-// lock bytes are read and judged on the chip as the write would, what would
-// change is printed, and nothing on the chip changes.
+// tavrik-cli with ELF files avr-gcc made: write --fuses --dry-run reads and
+// judges the file's fuse and lock bytes on the chip as the write would,
+// prints what would change and changes nothing; --eep names the EEPROM data
+// as the file's own section.
 #include <gtest/gtest.h>
 
 #include "cli_fixture.h"
@@ -43,12 +44,41 @@ const ElfCase kElfCases[] = {
 
 } // namespace
 
-TEST(CliDryRunElf, TheFileFusesAreJudgedAsTheWriteWouldAndTheChipIsLeftAlone)
+#define SKIP_WITHOUT_ELF_FILES()                                             \
+    if (std::string(TAVRIK_TOOL_FILES).empty() || !tavrik::elf_reading_available()) \
+    GTEST_SKIP() << "the ELF files need avr-gcc and srec_cat, and a build with libelf"
+
+TEST(CliElf, EepNamesTheEepromSectionOfTheFileNotAnEepBesideIt)
 {
-    if (std::string(TAVRIK_TOOL_FILES).empty())
-        GTEST_SKIP() << "avr-gcc and srec_cat are needed to make the ELF files";
-    if (!tavrik::elf_reading_available())
-        GTEST_SKIP() << "built without libelf";
+    SKIP_WITHOUT_ELF_FILES();
+    CliFolder f;
+    std::filesystem::copy_file(tool_file("sections-atmega8.elf"), f.file("fw.elf"));
+    std::filesystem::copy_file(tool_file("app.elf"), f.file("app.elf"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* out;
+        const char* err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--eep", "write", "fw.elf"}, "wrote 104 bytes FLASH from fw.elf and 4 bytes EEPROM from the .eeprom section of fw.elf in", nullptr},
+             {{"--eep", "verify", "fw.elf"}, "verified 104 bytes FLASH of fw.elf and 4 bytes EEPROM of the .eeprom section of fw.elf in", nullptr},
+             {{"--eep", "write", "app.elf"}, "wrote 148 bytes FLASH from app.elf in", "tavrik-cli: write: app.elf has no .eeprom section: the EEPROM was not written\n"},
+             {{"--eep", "verify", "app.elf"}, "verified 148 bytes FLASH of app.elf in", "tavrik-cli: verify: app.elf has no .eeprom section: the EEPROM was not compared\n"},
+         }) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+        CliRun r = f.sim(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(holds(r.out, c.out));
+        if (c.err) {
+            EXPECT_TRUE(holds(r.err, c.err));
+        }
+        EXPECT_FALSE(holds(r.out + r.err, ".eep ")) << "no .eep file is named";
+    }
+}
+
+TEST(CliElf, DryRunJudgesTheFileFusesAsTheWriteWouldAndLeavesTheChipAlone)
+{
+    SKIP_WITHOUT_ELF_FILES();
     CliFolder f;
     ASSERT_EQ(f.sim({"--sim-part", "ATmega8", "check"}).status, 0);
     const std::string before = chip_state(f);
