@@ -67,6 +67,8 @@ public:
 private:
     // Bits 6 and 7 of the control register are not implemented and read as 1.
     uint8_t control_readback() const { return static_cast<uint8_t>((control_ & 0x3F) | 0xC0); }
+    // read_span register by register, for the reads of other addresses and widths.
+    uint32_t read_bytes(unsigned offset, unsigned width) const;
     void notify(uint64_t time_ns)
     {
         if (attachment_)
@@ -122,21 +124,14 @@ inline uint8_t SimParallelPort::read(unsigned offset) const
 
 inline uint32_t SimParallelPort::read_span(unsigned offset, unsigned width) const
 {
-    uint32_t v = 0;
-    unsigned i = 0;
-    if (offset == 0 && width >= 2) {
-        // The reads of the data register's address, 16 or 32 bits wide:
-        // composed at once, the attachment asked for ACK once.
-        v = data_lines() | static_cast<uint32_t>(status_register()) << 8;
-        i = 2;
-        if (width >= 3) {
-            v |= static_cast<uint32_t>(control_readback()) << 16;
-            i = 3;
-        }
+    // The reads of the data register's address, 16 or 32 bits wide, are
+    // composed at once, the attachment asked for ACK once; nothing answers
+    // at base + 3.
+    if (offset == 0 && (width == 2 || width == 4)) {
+        const uint32_t low = data_lines() | static_cast<uint32_t>(status_register()) << 8;
+        return width == 2 ? low : low | static_cast<uint32_t>(control_readback()) << 16 | 0xFF000000u;
     }
-    for (; i < width; ++i)
-        v |= static_cast<uint32_t>(read(offset + i)) << (8 * i);
-    return v;
+    return read_bytes(offset, width);
 }
 
 } // namespace tavrik::sim
