@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "win32/busy_messages.h"
 #include "win32/decoration_bitmaps.h"
 #include "win32/dialog_template.h"
 
@@ -87,14 +88,15 @@ INT_PTR CALLBACK DialogWindow::dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
         self->attach(hwnd);
         if (!GetWindow(hwnd, GW_OWNER))
             self->set_program_icon();
-        // The program's own start-up runs once the window is on the screen.
+        // The program's own start-up runs once the window is on the screen;
+        // the window shows up busy with it.
+        self->opening_ = true;
+        self->enter_command();
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
-        self->opening_ = true;
-        ++self->depth_;
         if (self->procedure_.on_open)
             self->procedure_.on_open();
-        --self->depth_;
+        self->leave_command();
         self->opening_ = false;
         self->render();
         self->end_if_ended();
@@ -116,7 +118,19 @@ INT_PTR CALLBACK DialogWindow::dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARA
         self->command(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
         return TRUE;
     case WM_CLOSE:
-        self->send(kDialogCancel);
+        // While a command runs the close box does nothing, then or later.
+        if (self->busy())
+            self->point_at_waiting_box();
+        else
+            self->send(kDialogCancel);
+        return TRUE;
+    case WM_SETCURSOR:
+        // The busy cursor over a window whose command runs; a disabled
+        // window (under a modal box) keeps the system's handling.
+        if (!self->busy() || LOWORD(lp) != HTCLIENT)
+            return FALSE;
+        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, TRUE);
         return TRUE;
     default:
         return FALSE;
@@ -275,16 +289,28 @@ void DialogWindow::send(int id)
         point_at_waiting_box();
     if (opening_)
         return;
-    // A command that arrives while another one waits in one of its boxes
-    // reaches the program too, which ignores it; only the outermost command
-    // may close the dialog.
+    // A command that arrives while another one runs (through a box it waits
+    // in, or a message its repaints handle) reaches the program too, which
+    // ignores it; only the outermost command may close the dialog.
     take_carets();
-    ++depth_;
+    enter_command();
     if (procedure_.on_command)
         procedure_.on_command(id);
-    --depth_;
+    leave_command();
     render();
     end_if_ended();
+}
+
+void DialogWindow::enter_command()
+{
+    if (depth_++ == 0)
+        mark_busy(hwnd_, true);
+}
+
+void DialogWindow::leave_command()
+{
+    if (--depth_ == 0)
+        mark_busy(hwnd_, false);
 }
 
 namespace {
@@ -456,8 +482,11 @@ void DialogWindow::render_menu()
 void DialogWindow::repaint()
 {
     render();
-    if (hwnd_)
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!hwnd_)
+        return;
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (busy())
+        pump_messages_while_busy();
 }
 
 int window_failure_exit(const char* program, const DialogWindow& window)

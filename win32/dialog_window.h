@@ -40,7 +40,8 @@ public:
 
     DialogModel& model() { return model_; }
     HWND hwnd() const { return hwnd_; }
-    // Pushes the model to the controls and paints the window at once.
+    // Pushes the model to the controls and paints the window at once; while
+    // a command runs, handles the thread's waiting messages too.
     void repaint();
     void render();
 
@@ -54,6 +55,9 @@ private:
     void command(WORD id, WORD notification, HWND control);
     void take_user_change(int id, WORD notification, HWND control);
     void send(int id);
+    void enter_command();
+    void leave_command();
+    bool busy() const { return depth_ > 0; }
     void point_at_waiting_box();
     void take_carets();
     void end_if_ended();

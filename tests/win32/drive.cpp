@@ -23,13 +23,15 @@
 //   type ID TEXT                the user replaces the text of edit box (or combo box) ID by TEXT
 //   replace ID AT LENGTH TEXT   the user selects LENGTH characters from position AT
 //                               of edit box ID and types TEXT over them
+//                               (these four wait until the window takes them: it is
+//                               idle, or a message box of the program waits above it)
 //   activate                    the user brings the addressed window to the front
 //                               (over a box the program waits in)
 //   front CAPTION               a window of the program with this caption is the
 //                               one in front
 //   idle                        the program waits for the user in the addressed window:
-//                               no message box or dialog above it, answered or not, is
-//                               still there (its command may still run)
+//                               no command of the window runs, and no message box or
+//                               dialog above it, answered or not, is still there
 //   text ID TEXT                control ID shows TEXT (trailing blanks ignored)
 //   enabled ID yes|no           control ID is enabled or not
 //   checked ID yes|no           check box or radio button ID is marked or not
@@ -45,6 +47,12 @@
 //   repainted ID                control ID looks different from its mark on the screen
 //                               while the program is still busy with a command (the
 //                               program paints it at once, not when it waits again)
+//   answers                     the addressed window, busy with a command, answers a
+//                               message within a second, and is still busy then
+//   click ID                    the user clicks control ID with the mouse (the button
+//                               goes down and up at its centre)
+//   close                       the user closes the addressed window from the task bar
+//                               (the system posts it the close command)
 //   exit CODE                   the program ends with this exit code
 //   signal FILE                 creates FILE in the current folder, for a second
 //                               driver that waits for it
@@ -54,7 +62,9 @@
 // a quote and a backslash. Every wait ends at the deadline (DRIVE_TIMEOUT
 // seconds, default 120): the program under test runs in real time in a
 // process of its own, so the driver checks what it shows every few
-// milliseconds until it is there. On a failure the driver says what was on
+// milliseconds until it is there. A window is busy with a command while it
+// carries the program's busy property (win32/busy_messages.h): a busy
+// program answers messages too. On a failure the driver says what was on
 // the screen, ends the program it started and exits with 1.
 #include <windows.h>
 
@@ -67,6 +77,7 @@
 #include <vector>
 
 #include "png_file.h"
+#include "win32/busy_messages.h"
 
 namespace {
 
@@ -285,13 +296,52 @@ bool other_dialog_alive()
     return false;
 }
 
-// The program answers messages in the addressed window's own loop: no
-// command runs and no box is open.
+bool busy(HWND w) { return GetPropA(w, tavrik::win32::kBusyProperty) != nullptr; }
+
+// The program waits for the user in the addressed window: no box is open,
+// and the window answers and is not busy. What the driver sent or clicked
+// before reaches the window before this message, so a command it started
+// has marked the window busy by the time the answer comes.
 bool idle()
 {
     DWORD_PTR result = 0;
     return g_main && !other_dialog_alive() && SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) &&
-           !other_dialog_alive();
+           !busy(g_main) && !other_dialog_alive();
+}
+
+// What the user does reaches the window: it waits for the user, or a box
+// waits for an answer (a click on the window then points at the box).
+void wait_until_input_taken()
+{
+    wait_for("the window to take the user's input", [] { return open_box() != nullptr || idle(); });
+}
+
+// How long a busy window may take to answer a message: far below the
+// seconds after which the system calls a program hung.
+constexpr UINT kBusyAnswerMs = 1000;
+
+void answers_while_busy()
+{
+    wait_for("the window to be busy with a command", [] { return busy(g_main); });
+    DWORD_PTR result = 0;
+    const DWORD sent = GetTickCount();
+    if (!SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, kBusyAnswerMs, &result))
+        throw Failure{"the window, busy with a command, did not answer a message within " +
+                      std::to_string(kBusyAnswerMs) + " ms"};
+    if (!busy(g_main))
+        throw Failure{"the command ended before the window answered: it was not seen answering while busy"};
+    std::printf("drive: answered in %lu ms\n", static_cast<unsigned long>(GetTickCount() - sent));
+}
+
+// A click of the mouse as the system delivers it: the button's messages
+// posted to the control, at its centre.
+void click(HWND c)
+{
+    RECT r{};
+    GetClientRect(c, &r);
+    const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    PostMessageA(c, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    PostMessageA(c, WM_LBUTTONUP, 0, centre);
 }
 
 std::string trimmed(std::string s)
@@ -585,6 +635,7 @@ void step(const std::vector<std::string>& w)
         wait_for("the message box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); }, true);
     } else if (verb == "press") {
         need(w, 2);
+        wait_until_input_taken();
         const int id = std::atoi(w[1].c_str());
         if (HWND c = GetDlgItem(g_main, id))
             SendNotifyMessageA(c, BM_CLICK, 0, 0);
@@ -592,9 +643,11 @@ void step(const std::vector<std::string>& w)
             SendNotifyMessageA(g_main, WM_COMMAND, static_cast<WPARAM>(id), 0);
     } else if (verb == "menu") {
         need(w, 2);
+        wait_until_input_taken();
         SendNotifyMessageA(g_main, WM_COMMAND, static_cast<WPARAM>(std::atoi(w[1].c_str())), 0);
     } else if (verb == "type") {
         need(w, 3);
+        wait_until_input_taken();
         HWND c = control(w[1]);
         // A combo box takes typing in its edit box.
         if (HWND edit = edit_inside(c))
@@ -603,6 +656,7 @@ void step(const std::vector<std::string>& w)
         SendMessageA(c, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(w[2].c_str()));
     } else if (verb == "replace") {
         need(w, 5);
+        wait_until_input_taken();
         HWND c = control(w[1]);
         const int at = std::atoi(w[2].c_str());
         SendMessageA(c, EM_SETSEL, static_cast<WPARAM>(at), at + std::atoi(w[3].c_str()));
@@ -661,10 +715,17 @@ void step(const std::vector<std::string>& w)
         HWND c = control(w[1]);
         wait_for("control " + w[1] + " to be repainted while the program is busy", [&] {
             int width = 0, height = 0;
-            DWORD_PTR result = 0;
-            return pixels(c, width, height) != g_marked &&
-                   !SendMessageTimeoutA(g_main, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result);
+            return pixels(c, width, height) != g_marked && busy(g_main);
         });
+    } else if (verb == "answers") {
+        need(w, 1);
+        answers_while_busy();
+    } else if (verb == "click") {
+        need(w, 2);
+        click(control(w[1]));
+    } else if (verb == "close") {
+        need(w, 1);
+        PostMessageA(g_main, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (verb == "ink") {
         need(w, 2);
         ink(control(w[1]));

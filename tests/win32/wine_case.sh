@@ -145,6 +145,13 @@ missing_driver_box() {
   echo "\"ERROR!\" \"Driver 'DlPortIO' must be installed!\\n\\nDownload:\\n$(drive_text "$(driver_guide)")\""
 }
 
+# blink.hex in the case's folder, the last file of tavrik.cfg (PP 0378,
+# speed 3): the program offers to open it at start.
+blink_as_last_file() {
+  cp "$SOURCE_DIR/examples/blink/blink.hex" .
+  settings 0378 3 "$(windows_path "$PWD/blink.hex")"
+}
+
 # Plays the script on standard input with drive.exe; a name keeps the script
 # apart from that of another driver running at the same time.
 drive() {
@@ -273,6 +280,30 @@ command_line_write)
   expect_chip_holds_blink
   expect_driver_calls_only
   ;;
+long_write)
+  # Write in the window: while it works the window answers messages, and
+  # what the user does meanwhile is dropped, neither run then nor after the
+  # Write: a click on Read, closing the window from the task bar.
+  new_case
+  blink_as_last_file
+  with_sim_dll
+  drive <<'SCRIPT'
+start tavrik.exe
+window AVR-Programmer
+box "Tavrik" "Open 'blink.hex' ?" okcancel ok unowned
+text 1017 "blink.hex"
+press 1027
+answers
+click 1026
+close
+answers
+text 1018 "OK"
+press 1048
+exit 0
+SCRIPT
+  expect_chip_holds_blink
+  [ ! -e Readback.txt ] || fail "the click on Read during the Write ran a Read"
+  ;;
 unpacked_zip)
   # The zip unpacked as a user does, the simulated driver copied beside the
   # programs as DLPORTIO.txt says: the program reads the device list and the
@@ -325,8 +356,7 @@ box_behind_window)
   # one call of MessageBeep) and brings the question back to the front.
   new_case
   with_sim_dll
-  cp "$SOURCE_DIR/examples/blink/blink.hex" .
-  settings 0378 3 "$(windows_path "$PWD/blink.hex")"
+  blink_as_last_file
   registry 'HKCU\Software\Wine\Debug' RelayInclude user32.MessageBeep
   trap "run_wine reg delete 'HKCU\\Software\\Wine\\Debug' /v RelayInclude /f > /dev/null 2>&1 || true" EXIT
   played=0
