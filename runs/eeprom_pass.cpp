@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -21,7 +22,10 @@ int pre_erase(Pass& p)
     const std::vector<bool> given = eeprom_bytes_given(s, p.image);
     if (s.reporter)
         s.reporter->pass_begins(s.EepromBytes);
+    s.StoppedBeforeGivenBytes = std::find(given.begin(), given.end(), true) != given.end();
     for (int32_t a = 0; a < s.EepromBytes; ++a) {
+        if (stop_before(s, StopPoint::EepromErase, static_cast<uint32_t>(a)))
+            return kRunStopped;
         show_address_progress(s, a);
         if (static_cast<std::size_t>(a) < given.size() && given[static_cast<std::size_t>(a)])
             continue;
@@ -51,6 +55,9 @@ int program_record(Pass& p, const HexRecord& record)
     ImageState& s = p.s;
     int32_t address = static_cast<int32_t>(record.address);
     for (int i = 0; i < record.count; ++i) {
+        if (stop_before(s, s.VerifyOnly ? StopPoint::EepromVerify : StopPoint::EepromWrite,
+                        static_cast<uint32_t>(address)))
+            return kRunStopped;
         show_address_progress(s, address);
         if (address + 1 > s.EepromBytes) {
             set_out_of_memory(s, static_cast<uint32_t>(address));
@@ -87,8 +94,10 @@ int program_record(Pass& p, const HexRecord& record)
 int eeprom_pass(Pass& p)
 {
     ImageState& s = p.s;
-    if (!s.VerifyOnly && pre_erase(p) != 0)
-        return 1;
+    if (!s.VerifyOnly) {
+        if (const int erased = pre_erase(p); erased != 0)
+            return erased;
+    }
     if (s.reporter)
         s.reporter->pass_begins(p.End);
     for (;;) {
@@ -108,8 +117,10 @@ int eeprom_pass(Pass& p)
         const RecordUse use = sort_record(p.records, record, s, Addressing::First64K);
         if (ends_run(use))
             return 1;
-        if (use == RecordUse::Data && program_record(p, record) != 0)
-            return 1;
+        if (use == RecordUse::Data) {
+            if (const int r = program_record(p, record); r != 0)
+                return r;
+        }
     }
 }
 

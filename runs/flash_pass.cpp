@@ -18,8 +18,6 @@ namespace {
 
 bool page_loading(const ImageState& s) { return s.PageMode && !s.VerifyOnly; }
 
-bool stop_asked(ImageState& s) { return s.reporter && s.reporter->stop_asked(); }
-
 // Bits of word address inside a page, kept to what a 16-bit address can hold.
 int page_shift(const ImageState& s) { return std::clamp(s.PageShift, 0, 15); }
 
@@ -99,10 +97,9 @@ int program_record_bytes(Pass& p, const HexRecord& record)
 {
     ImageState& s = p.s;
     for (int i = 0; i < record.count; ++i) {
-        if (!s.VerifyOnly && stop_asked(s)) {
-            s.StoppedAtByte = record.address + static_cast<uint32_t>(i);
+        if (stop_before(s, s.VerifyOnly ? StopPoint::FlashVerify : StopPoint::FlashWrite,
+                        record.address + static_cast<uint32_t>(i)))
             return kRunStopped;
-        }
         const std::optional<RecordByte> next = record_byte(p, record, i, false);
         if (!next)
             return fail(p);
@@ -170,10 +167,8 @@ int load_record_page(Pass& p, const HexRecord& record)
             else
                 p.PageLoaded = false;
             // Between two pages the user may stop the write.
-            if (stop_asked(s)) {
-                s.StoppedAtByte = record.address + static_cast<uint32_t>(i);
+            if (stop_before(s, StopPoint::FlashWrite, record.address + static_cast<uint32_t>(i)))
                 return kRunStopped;
-            }
         }
         p.CurrentPage = page;
         if (value != 0xFF) {

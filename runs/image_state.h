@@ -12,6 +12,10 @@ namespace tavrik {
 // bytes (beside 0 done, 1 failed, 2 stopped at a mismatch or locked).
 inline constexpr int kRunStopped = 3;
 
+// Where in a run the user stopped: writing or comparing the FLASH, erasing
+// the EEPROM before its write, writing or comparing the EEPROM.
+enum class StopPoint { FlashWrite, FlashVerify, EepromErase, EepromWrite, EepromVerify };
+
 struct ImageState : AvrState {
     std::string CurrentFilePath;  // at most 259 characters
     std::string CurrentFileName;
@@ -25,9 +29,13 @@ struct ImageState : AvrState {
     int VerifyMismatches = 0;
     uint32_t FirstMismatchByte = 0;
     uint32_t LastMismatchByte = 0;
-    // A FLASH write the user stopped (result kRunStopped): the byte address
-    // it stopped at; the bytes below it were written.
+    // A pass the user stopped (result kRunStopped): which part of it, and
+    // the byte address it stopped at; the bytes below it were done.
+    StopPoint StoppedIn = StopPoint::FlashWrite;
     uint32_t StoppedAtByte = 0;
+    // An EEPROM write stopped in fast timing, whose erase leaves the bytes
+    // the file gives to the write: they are as they were beyond the stop.
+    bool StoppedBeforeGivenBytes = false;
 };
 
 } // namespace tavrik

@@ -29,12 +29,17 @@ struct Pass {
     Pass(ImageState& state, const HexImage& given) : s(state), records(state, given), image(given) {}
 };
 
+// Whether the user asked to stop the run before byte address `byte` of the
+// part `where`: then StoppedIn and StoppedAtByte record it.
+bool stop_before(ImageState& s, StopPoint where, uint32_t byte);
+
 // Each tells the reporter where its progress ends (End) as it begins.
 int flash_pass(Pass& p);
 int eeprom_pass(Pass& p);
 
 // Byte-mode write or compare of one FLASH record: 0, 1 (ErrorText), 2
-// (verify cancelled) or kRunStopped (a write stopped before a byte).
+// (verify cancelled) or kRunStopped (a write or compare stopped before a
+// byte).
 int program_record_bytes(Pass& p, const HexRecord& record);
 // Page-mode loading of one FLASH record: 0, 1 (ErrorText) or kRunStopped
 // (stopped between two pages, the pages before it written).

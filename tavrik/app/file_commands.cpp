@@ -14,6 +14,7 @@
 #include "imagefile/readback_copy.h"
 #include "runs/readback.h"
 #include "runs/runs.h"
+#include "runs/stop_texts.h"
 #include "platform/text_file.h"
 #include "portio/isp_adapter.h"
 #include "portio/link.h"
@@ -270,24 +271,12 @@ bool write_eep_companion(AppState& s, const CommandFiles& files, bool& sound)
         wait_ms(s, 1000);
         return true;
     }
-    return step_done(s, run_companion(s, files));
-}
-
-// A byte address as the messages give it: "0x0FFF" (at least four digits).
-std::string byte_address_text(uint32_t address)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(address));
-    return text;
-}
-
-// What the chip holds after a write the user stopped.
-std::string stopped_write_text(const AppState& s)
-{
-    const std::string rest = erase_before_write(s) ? "the rest is erased." : "the rest is as it was.";
-    if (s.StoppedAtByte == 0)
-        return "Write stopped before any byte of the FLASH was written; " + rest;
-    return "FLASH written up to " + byte_address_text(s.StoppedAtByte - 1) + "; " + rest;
+    const int written = run_companion(s, files);
+    if (written == kRunStopped) {
+        report_stop(s, stopped_write_text(s, erase_before_write(s)));
+        return false;
+    }
+    return step_done(s, written);
 }
 
 // After a verify that went on past every mismatch: how many bytes differ and
@@ -395,7 +384,7 @@ void cmd_write(AppState& s)
     set_activity_line(s, "writing.....     ");
     const int written = file_pass(s, *files);
     if (written == kRunStopped) {
-        report_stop(s, stopped_write_text(s));
+        report_stop(s, stopped_write_text(s, erase_before_write(s)));
         return;
     }
     if (!step_done(s, written))
@@ -403,8 +392,13 @@ void cmd_write(AppState& s)
     if (s.PageMode && !s.VerifyOnly) {
         s.VerifyOnly = true;
         set_activity_line(s, "verifying.....");
+        const int verified = file_pass(s, *files);
+        if (verified == kRunStopped) {
+            report_stop(s, stopped_write_text(s, erase_before_write(s)));
+            return;
+        }
         // Mismatches the user let pass are still a failed write: the box shows the last one.
-        if (file_pass(s, *files) != 0 || s.VerifyMismatches != 0) {
+        if (verified != 0 || s.VerifyMismatches != 0) {
             report_failure(s);
             return;
         }
@@ -460,6 +454,10 @@ void cmd_verify(AppState& s)
     // A dump is compared whole: its EEPROM too when the option asks for it.
     if (result == 0 && s.VerifyMismatches == 0 && eeprom_from_dump(s, *files))
         result = run_companion(s, *files);
+    if (result == kRunStopped) {
+        report_stop(s, stopped_verify_text(s));
+        return;
+    }
     if (result == 1) {
         report_failure(s);
         return;
