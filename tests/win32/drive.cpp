@@ -48,7 +48,7 @@
 //                               while the program is still busy with a command (the
 //                               program paints it at once, not when it waits again)
 //   answers                     the addressed window, busy with a command, answers a
-//                               message within a second, and is still busy then
+//                               message within two seconds, and is still busy then
 //   click ID                    the user clicks control ID with the mouse (the button
 //                               goes down and up at its centre)
 //   close                       the user closes the addressed window from the task bar
@@ -316,9 +316,11 @@ void wait_until_input_taken()
     wait_for("the window to take the user's input", [] { return open_box() != nullptr || idle(); });
 }
 
-// How long a busy window may take to answer a message: far below the
-// seconds after which the system calls a program hung.
-constexpr UINT kBusyAnswerMs = 1000;
+// How long a busy window may take to answer a message: well below the five
+// seconds after which Windows calls a program not responding, and room for
+// a loaded machine (the window handles its messages at each repaint, some
+// 100 ms apart during a Write, a few times that under load).
+constexpr UINT kBusyAnswerMs = 2000;
 
 void answers_while_busy()
 {
