@@ -23,6 +23,10 @@ public:
     virtual PortDriverLibrary* load_port_driver(const std::string& name) = 0;
     // Direct port instructions; only used on the 9x family.
     virtual PortInstructions* port_instructions() = 0;
+    // Why the direct port instructions are not there (port_instructions()
+    // gives none) although the family has them: another program holds the
+    // port. Empty when nothing is to be said.
+    virtual std::string direct_port_advice() { return {}; }
     // What the user is told when the port-driver library could not be
     // loaded and a parallel port is chosen, in place of the programs' text
     // that names the Windows driver and its download page; empty where that

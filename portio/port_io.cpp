@@ -7,22 +7,33 @@ namespace {
 
 PortInstructions* direct_ports(PortAccess& s) { return s.platform->os->port_instructions(); }
 
-// The driver export could not be found: tell the user and end the
-// program; the access itself is skipped and the caller carries on. Once the
-// program is ending the message is not repeated: a running command makes
-// thousands of accesses before control returns to the program.
-void driver_access_failed(PortAccess& s)
+// The port could not be reached: tell the user and end the program; the
+// access itself is skipped and the caller carries on. Once the program is
+// ending the message is not repeated: a running command makes thousands of
+// accesses before control returns to the program.
+void access_failed(PortAccess& s, const std::string& advice)
 {
     if (!s.reporter || s.reporter->program_ending())
         return;
     std::string text = "Error during driver access!";
-    if (s.PortDriverModule) {
-        std::string advice = s.PortDriverModule->advice();
-        if (!advice.empty())
-            text += "\n\n" + advice;
-    }
+    if (!advice.empty())
+        text += "\n\n" + advice;
     s.reporter->error(text, "Error");
     s.reporter->end_program();
+}
+
+// The driver export could not be found.
+void driver_access_failed(PortAccess& s)
+{
+    access_failed(s, s.PortDriverModule ? s.PortDriverModule->advice() : std::string());
+}
+
+// The direct instructions are not there: said only where the system knows
+// why (another program holds the port), else the access is skipped quietly.
+void direct_access_failed(PortAccess& s)
+{
+    if (std::string advice = s.platform->os->direct_port_advice(); !advice.empty())
+        access_failed(s, advice);
 }
 
 constexpr const char* kPortDriverName = "DLPORTIO.dll";
@@ -43,6 +54,8 @@ void port_write_value(PortAccess& s, uint32_t value)
     if (s.DirectPortAccess) {
         if (auto* io = direct_ports(s))
             io->out8(s.PortBase, static_cast<uint8_t>(value & 0xFF));
+        else
+            direct_access_failed(s);
         return;
     }
     PortDriverLibrary* lib = s.PortDriverModule;
@@ -58,6 +71,8 @@ uint16_t port_read(PortAccess& s)
     if (s.DirectPortAccess) {
         if (auto* io = direct_ports(s))
             s.LastPortRead = io->in16(s.PortBase);
+        else
+            direct_access_failed(s);
         return s.LastPortRead;
     }
     PortDriverLibrary* lib = s.PortDriverModule;

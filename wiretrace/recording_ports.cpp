@@ -111,6 +111,7 @@ public:
             driver_ = std::make_unique<Driver>(*lib, *rec_);
         return driver_.get();
     }
+    std::string direct_port_advice() override { return inner_->direct_port_advice(); }
     PortInstructions* port_instructions() override
     {
         PortInstructions* io = inner_->port_instructions();

@@ -76,8 +76,9 @@ PortDriverLibrary* Win32Os::load_port_driver(const std::string& name)
         if (!module)
             return nullptr;
         driver_ = std::make_unique<DlPortIoLibrary>(module);
+        claimed_driver_ = std::make_unique<ClaimedPortDriver>(*driver_, claim_);
     }
-    return driver_.get();
+    return claimed_driver_.get();
 }
 
 } // namespace tavrik::win32

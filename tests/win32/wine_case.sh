@@ -350,6 +350,53 @@ SCRIPT
   wait "$first" || { cat first.log >&2; fail "the first program did not end as it should"; }
   [ ! -e tavrik.lck ] || fail "the folder's lock file was left behind"
   ;;
+two_on_one_port | win9x_two_on_one_port)
+  # Two folders, one PP 0378: while tavrik.exe in the first folder holds the
+  # port (from its Check until it ends), tavrik.exe and tavrik-cli.exe in the
+  # other folder are refused with the message and leave their chip alone;
+  # once the first has ended, the port is theirs. With Windows 98 as
+  # tavrik.exe's system, both windows use the port instructions and
+  # tavrik-cli.exe the driver.
+  new_case
+  with_sim_dll
+  settings 0378 3
+  [ "$name" = two_on_one_port ] || as_windows_98 tavrik.exe
+  mkdir other
+  cp tavrik.exe drive.exe tavrik.ini DLPORTIO.dll dlportio-sim.ini tavrik.cfg "$TAVRIK_CLI_EXE" other/
+  drive first <<'SCRIPT' > first.log 2>&1 &
+start tavrik.exe
+window AVR-Programmer
+press 1117
+text 1153 "ATmega8/8A"
+signal first-holds
+until second-done
+press 1048
+exit 0
+SCRIPT
+  first=$!
+  in_use="Error during driver access!\n\nThe parallel port 0378 is held by another program, usually another Tavrik or Sondel: stop the program that uses the port."
+  cd other
+  drive <<SCRIPT
+until ../first-holds
+start tavrik.exe
+window AVR-Programmer
+press 1117
+box "Error" "$in_use" ok ok unowned
+exit 0
+SCRIPT
+  expect_cli 1 --port 0378 check
+  [[ $(tr -d '\r' < cli.err) == *"${in_use//\\n/$'\n'}"* ]] || fail "tavrik-cli.exe did not say the port is held: $(cat cli.err)"
+  # The DLL sets up its bench and keeps its log only from a first call on.
+  [ ! -e dlportio-sim.log ] || { cat dlportio-sim.log >&2; fail "a refused program reached the port"; }
+  [ ! -e chip ] || fail "the refused programs saved their chip"
+  : > ../second-done
+  wait "$first" || { cat ../first.log >&2; fail "the first program did not end as it should"; }
+  expect_cli 0 --port 0378 check
+  grep -q "ATmega8" cli.out || fail "tavrik-cli.exe did not find the chip once the port was free: $(cat cli.out cli.err)"
+  expect_driver_calls_only
+  cd ..
+  if [ "$name" = two_on_one_port ]; then expect_driver_calls_only; else expect_port_instructions_only; fi
+  ;;
 box_behind_window)
   # The question at start left behind the main window: a click on Check
   # there sounds the system's beep (Wine's relay trace shows the program's
