@@ -51,6 +51,44 @@ TEST(PortBackends, EachRowOfTheSelectionTable)
     }
 }
 
+// A 9x-family system that withholds its port instructions: where it says
+// why (another program holds the port), the first access says so once and
+// the program ends; without a reason the accesses are skipped quietly.
+TEST(PortBackends, WithheldPortInstructionsSayWhyWhereTheSystemKnows)
+{
+    class WithheldOs final : public StdDirectoryOs {
+    public:
+        explicit WithheldOs(std::string why) : why_(std::move(why)) {}
+        OsFamily os_family() override { return OsFamily::Win9x; }
+        PortDriverLibrary* load_port_driver(const std::string&) override { return nullptr; }
+        PortInstructions* port_instructions() override { return nullptr; }
+        std::string direct_port_advice() override { return why_; }
+
+    private:
+        std::string why_;
+    };
+    const std::string held = "The parallel port 0378 is held by another program.";
+    for (const std::string& why : {held, std::string()}) {
+        test::BenchApp app;
+        WithheldOs os(why);
+        app.platform.os = &os;
+        app.prepare();
+        ASSERT_TRUE(app.state.DirectPortAccess);
+        app.state.LptDataImage = 0x0B;
+        port_write_data(app.state);
+        port_read(app.state);
+        EXPECT_EQ(app.bench.parallel(0x378).data_register(), 0x00) << why;
+        if (why.empty()) {
+            EXPECT_TRUE(app.ui.boxes.empty());
+            EXPECT_FALSE(app.window().ended());
+        } else {
+            ASSERT_EQ(app.ui.boxes.size(), 1u);
+            EXPECT_EQ(app.ui.boxes[0].text, "Error during driver access!\n\n" + held);
+            EXPECT_TRUE(app.window().ended());
+        }
+    }
+}
+
 TEST(PortBackends, DriverWriteReachesTheStatusRegisterWithZero)
 {
     test::BenchApp app;
