@@ -50,13 +50,16 @@ std::string byte_address_text(uint32_t address)
 std::string stopped_write_text(const ImageState& s, bool erased_first)
 {
     const std::string rest = erased_first ? "the rest is erased." : "the rest is as it was.";
+    // A FLASH file's write stopped before its EEPROM pass: the chip erase
+    // took the EEPROM too, and nothing was written into it.
+    const std::string eeprom = erased_first && !s.EepromFile ? kStoppedEepromErasedText : "";
     switch (s.StoppedIn) {
     case StopPoint::FlashWrite:
         if (s.StoppedAtByte == 0)
-            return "Write stopped before any byte of the FLASH was written; " + rest;
-        return "FLASH written up to " + byte_address_text(s.StoppedAtByte - 1) + "; " + rest;
+            return "Write stopped before any byte of the FLASH was written; " + rest + eeprom;
+        return "FLASH written up to " + byte_address_text(s.StoppedAtByte - 1) + "; " + rest + eeprom;
     case StopPoint::FlashVerify:
-        return "FLASH written; verify stopped at " + byte_address_text(s.StoppedAtByte) + "." +
+        return "FLASH written; verify stopped at " + byte_address_text(s.StoppedAtByte) + "." + eeprom +
                mismatches_before(s);
     case StopPoint::EepromErase:
     case StopPoint::EepromWrite:

@@ -15,6 +15,7 @@
 #include "gui/progress_row.h"
 #include "gui/text_conv.h"
 #include "gui_bench.h"
+#include "runs/stop_texts.h"
 #include "tavrik/resources/main_window.h"
 
 using namespace tavrik;
@@ -185,12 +186,14 @@ TEST(StopButton, EndsAWriteBetweenTwoPagesOrBytesAndSaysWhatTheChipHolds)
         if (!c.erase)
             b.click(id::kEraseBeforeWrite);
         std::fill(b.chip().flash().begin(), b.chip().flash().end(), 0xFF);
+        std::fill(b.chip().eeprom().begin(), b.chip().eeprom().end(), 0x5A);
 
         ASSERT_TRUE(stop_at(b, id::kWrite, 40));
         ASSERT_EQ(b.boxes.size(), 1u);
         const std::string& said = b.boxes[0].text;
         EXPECT_EQ(b.boxes[0].caption, "Stopped");
-        const std::string rest = c.erase ? "; the rest is erased." : "; the rest is as it was.";
+        const std::string rest = c.erase ? std::string("; the rest is erased.") + kStoppedEepromErasedText
+                                         : "; the rest is as it was.";
         ASSERT_EQ(said.rfind("FLASH written up to 0x", 0), 0u) << said;
         ASSERT_EQ(said.size(), std::string("FLASH written up to 0x0000").size() + rest.size()) << said;
         EXPECT_EQ(said.substr(said.size() - rest.size()), rest);
@@ -204,6 +207,10 @@ TEST(StopButton, EndsAWriteBetweenTwoPagesOrBytesAndSaysWhatTheChipHolds)
             ASSERT_EQ(b.chip().flash()[i], code[i]) << "byte " << i;
         for (std::size_t i = last + 1; i < code.size(); ++i)
             ASSERT_EQ(b.chip().flash()[i], 0xFF) << "byte " << i;
+        if (c.erase) {
+            for (std::size_t i = 0; i < b.chip().eeprom().size(); ++i)
+                ASSERT_EQ(b.chip().eeprom()[i], 0xFF) << "EEPROM byte " << i;
+        }
         EXPECT_FALSE(b.session->progress()->stop_button()->isEnabled());
         EXPECT_FALSE(b.session->progress()->stop_pressed());
 
@@ -349,7 +356,8 @@ TEST(StopButton, EndsAVerifyBetweenTwoBytesAndClaimsNoWholeVerify)
          ": the chip was not changed.\n1 byte before it differs from the file."},
         {"fw.eep", id::kVerify, kNone, "Verify stopped at EEPROM byte ", ": the chip was not changed."},
         // The verify pass that follows a page-mode write.
-        {"fw.hex", id::kWrite, kNone, "FLASH written; verify stopped at ", "."},
+        {"fw.hex", id::kWrite, kNone, "FLASH written; verify stopped at ",
+         ". The chip erase cleared the EEPROM too, unless EESAVE kept it; nothing was written into it."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.command == id::kWrite ? " written" : " verified"));
